@@ -1,0 +1,5 @@
+// Crazy Eights, one player against the computer.
+#pragma once
+
+void crazy8s();
+void drawcrazy();

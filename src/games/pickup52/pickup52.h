@@ -1,0 +1,5 @@
+// 52 Pickup for one or two players.
+#pragma once
+
+void pickup52();
+void drawpickup();

@@ -1,0 +1,3 @@
+// Temporary definitions until the instructions land.
+#include "instructions/instructions.h"
+void instructions() {}

@@ -1,0 +1,3 @@
+// Temporary definitions until the opening lands.
+#include "opening/opening.h"
+void opening() {}

@@ -1,0 +1,4 @@
+// The two options pages.
+#pragma once
+
+void optinterface();

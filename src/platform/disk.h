@@ -1,0 +1,21 @@
+// The PC's disk services: drives, free space, directories, file search and copy.
+#pragma once
+#include <string>
+
+namespace pc {
+
+// 0 for A:, 1 for B:, 2 for C: ... A start from a directory the player cannot write to, or from
+// removable media, counts as a floppy drive (0).
+int current_drive();
+// Free bytes of the filesystem that holds (or will hold) `path`; < 0 when it cannot be asked.
+double free_bytes(const std::string& path);
+std::string current_dir();
+int change_dir(const std::string& path); // 0 ok
+int make_dir(const std::string& path);   // 0 ok or already there
+// Number of files in `dir` whose names match a DOS pattern such as "source*.dat".
+int count_matches(const std::string& dir, const std::string& pattern);
+bool file_exists(const std::string& path);
+bool dir_exists(const std::string& path);
+int copy_file(const std::string& from, const std::string& to); // overwrites; 0 ok
+
+} // namespace pc

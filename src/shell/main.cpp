@@ -1,0 +1,10 @@
+// kwplay's entry: the PC's command line and frontend, then the game's own start-up.
+#include "platform/program.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+    int rc = pc::start(argc, argv, "kwplay");
+    if (rc >= 0) return rc;
+    kwmain();
+    pc::exit(0);
+}

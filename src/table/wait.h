@@ -1,0 +1,20 @@
+// Mouse set-up and the conventions of every screen that reads it, and the common wait for the
+// space bar or a click.
+#pragma once
+#include <cstdint>
+
+#include "platform/mouse.h"
+
+extern int mouseon; // 1 mouse mode, 0 keyboard mode; fixed at start-up
+extern pc::Regs in, out;
+extern pc::SegRegs seg;
+extern const std::uint16_t arrow1[32];
+
+typedef void (*redrawfcn)();
+
+void mouse();
+void centercursor();
+unsigned wait4click(unsigned temp, int t, redrawfcn fcn, unsigned callfcn);
+void donothing();
+// One mouse service with in.x.bx = 0 (the left button); the reply is in out.
+void mousecall(unsigned service);

@@ -1,0 +1,112 @@
+// Runs the built programs headless from the tests.
+#include "support/run.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kwtest {
+namespace fs = std::filesystem;
+
+static std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+GameDir::GameDir() {
+    std::string tmpl = (fs::temp_directory_path() / "kwgame-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+    for (const auto& e : fs::directory_iterator(KW_GAME_DIR))
+        fs::copy(e.path(), dir_ / e.path().filename(), fs::copy_options::recursive);
+}
+
+GameDir::~GameDir() {
+    std::error_code ec;
+    // Tests may have taken write permission away; give it back so the copy can go.
+    for (auto& e : fs::recursive_directory_iterator(dir_, ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+}
+
+void GameDir::write(const std::string& name, const std::string& contents) const {
+    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+std::string GameDir::read(const std::string& name) const { return slurp(dir_ / name); }
+
+void GameDir::remove(const std::string& name) const { fs::remove(dir_ / name); }
+
+RunResult run(const GameDir& dir, const std::string& script, const std::vector<std::string>& args,
+              const std::string& program, int timeout_s) {
+    static int serial = 0;
+    std::string tag = std::to_string(getpid()) + "-" + std::to_string(++serial);
+    fs::path script_file = dir.path() / (".script-" + tag);
+    fs::path trace_file = dir.path() / (".trace-" + tag);
+    fs::path out_file = dir.path() / (".out-" + tag);
+    fs::path err_file = dir.path() / (".err-" + tag);
+    {
+        std::ofstream s(script_file);
+        s << script;
+    }
+    std::vector<std::string> argv_s = {"./" + program, "--video=headless",
+                                       "--script=" + script_file.string(),
+                                       "--trace=" + trace_file.string()};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.path().c_str());
+    pid_t pid = 0;
+    std::string exe = (dir.path() / program).string();
+    RunResult r;
+    int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return r;
+
+    int wstatus = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    r.out = slurp(out_file);
+    r.err = slurp(err_file);
+    r.trace = slurp(trace_file);
+    for (const auto& f : {script_file, trace_file, out_file, err_file}) fs::remove(f);
+    return r;
+}
+
+std::vector<std::string> trace_lines(const std::string& trace, const std::string& word) {
+    std::vector<std::string> lines;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" " + word) != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+} // namespace kwtest

@@ -1,0 +1,43 @@
+// Runs the built programs headless from the tests: a fresh copy of the game directory for each
+// run, the input script, and what the run printed and traced.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kwtest {
+
+// A private copy of the built game directory, removed when the test ends.
+class GameDir {
+  public:
+    GameDir();
+    ~GameDir();
+    GameDir(const GameDir&) = delete;
+    GameDir& operator=(const GameDir&) = delete;
+    const std::filesystem::path& path() const { return dir_; }
+    std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+    void write(const std::string& name, const std::string& contents) const;
+    std::string read(const std::string& name) const; // "" when missing
+    void remove(const std::string& name) const;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+struct RunResult {
+    int status = -1;   // exit status; 128 + signal when killed
+    std::string out;   // standard output
+    std::string err;   // standard error
+    std::string trace; // the --trace file
+};
+
+// Runs `program` (default kwplay) from the game directory with --video=headless, the script and
+// a trace, plus extra arguments. Killed after `timeout_s` seconds.
+RunResult run(const GameDir& dir, const std::string& script,
+              const std::vector<std::string>& args = {}, const std::string& program = "kwplay",
+              int timeout_s = 120);
+
+// The trace lines that contain `word` (e.g. "spawn", "sound").
+std::vector<std::string> trace_lines(const std::string& trace, const std::string& word);
+
+} // namespace kwtest
