@@ -5,4 +5,3 @@ void mainintro() {}
 int titlemouse() { return 0; }
 int YorN(int) { return 'N'; }
 void mainouttro() {}
-void install() {}

@@ -1,4 +1,4 @@
-// Temporary definitions until the PC's services land.
+// Temporary definitions until the PC's screen, text and image services land.
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,38 +39,5 @@ unsigned block_length(unsigned, unsigned) { return 6; }
 void get_image(int, int, int, int, unsigned char*) {}
 void put_image(int, int, const unsigned char*, int) {}
 int read_block(std::FILE*, unsigned char**) { return block_end; }
-int key_waiting() { return 0; }
-int read_key() { return key::esc; }
-std::int32_t ticks() { return 0; }
-long seconds() { return 0; }
-void delay_ms(int) {}
-void sound(int) {}
-void nosound() {}
-void mouse_service(const Regs&, Regs& out, const std::uint16_t*) { out = {}; }
-void con_clear() {}
-void con_print(const char* t) { std::fputs(t, stdout); }
-int con_printf(const char*, ...) { return 0; }
-int con_getch() { return 27; }
-int current_drive() { return 2; }
-double free_bytes(const std::string&) { return -1; }
-std::string current_dir() { return "."; }
-int change_dir(const std::string&) { return -1; }
-int make_dir(const std::string&) { return -1; }
-int count_matches(const std::string&, const std::string&) { return 0; }
-bool file_exists(const std::string&) { return false; }
-bool dir_exists(const std::string&) { return false; }
-int copy_file(const std::string&, const std::string&) { return -1; }
-int run_program(const char*) { return -1; }
-int print_file(const char*) { return -1; }
-void seed_random(unsigned) {}
-int next_random() { return 0; }
-int start(int, char**, const char*) { return -1; }
-void exit(int status) { std::exit(status); }
-bool headless() { return true; }
-void start_for_test() {}
-void set_poll_hook(std::function<void()>) {}
-void set_exit_handler(std::function<void(int)>) {}
-void push_key(int) {}
-void set_mouse(int, int, bool) {}
 int save_png(const char*) { return -1; }
 } // namespace pc

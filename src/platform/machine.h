@@ -1,0 +1,52 @@
+// The machine's state in one plain block: what the games' programs share (screen, palette,
+// keyboard buffer, mouse, speaker, clock, console). kwplay creates it in shared memory and a
+// child program attaches to it. Platform-internal: game code never includes this.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+struct Machine {
+    std::uint32_t magic;   // machine_magic once set up
+    std::uint32_t version; // layout version, so a child refuses a block it does not know
+
+    // Screen: one palette index (0-15) a pixel, 6-bit EGA values in the palette.
+    std::uint8_t frame[480][640];
+    std::uint8_t palette[16];
+    std::uint8_t graphics; // 1 in graphics mode, 0 on the text console
+    std::uint32_t changes; // bumped by every change of a pixel or the palette
+
+    // Console: the 80 x 25 text screen.
+    char console[25][80];
+    std::int32_t con_row, con_col;
+
+    // BIOS keyboard: 15 codes in a ring of 16.
+    std::uint16_t keys[16];
+    std::uint32_t key_head, key_tail;
+
+    // Mouse driver.
+    std::uint8_t mouse_present;
+    std::int32_t mouse_x, mouse_y;
+    std::uint32_t buttons; // bit 0 left, bit 1 right, bit 2 middle
+    std::int32_t press_x, press_y, press_count, release_count;
+    std::int32_t cursor_level; // 0 visible, below 0 hidden
+    std::int32_t min_x, max_x, min_y, max_y;
+    std::int32_t hot_x, hot_y;
+    std::uint16_t cursor_masks[32];
+
+    // Speaker.
+    std::int32_t tone_hz; // 0 silent
+
+    // Clock.
+    std::int32_t tick_count;
+
+    // Between the two programs.
+    std::uint8_t child_running;
+    std::uint8_t close_requested; // the window was closed: every program ends
+};
+
+inline constexpr std::uint32_t machine_magic = 0x4B574350; // "KWCP"
+
+Machine& machine();
+
+} // namespace pc

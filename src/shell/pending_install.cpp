@@ -1,0 +1,3 @@
+// Temporary definition until the installer lands.
+#include "shell/shell.h"
+void install() {}
