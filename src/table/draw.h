@@ -20,3 +20,5 @@ void reservebuf(int p);
 void releasebuf();
 // Draws buf back where the pointer at place p stood.
 void erasepointer(int p);
+// Clears the device and fills the whole screen with screencolor: how every game table starts.
+void cleartable();

@@ -1,0 +1,10 @@
+// The empty card table every game's full redraw starts from.
+#include "options/settings.h"
+#include "platform/screen.h"
+#include "table/draw.h"
+
+void cleartable() {
+    pc::clear_device();
+    pc::set_fill_color(screencolor);
+    pc::bar(0, 0, 639, 479);
+}
