@@ -1,0 +1,115 @@
+// Solitaire: the mode question, the deal of seven columns and the table.
+#include <cstdio>
+
+#include "games/tables/prompt.h"
+#include "games/tables/tables.h"
+#include "options/settings.h"
+#include "platform/pc.h"
+#include "table/table.h"
+
+void solitare() {
+    mark = 0;
+    initcards();
+    solbegin();
+    carddown2(place[138].xposit, place[138].yposit);
+    place[138].quality = 2;
+}
+
+int optionwmouse() {
+    static const hitbox boxes[] = {
+        {11, 199, 381, 424, 0x316E},  // (N)o scoring
+        {211, 384, 381, 424, 0x1F73}, // (S)coring
+        {411, 634, 381, 424, 0x3062}, // (B)etting
+    };
+    mousecall(1);
+    mousecall(5);
+    return hitbox_code(boxes, 3);
+}
+
+void solbegin() {
+    if (player != 1 && player != 2 && player != 3) {
+        highlight(3, 430, 230, "5) Solitaire");
+        askon(3, 10, 10, "(N)o scoring, (S)coring, or (B)etting?");
+        int c = askchoice("NSB", optionwmouse);
+        player = c == 'N' ? 3 : c == 'S' ? 2 : 1;
+    }
+    if (score[1] != 0) score[1] -= 52;
+
+    int order[52], deck[52];
+    count = 52;
+    disgard = 139;
+    source = 138;
+    shuffle(order, deck);
+
+    // The tableau grid: 7 columns of 19 rows, each row 15 pixels below the last.
+    for (int row = 1; row <= 19; row++)
+        for (int column = 1; column <= 7; column++) {
+            placerec& p = place[(row - 1) * 7 + column];
+            p.xposit = 135 + 72 * (column - 1);
+            p.yposit = 5 + 15 * (row - 1);
+            p.quality = 0;
+            p.cardnum = 0;
+        }
+    for (int f = 0; f < 4; f++) place[134 + f] = {7, 24 + 114 * f, 0, 3};
+    place[138] = {245, 384, 0, 0};
+    place[139] = {355, 384, 0, 3};
+
+    // Row r turns up column r's card and covers the columns to its right.
+    for (int row = 1; row <= 7; row++)
+        for (int column = row; column <= 7; column++) {
+            placerec& p = place[(row - 1) * 7 + column];
+            p.cardnum = select(order);
+            p.quality = column == row ? 1 : 2;
+        }
+    for (int f = 134; f <= 137; f++) {
+        place[f].quality = 3;
+        place[f].cardnum = 0;
+    }
+    place[139].quality = 3;
+
+    pile[0] = 0;
+    for (int i = 1; i <= 24; i++) pile[i] = select(order);
+    count = 24;
+    drawsol();
+}
+
+// A slot of the foundations or the waste: its card when it holds one, else an empty outline.
+static void drawslot(int p) {
+    if (place[p].cardnum == 0)
+        drawempty2(place[p].xposit, place[p].yposit);
+    else
+        cardup2(place[p].xposit, place[p].yposit, place[p].cardnum);
+}
+
+void drawsol() {
+    cleartable();
+    for (int p = 1; p <= 133; p++) {
+        if (place[p].quality == 1)
+            cardup2(place[p].xposit, place[p].yposit, place[p].cardnum);
+        else if (place[p].quality == 2)
+            carddown2(place[p].xposit, place[p].yposit);
+    }
+    for (int p = 134; p <= 137; p++) drawslot(p);
+    drawslot(139);
+    if (place[138].quality == 0)
+        drawempty2(place[138].xposit, place[138].yposit);
+    else
+        carddown2(place[138].xposit, place[138].yposit);
+
+    pc::set_color(1);
+    pc::set_text_style(pc::triplex_font, 3);
+    pc::out_text_xy(90, 385, "(Q)uit");
+    pc::out_text_xy(90, 415, "(O)ptions");
+
+    char text[16];
+    pc::set_color(4);
+    if (player == 2) {
+        pc::out_text_xy(440, 365, "Score:");
+        std::snprintf(text, sizeof text, "%d", score[0]);
+        pc::out_text_xy(470, 395, text);
+    } else if (player == 1) {
+        pc::out_text_xy(440, 365, "Winnings:");
+        std::snprintf(text, sizeof text, "$ %d", score[1]);
+        pc::out_text_xy(470, 395, text);
+    }
+}
