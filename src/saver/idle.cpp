@@ -1,0 +1,47 @@
+// The idle watch: counts the ticks without input and, after a long idle time, runs the screen
+// saver program and has the caller's screen drawn again.
+#include "saver/idle.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "options/settings.h"
+#include "platform/clock.h"
+#include "platform/programs.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+
+static std::int32_t start; // tick count of the last restart
+static std::int32_t end;   // tick count of the latest test
+
+static const int idlelimit = 2400; // about 132 seconds
+
+// The ring in the bottom right corner that touches both edges of the screen.
+static void indicator(int colour) {
+    // The caller's drawing colour is put back, so that no screen finds its text colour changed
+    // by a poll of the watch.
+    int was = pc::get_color();
+    pc::set_color(colour);
+    pc::circle(634, 474, 5);
+    pc::set_color(was);
+}
+
+unsigned scrsaver(unsigned hate, redrawfcn fcn) {
+    if (hate != 1) {
+        start = pc::ticks();
+        indicator(screencolor);
+        return 0;
+    }
+    end = pc::ticks();
+    indicator(std::abs(screencolor - 1));
+    if (end - start <= idlelimit) return 0;
+
+    mousecall(2); // hidden whether or not a mouse is in use: the saver has no cursor
+    pc::nosound();
+    // Neither a failure to start nor the saver's exit status changes what follows: the screen
+    // comes back in every case.
+    pc::run_program("source4.dat");
+    start = pc::ticks();
+    if (fcn) fcn();
+    return 1;
+}

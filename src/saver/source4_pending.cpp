@@ -1,2 +1,0 @@
-// Temporary definition until the saver program lands.
-int saver_main() { return 0; }
