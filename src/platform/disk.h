@@ -19,3 +19,18 @@ bool dir_exists(const std::string& path);
 int copy_file(const std::string& from, const std::string& to); // overwrites; 0 ok
 
 } // namespace pc
+
+namespace pc {
+
+// The player's own game directory, where the installer copies the game: $KWCARDS_INSTALL_DIR,
+// else $XDG_DATA_HOME/kwcards, else ~/.local/share/kwcards.
+std::string install_dir();
+// The game's files as installed with the program: <program's directory>/../share/kwcards.
+std::string system_data_dir();
+// The running program's own file.
+std::string program_file();
+// Called once at start: when the current directory holds no game files, changes to the player's
+// game directory if the game is installed there, else to the system data directory.
+void enter_game_dir();
+
+} // namespace pc

@@ -1,0 +1,73 @@
+// The installer: offered when the game is started from a place it cannot keep its files in (a
+// read-only medium, removable media or the system-wide install), it copies the game into the
+// player's own game directory for the next start.
+#include <string>
+
+#include "platform/pc.h"
+#include "shell/shell.h"
+
+// The game's files, in the order they are copied; the program itself comes first.
+static const char* const gamefiles[] = {
+    "kwplay",      "source0.dat", "source1.dat", "source2.dat", "source3.dat", "source4.dat",
+    "source5.dat", "source6.dat", "data1.cgs",   "data2.cgs",   "data4.cgs",   "data5.cgs",
+    "instruct.tex", "readme.doc", "vendor.doc",  "file_id.diz"};
+
+static void copyone(const std::string& from, const std::string& to, const char* name) {
+    if (pc::copy_file(from, to) != 0) pc::con_printf("Unable to copy %s\n", name);
+}
+
+void install() {
+    const std::string c = pc::install_dir();
+    // The rule is "more than 410000 bytes"; a directory whose space cannot be asked gets no offer.
+    double mult = pc::free_bytes(c);
+    if (!(mult > 410000)) return;
+
+    const std::string sdir = pc::current_dir();
+    pc::con_print("\t\tINSTALLATION PROGRAM FOR KETTLEWICK CARD GAMES\n\n");
+    pc::con_printf("You are currently running this program from %s", sdir.c_str());
+    pc::con_printf("\n\nThe option to install this program into '%s' is avaibable.\n", c.c_str());
+    pc::con_printf("\n\nIf you would like to install this into %s press          'I'", c.c_str());
+    pc::con_print("\nIf you would not like to install this program and go\n");
+    pc::con_print("on with the game press                                   'N'\n\n");
+
+    int temp = 0;
+    while (temp != 'I' && temp != 'N' && temp != 27) {
+        temp = pc::con_getch();
+        if (temp >= 'a' && temp <= 'z') temp -= 'a' - 'A';
+    }
+    if (temp == 'N') return;
+
+    // Copy with the file system, never through a shell; existing files are overwritten.
+    pc::make_dir(c);
+    for (const char* name : gamefiles) {
+        std::string from = sdir + "/" + name;
+        // The installed program lives apart from its data; copy the running program then.
+        if (std::string(name) == "kwplay" && !pc::file_exists(from)) from = pc::program_file();
+        copyone(from, c + "/" + name, name);
+    }
+
+    int y = 0;
+    if (!pc::dir_exists(c)) y = 1;
+    if (pc::count_matches(c, "source*.dat") < 7) y = 1;
+    if (pc::count_matches(c, "data*.cgs") < 4) y = 1;
+    for (const char* name : {"kwplay", "instruct.tex", "readme.doc", "vendor.doc", "file_id.diz"})
+        if (!pc::file_exists(c + "/" + name)) y = 1;
+
+    if (y == 0) {
+        pc::con_print("\n\n\n\nInstallation complete.  Next time you play this you may");
+        pc::con_printf(" run it\noff your '%s' directory.  Hit any key to play.", c.c_str());
+    } else {
+        pc::con_print("\n\n\n\nUnsuccessful installation.  Attempt manual installation.");
+        pc::con_print("\nFiles should include 0-6 source*.dat files.\n");
+        pc::con_print("                 1,2,4,5 data*.cgs   files.\n");
+        pc::con_print("                           kwplay   file.\n");
+        pc::con_print("                      instruct.tex   file.\n");
+        pc::con_print("                        readme.doc   file.\n");
+        pc::con_print("                        vendor.doc   file.\n");
+        pc::con_print("                       file_id.diz   file.\n");
+        pc::con_print("\nTHE GAME CAN RUN WITHOUT THE TWO DOCS, THE INSTRUCT.TEX FILE, FILE_ID.DIZ\n");
+        pc::con_print(" AND THE FOUR DATA*.CGS FILES. READ README.DOC FOR MORE INFO.\n");
+    }
+    pc::con_getch();
+    pc::con_clear();
+}

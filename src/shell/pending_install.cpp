@@ -1,3 +1,0 @@
-// Temporary definition until the installer lands.
-#include "shell/shell.h"
-void install() {}
