@@ -1,0 +1,207 @@
+// Crazy Eights: the player's discard, the pick-up demand of twos and the Queen of spades, the
+// suit chooser after an eight, and the computer's whole turn.
+#include <cctype>
+
+#include "games/crazy8s/crazy8s.h"
+#include "options/settings.h"
+#include "platform/pc.h"
+#include "saver/idle.h"
+#include "table/table.h"
+
+using crazy8::firsttime;
+
+void demand8() {
+    const cardrec& t = cards[pile[top]];
+    if (t.number != 2) pan = 0;
+    else if (pan == 5) pan = 2; // a two on the Queen of spades starts a new run
+    else pan = pan + 2;
+    if (pan == 10) pan = 0;
+    if (t.number == 12 && t.suit == 4) pan = 5;
+}
+
+void putdiscard8(int card) {
+    count = count + 1;
+    top = top + 1;
+    for (int i = count; i > top; i--) {
+        pile[i] = pile[i - 1];
+        music8();
+    }
+    pile[top] = card;
+}
+
+void suitmark8() {
+    pc::set_fill_color(15);
+    pc::bar(363, 115, 402, 188);
+    pc::put_image(365, 135, icons[suit - 1], pc::and_put);
+}
+
+void disgard8() {
+    int p = pointerplace;
+    int c = place[p].cardnum;
+    const cardrec& t = cards[pile[top]];
+    const cardrec& k = cards[c];
+    if (k.suit != suit && k.number != t.number && k.number != 8) return;
+    if (k.number == t.number) suit = k.suit;
+    if (p <= 8) {
+        drawempty2(place[p].xposit, place[p].yposit);
+    } else {
+        pc::set_fill_color(screencolor);
+        pc::bar(place[p].xposit, place[p].yposit, place[p].xposit + 65, place[p].yposit + 90);
+    }
+    place[p].quality = 0;
+    putdiscard8(c);
+    demand8();
+    cardup2(350, 108, c);
+    music8();
+    if (p > 8 && place[p - 8].quality == 1)
+        cardup2(place[p - 8].xposit, place[p - 8].yposit, place[p - 8].cardnum);
+    recover8();
+    // The click that played the card must not count again as a click on the next screen.
+    do {
+        mousecall(3);
+        music8();
+    } while (out.x.bx & 1);
+    if (k.number == 8) changesuit8();
+    place[p].cardnum = 0;
+    if (k.number != 11 && playerwins8() == 1) {
+        pc::set_color(1);
+        pc::set_text_style(pc::sansserif_font, 3);
+        pc::out_text_xy(10, 198, "HIT SPACE BAR OR CLICK FOR COMPUTER TO GO");
+        firsttime = wait4click(firsttime, data[9], drawcrazy, 1);
+    }
+    clearmessage8(639);
+    if (k.number != 11 && playerwins8() == 1) compgo8();
+    player = playerwins8() == 1 ? pan : 0;
+}
+
+void changesuit8() {
+    pc::set_color(1);
+    pc::set_text_style(pc::sansserif_font, 3);
+    pc::out_text_xy(60, 198, "INDICATE NEW SUIT");
+    pc::set_fill_color(15);
+    pc::bar(60, 120, 200, 165);
+    pc::rectangle(60, 120, 200, 165);
+    pc::put_image(62, 130, icons[0], pc::copy_put);
+    pc::put_image(94, 122, icons[1], pc::copy_put);
+    pc::put_image(133, 122, icons[2], pc::copy_put);
+    pc::put_image(170, 122, icons[3], pc::copy_put);
+    pc::out_text_xy(60, 158, "(C)");
+    pc::out_text_xy(98, 158, "(D)");
+    pc::out_text_xy(136, 158, "(H)");
+    pc::out_text_xy(169, 158, "(S)");
+    if (mouseon == 1) mousecall(1);
+    int choice = 0;
+    while (choice != 'C' && choice != 'D' && choice != 'H' && choice != 'S') {
+        if (pc::key_waiting()) {
+            choice = std::toupper(pc::read_key() & 0xFF);
+        } else if (mouseon == 1) {
+            mousecall(5);
+            int x = out.x.cx, y = out.x.dx;
+            if (x > 60 && x < 200 && y > 120 && y < 165) {
+                choice = 'C';
+                if (x > 93) choice = 'D';
+                if (x > 132) choice = 'H';
+                if (x > 169) choice = 'S';
+            }
+        }
+        music8();
+    }
+    mousecall(2);
+    clearmessage8(600);
+    pc::set_fill_color(screencolor);
+    pc::bar(60, 120, 200, 190);
+    if (choice == 'C') suit = 1;
+    else if (choice == 'D') suit = 2;
+    else if (choice == 'H') suit = 3;
+    else suit = 4;
+    suitmark8();
+}
+
+// The computer names the suit it holds most of; ties go to clubs, then diamonds, hearts, spades.
+static int bestsuit8(int n) {
+    int c = 0, d = 0, h = 0, s = 0;
+    for (int i = 1; i <= n; i++) {
+        int st = cards[hand[i]].suit;
+        if (st == 1) c++;
+        else if (st == 2) d++;
+        else if (st == 3) h++;
+        else if (st == 4) s++;
+    }
+    int best = 1, most = c;
+    if (d > most) best = 2, most = d;
+    if (h > most) best = 3, most = h;
+    if (s > most) best = 4, most = s;
+    return best;
+}
+
+// The computer's choice of card, by the first rule that yields one; 0 when nothing fits.
+static int choose8(int n) {
+    const cardrec& t = cards[pile[top]];
+    if (t.number == 2) {
+        for (int i = 1; i <= n; i++)
+            if (cards[hand[i]].number == 2) {
+                suit = cards[hand[i]].suit;
+                return hand[i];
+            }
+    }
+    for (int i = 1; i <= n; i++)
+        if (cards[hand[i]].suit == suit && cards[hand[i]].number != 8) return hand[i];
+    for (int i = 1; i <= n; i++)
+        if (cards[hand[i]].number == t.number && cards[hand[i]].number != 8) {
+            suit = cards[hand[i]].suit;
+            return hand[i];
+        }
+    music8();
+    for (int i = 1; i <= n; i++)
+        if (cards[hand[i]].number == 8) {
+            suit = bestsuit8(n);
+            cardup2(350, 108, hand[i]);
+            firsttime = wait4click(firsttime, data[9], drawcrazy, 1);
+            suitmark8();
+            return hand[i];
+        }
+    return 0;
+}
+
+void compgo8() {
+    int pan2 = pan;
+    for (;;) {
+        music8();
+        int n = 0;
+        while (hand[n + 1] != 0) n++;
+        for (int i = 0; i < pan2; i++) {
+            if (stockready8() == 0) break;
+            n = n + 1;
+            hand[n] = pile[top + 1];
+            pc::set_color(1);
+            pc::set_text_style(pc::sansserif_font, 3);
+            pc::out_text_xy(10, 198, "COMPUTER TAKES FROM DECK");
+            drawhand();
+            takestock8();
+            if (count == top) {
+                drawempty2(245, 108);
+                flipdeck();
+            }
+        }
+        int disg = choose8(n);
+        if (disg == 0) {
+            pan2 = 1;
+            if (count == 1) break; // nothing to draw and nothing to play
+        } else {
+            clearmessage8(600);
+            putdiscard8(disg);
+            int i = 1;
+            while (hand[i] != disg) i++;
+            for (; i < n; i++) hand[i] = hand[i + 1];
+            hand[n] = 0;
+            drawhand();
+            if (cards[disg].number != 8) cardup2(350, 108, disg);
+            if (cards[disg].number != 11) break;
+            // The extra pass a Jack gives is a fresh start: the cards owed were taken already.
+            pan2 = 0;
+        }
+        if (hand[1] == 0) break;
+    }
+    demand8();
+    scrsaver(0, drawcrazy);
+}
