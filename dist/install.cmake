@@ -1,0 +1,43 @@
+# How kwplay installs on a Linux desktop (Debian's layout): the program in games/, the saver and
+# the game's data in share/kwcards/, a menu entry, icons, AppStream data and a manual page; and
+# a Debian package of all of it.
+include(GNUInstallDirs)
+
+install(TARGETS kwplay RUNTIME DESTINATION games)
+install(PROGRAMS ${KW_GAME_DIR}/source4.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/kwcards)
+install(DIRECTORY ${KW_GAME_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kwcards
+        FILES_MATCHING PATTERN "source[0-35-6].dat" PATTERN "*.cgs" PATTERN "*.tex"
+                       PATTERN "*.doc" PATTERN "*.diz")
+install(FILES ${CMAKE_SOURCE_DIR}/dist/kwplay.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/io.github.kettlewick.kwcards.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+find_program(GZIP gzip REQUIRED)
+set(KW_MAN ${CMAKE_BINARY_DIR}/kwplay.6.gz)
+add_custom_command(OUTPUT ${KW_MAN}
+  COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/dist/kwplay.6 > ${KW_MAN}
+  DEPENDS ${CMAKE_SOURCE_DIR}/dist/kwplay.6 VERBATIM)
+add_custom_target(manpage ALL DEPENDS ${KW_MAN})
+install(FILES ${KW_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+if(TARGET kwicons)
+  foreach(size 48 128 256)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/kwplay-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME kwplay.png)
+  endforeach()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kwcards)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Kettlewick Card Games team <cards@kettlewick.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "six card games on a classic 16-colour screen")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "six card games on a classic 16-colour screen\n Crazy Eights, 52 Pickup, Solitaire, a Matching Game, Thirty-one and\n Blackjack, with PC-speaker music, scoreboards, options and a screen saver.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
