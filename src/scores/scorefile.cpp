@@ -1,0 +1,86 @@
+// Reading and writing the score files: a tolerant reader and an all-or-nothing writer.
+#include "scores/scorefile.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+void freshscores(scoreentry board[20]) {
+    for (int k = 0; k < 20; k++) {
+        std::strcpy(board[k].name, "X");
+        board[k].score = 100;
+    }
+}
+
+// One line without its end into s (at most size - 1 characters; the rest of a longer line is
+// skipped). 0 at the end of the file.
+static int readline(std::FILE* f, char* s, int size) {
+    int n = 0, c = 0, any = 0;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') {
+        any = 1;
+        if (n < size - 1) s[n++] = (char)c;
+    }
+    s[n] = 0;
+    return any || c == '\n';
+}
+
+// Decided: a name keeps only its printable characters (32-126), at most 8 of them, so that a
+// hand-edited file cannot overrun the board or put control codes on the screen.
+static void takename(const char* line, char name[9]) {
+    int n = 0;
+    for (const char* p = line; *p && n < 8; p++)
+        if (*p >= 32 && *p <= 126) name[n++] = *p;
+    name[n] = 0;
+}
+
+// Decided: a score line that does not start with a number counts as 0; huge numbers stop at the
+// limits of an int.
+static int takescore(const char* line) {
+    const char* p = line;
+    while (*p == ' ' || *p == '\t') p++;
+    int sign = 1;
+    if (*p == '-' || *p == '+') {
+        if (*p == '-') sign = -1;
+        p++;
+    }
+    long long v = 0;
+    for (; *p >= '0' && *p <= '9'; p++)
+        if (v < INT_MAX) v = v * 10 + (*p - '0');
+    if (v > INT_MAX) v = INT_MAX;
+    return (int)(sign * v);
+}
+
+int readscorefile(const char* file, scoreentry board[20]) {
+    std::FILE* f = std::fopen(file, "r");
+    if (!f) return -1;
+    // Decided: a short file is read as far as it goes; the entries it lacks (an entry needs both
+    // of its lines) are fresh ones, as on a new board.
+    freshscores(board);
+    char name[64], sc[64];
+    for (int k = 0; k < 20; k++) {
+        if (!readline(f, name, sizeof name) || !readline(f, sc, sizeof sc)) break;
+        takename(name, board[k].name);
+        board[k].score = takescore(sc);
+    }
+    std::fclose(f);
+    return 0;
+}
+
+int writescorefile(const char* file, const scoreentry board[20]) {
+    // Mended: the board is written to a temporary file beside it and renamed over it, so a
+    // failed save keeps the old board instead of leaving none.
+    char tmp[256];
+    std::snprintf(tmp, sizeof tmp, "%s.tmp", file);
+    std::FILE* f = std::fopen(tmp, "w");
+    if (!f) return -1;
+    int bad = 0;
+    for (int k = 0; k < 20; k++)
+        if (std::fprintf(f, "%s\n%d\n", board[k].name, board[k].score) < 0) bad = 1;
+    if (std::fflush(f) != 0 || std::ferror(f)) bad = 1;
+    if (std::fclose(f) != 0) bad = 1;
+    if (bad || std::rename(tmp, file) != 0) {
+        std::remove(tmp);
+        return -1;
+    }
+    return 0;
+}

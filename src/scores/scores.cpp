@@ -1,0 +1,204 @@
+// The scoreboards: score files, the lowest qualifying score of each board, the scoreboard screen
+// with the entry of a new name, the board menu and the reset of the 52 Pickup board.
+#include "scores/scores.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "options/settings.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "scores/scorefile.h"
+#include "sound/sound.h"
+#include "table/wait.h"
+
+int highscores[4];
+
+struct boardrec {
+    char x;
+    const char* file;
+    const char* title;
+    int lowbest; // 1 when a lower score is better
+};
+
+static const boardrec boards[4] = {
+    {'1', "data1.cgs", "   Solitaire", 0},
+    {'2', "data2.cgs", "Matching Game", 1},
+    {'4', "data4.cgs", "     31", 0},
+    {'5', "data5.cgs", "   52 Pickup", 0},
+};
+
+static int boardindex(char x) {
+    for (int i = 0; i < 4; i++)
+        if (boards[i].x == x) return i;
+    return -1;
+}
+
+// The scoreboard's own music, "Game end", played once through.
+static void keepmusic(unsigned* flag) {
+    if (*flag == 0) *flag = tunes(data[13]);
+}
+
+// Draws one character of the name being typed at (x, y) in colour c.
+static void namechar(int x, int y, char ch, int c) {
+    char s[2] = {ch, 0};
+    pc::set_color(c);
+    pc::out_text_xy(x, y, s);
+}
+
+static void namecursor(int x, int y, int c) {
+    pc::set_color(c);
+    pc::line(x, y + 25, x + 15, y + 25);
+}
+
+// Takes the player's name for the new entry at row y into name (up to 8 characters).
+static void entername(int y, char name[9], unsigned* music) {
+    pc::set_color(0);
+    pc::set_text_style(pc::triplex_font, 2);
+    pc::out_text_xy(30, y + 2, "Name-->");
+    pc::set_text_style(pc::triplex_font, 3);
+
+    int x = 188;
+    int n = 0;
+    char s[2] = {0, 0};
+    for (;;) {
+        namecursor(x, y, 14);
+        while (!pc::key_waiting()) keepmusic(music);
+        int c = pc::read_key() & 0xFF;
+        if (c != 13 && c != 8 && (c < 32 || c > 126)) continue;
+        namecursor(x, y, 4);
+        if (c == 13) break;
+        if (c == 8) {
+            if (n == 0) continue;
+            // The 8th character was drawn where the position had stopped, so only the
+            // characters before it move the position back.
+            if (n < 8) {
+                s[0] = name[n - 1];
+                x -= pc::text_width(s);
+            }
+            namechar(x, y, name[n - 1], 3);
+            n--;
+            continue;
+        }
+        if (n == 8) {
+            namechar(x, y, name[7], 3);
+            n = 7;
+        }
+        name[n] = (char)c;
+        n++;
+        namechar(x, y, (char)c, 4);
+        if (n < 8) {
+            s[0] = (char)c;
+            x += pc::text_width(s);
+        }
+    }
+    name[n] = 0;
+}
+
+void scoreboards(char x, int cs) {
+    int b = boardindex(x);
+    scoreentry board[20];
+    if (b < 0 || readscorefile(boards[b].file, board) != 0) {
+        tunes(0);
+        return;
+    }
+
+    int i = 0;
+    while (i < 20 && !(boards[b].lowbest ? board[i].score >= cs : board[i].score <= cs)) i++;
+    int newrow = -1;
+    if (cs != -1 && i < 20) {
+        for (int k = 19; k > i; k--) board[k] = board[k - 1];
+        std::strcpy(board[i].name, " ");
+        board[i].score = cs;
+        newrow = i;
+    }
+
+    unsigned music = 0;
+    pc::clear_device();
+    pc::set_fill_color(3);
+    pc::bar(0, 0, 639, 479);
+    pc::set_color(1);
+    pc::set_text_style(pc::triplex_font, 4);
+    pc::out_text_xy(210, 0, "Scoreboard for");
+    pc::out_text_xy(210, 27, boards[b].title);
+    pc::set_text_style(pc::triplex_font, 3);
+    char text[16];
+    for (int r = 0; r < 20; r++) {
+        int y = 60 + 20 * r;
+        keepmusic(&music);
+        std::snprintf(text, sizeof text, r < 9 ? " %d)" : "%d)", r + 1);
+        pc::out_text_xy(140, y, text);
+        pc::out_text_xy(188, y, board[r].name);
+        std::snprintf(text, sizeof text, "%d", board[r].score);
+        pc::out_text_xy(415, y, text);
+        pc::set_color(4);
+        pc::line(30, y + 5, 610, y + 5);
+        pc::set_color(1);
+    }
+
+    if (newrow >= 0) {
+        entername(60 + 20 * newrow, board[newrow].name, &music);
+        if (writescorefile(boards[b].file, board) != 0)
+            pc::con_print("Error opening score file\n");
+        else
+            // Decided: the threshold follows the saved board, so a later game of this run is
+            // never told it made a list that it did not make.
+            highscores[b] = board[19].score;
+    }
+
+    music = wait4click(music, data[13], donothing, 0);
+    tunes(0);
+}
+
+void getlowhighs() {
+    scoreentry board[20];
+    for (int b = 0; b < 4; b++)
+        highscores[b] = readscorefile(boards[b].file, board) == 0 ? board[19].score : -1;
+}
+
+void newboards() {
+    int c;
+    do c = pc::con_getch();
+    while (c != '1' && c != 27);
+    if (c == 27) return;
+
+    scoreentry board[20];
+    freshscores(board);
+    if (writescorefile("data5.cgs", board) != 0) {
+        pc::con_print("Error openg score file\n");
+        return;
+    }
+    getlowhighs();
+}
+
+void boardhandle() {
+    pc::set_fill_color(0);
+    pc::bar(220, 230, 635, 275);
+    pc::bar(110, 170, 600, 229);
+    pc::bar(10, 280, 635, 475);
+    pc::set_color(15);
+    pc::set_text_style(pc::sansserif_font, 4);
+    pc::out_text_xy(220, 380, "Which scoreboard?");
+    mousecall(1);
+
+    int c = 0;
+    while (c != '1' && c != 23) {
+        if (pc::key_waiting()) {
+            c = pc::read_key() & 0xFF;
+            if (c >= 'a' && c <= 'z') c -= 32;
+        } else {
+            mousecall(5);
+            if ((out.x.ax & 1) && out.x.cx >= 11 && out.x.cx <= 199 && out.x.dx >= 231 &&
+                out.x.dx <= 274)
+                c = '1';
+        }
+    }
+    mousecall(2);
+
+    if (c == 23)
+        newboards();
+    else
+        scoreboards('5', -1);
+}
