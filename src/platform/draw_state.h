@@ -1,0 +1,62 @@
+// The drawing state of this process (colours, font) and the one way the picture services write
+// pixels, so that every change of the framebuffer is counted for the frontends.
+#pragma once
+#include <cstdint>
+
+#include "platform/machine.h"
+#include "platform/screen.h"
+
+namespace pc {
+
+// Per process on purpose: the saver child draws on the shared framebuffer but must not change
+// the colours or the font that kwplay draws with.
+struct DrawState {
+    int color = 15;
+    int fill = 15;
+    int bk = 0;
+    int font = 0;
+    int size = 0;
+};
+DrawState& draw_state();
+
+// Writes to the framebuffer for one drawing call. Remembers whether any pixel actually changed
+// and bumps Machine::changes once at the end, so a screen that redraws the same picture in a
+// loop does not make the frontends present frames for nothing.
+class Paint {
+  public:
+    Paint() : m_(machine()) {}
+    ~Paint() {
+        if (changed_) ++m_.changes;
+    }
+    Paint(const Paint&) = delete;
+    Paint& operator=(const Paint&) = delete;
+
+    static bool on_screen(int x, int y) {
+        return x >= 0 && y >= 0 && x < screen_width && y < screen_height;
+    }
+    std::uint8_t* row(int y) { return m_.frame[y]; }
+    void pixel(int x, int y, int c) {
+        if (!on_screen(x, y)) return;
+        std::uint8_t& p = m_.frame[y][x];
+        changed_ |= p != c;
+        p = static_cast<std::uint8_t>(c);
+    }
+    // Row y from x1 to x2 inclusive, clipped; x1 <= x2 expected.
+    void span(int x1, int x2, int y, int c) {
+        if (y < 0 || y >= screen_height) return;
+        if (x1 < 0) x1 = 0;
+        if (x2 >= screen_width) x2 = screen_width - 1;
+        std::uint8_t* p = m_.frame[y];
+        for (int x = x1; x <= x2; ++x) {
+            changed_ |= p[x] != c;
+            p[x] = static_cast<std::uint8_t>(c);
+        }
+    }
+    void mark_changed() { changed_ = true; }
+
+  private:
+    Machine& m_;
+    bool changed_ = false;
+};
+
+} // namespace pc
