@@ -52,17 +52,22 @@ void GameDir::remove(const std::string& name) const { fs::remove(dir_ / name); }
 
 RunResult run(const GameDir& dir, const std::string& script, const std::vector<std::string>& args,
               const std::string& program, int timeout_s) {
+    return run_at(dir.path(), (dir.path() / program).string(), script, args, timeout_s);
+}
+
+RunResult run_at(const fs::path& cwd, const std::string& exe, const std::string& script,
+                 const std::vector<std::string>& args, int timeout_s) {
     static int serial = 0;
     std::string tag = std::to_string(getpid()) + "-" + std::to_string(++serial);
-    fs::path script_file = dir.path() / (".script-" + tag);
-    fs::path trace_file = dir.path() / (".trace-" + tag);
-    fs::path out_file = dir.path() / (".out-" + tag);
-    fs::path err_file = dir.path() / (".err-" + tag);
+    fs::path script_file = cwd / (".script-" + tag);
+    fs::path trace_file = cwd / (".trace-" + tag);
+    fs::path out_file = cwd / (".out-" + tag);
+    fs::path err_file = cwd / (".err-" + tag);
     {
         std::ofstream s(script_file);
         s << script;
     }
-    std::vector<std::string> argv_s = {"./" + program, "--video=headless",
+    std::vector<std::string> argv_s = {exe, "--video=headless",
                                        "--script=" + script_file.string(),
                                        "--trace=" + trace_file.string()};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
@@ -75,9 +80,8 @@ RunResult run(const GameDir& dir, const std::string& script, const std::vector<s
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&fa, dir.path().c_str());
+    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     pid_t pid = 0;
-    std::string exe = (dir.path() / program).string();
     RunResult r;
     int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);

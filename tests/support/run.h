@@ -37,6 +37,11 @@ RunResult run(const GameDir& dir, const std::string& script,
               const std::vector<std::string>& args = {}, const std::string& program = "kwplay",
               int timeout_s = 120);
 
+// The same for any program file `exe`, started in the directory `cwd` (the script, trace and
+// output files are kept in `cwd` while it runs).
+RunResult run_at(const std::filesystem::path& cwd, const std::string& exe, const std::string& script,
+                 const std::vector<std::string>& args = {}, int timeout_s = 120);
+
 // The trace lines that contain `word` (e.g. "spawn", "sound").
 std::vector<std::string> trace_lines(const std::string& trace, const std::string& word);
 

@@ -1,0 +1,171 @@
+// The installer: when it is offered, its keys, the copy and its checks, and the installed program
+// finding its files on a desktop.
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "support/run.h"
+
+namespace fs = std::filesystem;
+using kwtest::GameDir;
+using kwtest::run;
+
+namespace {
+
+const char* const offer = "INSTALLATION PROGRAM FOR KETTLEWICK CARD GAMES";
+const char* const loading = "Loading data.  One moment please...";
+
+// Each test gets its own player's game directory and plenty of free space there.
+class InstallTest : public ::testing::Test {
+  protected:
+    fs::path home;
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "kwinstall-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        home = fs::path(tmpl) / "kwcards";
+        setenv("KWCARDS_INSTALL_DIR", home.c_str(), 1);
+        free_space("1000000000");
+    }
+    void TearDown() override {
+        unsetenv("KWCARDS_INSTALL_DIR");
+        unsetenv("KWCARDS_FREE_BYTES");
+        std::error_code ec;
+        fs::remove_all(home.parent_path(), ec);
+    }
+    static void free_space(const char* bytes) { setenv("KWCARDS_FREE_BYTES", bytes, 1); }
+    // A start from a place the player cannot write to stands for a start from a floppy drive.
+    static void make_read_only(const GameDir& dir) {
+        fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write |
+                                        fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    bool installed() const {
+        for (const char* f : {"kwplay", "source0.dat", "source1.dat", "source2.dat", "source3.dat",
+                              "source4.dat", "source5.dat", "source6.dat", "data1.cgs", "data2.cgs",
+                              "data4.cgs", "data5.cgs", "instruct.tex", "readme.doc", "vendor.doc",
+                              "file_id.diz"})
+            if (!fs::is_regular_file(home / f)) return false;
+        return true;
+    }
+};
+
+// Quits from the title screen and leaves the exit screen.
+const std::string quit = "key q\nkey Space\n";
+
+TEST_F(InstallTest, NotOfferedFromAWritableDirectory) {
+    GameDir dir;
+    auto r = run(dir, quit);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find(offer), std::string::npos);
+    EXPECT_NE(r.out.find(loading), std::string::npos);
+    EXPECT_FALSE(fs::exists(home));
+}
+
+TEST_F(InstallTest, OfferedFromAReadOnlyDirectoryBeforeLoading) {
+    GameDir dir;
+    make_read_only(dir);
+    auto r = run(dir, "key I\nkey Space\n" + quit);
+    EXPECT_EQ(r.status, 0) << r.err;
+    size_t at = r.out.find(offer);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_LT(at, r.out.find(loading));
+    EXPECT_NE(r.out.find("You are currently running this program from " + dir.path().string()),
+              std::string::npos);
+    EXPECT_NE(r.out.find("Installation complete.  Next time you play this you may"),
+              std::string::npos);
+    EXPECT_TRUE(installed());
+    // The copied programs still run.
+    EXPECT_TRUE((fs::status(home / "kwplay").permissions() & fs::perms::owner_exec) !=
+                fs::perms::none);
+    EXPECT_TRUE((fs::status(home / "source4.dat").permissions() & fs::perms::owner_exec) !=
+                fs::perms::none);
+}
+
+TEST_F(InstallTest, EscInstallsLikeIAndNSkips) {
+    const struct {
+        const char* key;
+        bool installs;
+    } cases[] = {{"i", true}, {"I", true}, {"Esc", true}, {"n", false}, {"N", false}};
+    for (const auto& c : cases) {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+        GameDir dir;
+        make_read_only(dir);
+        // Keys other than I, N and Esc are ignored at the question.
+        std::string keys = std::string("key x\nkey Enter\nkey ") + c.key + "\n";
+        if (c.installs) keys += "key Space\n";
+        auto r = run(dir, keys + quit);
+        EXPECT_EQ(r.status, 0) << c.key << r.err;
+        EXPECT_EQ(installed(), c.installs) << c.key;
+        EXPECT_NE(r.out.find(loading), std::string::npos) << c.key;
+    }
+}
+
+TEST_F(InstallTest, NeedsMoreThan410000BytesFree) {
+    for (auto [bytes, offered] : {std::pair{"410000", false}, {"410001", true}, {"0", false}}) {
+        free_space(bytes);
+        GameDir dir;
+        make_read_only(dir);
+        auto r = run(dir, std::string(offered ? "key n\n" : "") + quit);
+        EXPECT_EQ(r.status, 0) << bytes << r.err;
+        EXPECT_EQ(r.out.find(offer) != std::string::npos, offered) << bytes;
+    }
+}
+
+TEST_F(InstallTest, InstallingTwiceSucceeds) {
+    for (int i = 0; i < 2; i++) {
+        GameDir dir;
+        make_read_only(dir);
+        auto r = run(dir, "key i\nkey Space\n" + quit);
+        EXPECT_NE(r.out.find("Installation complete."), std::string::npos) << i << r.out;
+    }
+    EXPECT_TRUE(installed());
+}
+
+TEST_F(InstallTest, MissingImageFilesMakeTheInstallationUnsuccessful) {
+    GameDir dir;
+    for (const char* f : {"source0.dat", "source3.dat", "source5.dat", "source6.dat"}) dir.remove(f);
+    make_read_only(dir);
+    // The game then cannot load its card backs and ends with its own message.
+    auto r = run(dir, "key i\nkey Space\n");
+    EXPECT_NE(r.out.find("Unsuccessful installation.  Attempt manual installation."),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Files should include 0-6 source*.dat files."), std::string::npos);
+    EXPECT_NE(r.out.find(" AND THE FOUR DATA*.CGS FILES. READ README.DOC FOR MORE INFO."),
+              std::string::npos);
+    EXPECT_EQ(r.out.find("Installation complete."), std::string::npos);
+}
+
+// The installed program, started from a directory without the game's files, plays from the
+// system data directory and offers to install; once installed it plays from the player's copy.
+TEST_F(InstallTest, InstalledProgramFindsItsFiles) {
+    fs::path build = fs::path(KW_GAME_DIR).parent_path();
+    fs::path prefix = home.parent_path() / "prefix";
+    std::string cmd = "cmake --install '" + build.string() + "' --prefix '" + prefix.string() +
+                      "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    fs::path exe = prefix / "games" / "kwplay";
+    fs::path shared = prefix / "share" / "kwcards";
+    ASSERT_TRUE(fs::exists(exe));
+    ASSERT_TRUE(fs::exists(shared / "source1.dat"));
+    ASSERT_TRUE(fs::exists(shared / "source4.dat"));
+
+    fs::path empty = home.parent_path() / "elsewhere";
+    fs::create_directories(empty);
+    auto r = kwtest::run_at(empty, exe.string(), "key i\nkey Space\n" + quit);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("You are currently running this program from " + shared.string()),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Installation complete."), std::string::npos);
+    EXPECT_TRUE(installed());
+
+    r = kwtest::run_at(empty, exe.string(), quit);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find(offer), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(loading), std::string::npos);
+}
+
+} // namespace
