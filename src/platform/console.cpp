@@ -1,0 +1,87 @@
+// The PC's text console: an 80 x 25 screen in the machine (the window shows it outside graphics
+// mode) and a copy of everything on standard output.
+#include "platform/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+void scroll(Machine& m) {
+    std::memmove(m.console[0], m.console[1], sizeof m.console - sizeof m.console[0]);
+    std::memset(m.console[24], ' ', sizeof m.console[24]);
+    m.con_row = 24;
+}
+
+void put(Machine& m, char c) {
+    switch (c) {
+    case '\n':
+        m.con_col = 0;
+        if (++m.con_row > 24) scroll(m);
+        return;
+    case '\r':
+        m.con_col = 0;
+        return;
+    case '\t':
+        do put(m, ' ');
+        while (m.con_col % 8);
+        return;
+    case '\b':
+        if (m.con_col > 0) m.con_col--;
+        return;
+    default:
+        break;
+    }
+    if (m.con_col >= 80) {
+        m.con_col = 0;
+        if (++m.con_row > 24) scroll(m);
+    }
+    m.console[m.con_row][m.con_col++] = c;
+}
+
+} // namespace
+
+void con_clear() {
+    Machine& m = machine();
+    for (auto& row : m.console) std::memset(row, ' ', sizeof row);
+    m.con_row = m.con_col = 0;
+    m.changes++;
+}
+
+void con_print(const char* text) {
+    if (!text) return;
+    Machine& m = machine();
+    for (const char* p = text; *p; p++) put(m, *p);
+    m.changes++;
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+int con_printf(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n < 0) {
+        va_end(ap);
+        return n;
+    }
+    std::string text(size_t(n) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, ap);
+    va_end(ap);
+    text.resize(size_t(n));
+    con_print(text.c_str());
+    return n;
+}
+
+int con_getch() { return read_key() & 0xFF; }
+
+} // namespace pc

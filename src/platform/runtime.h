@@ -1,0 +1,71 @@
+// Inside the PC: what its modules share about the running program (the frontend, the input
+// polls, the script, the trace, the keyboard buffer). Platform-internal: game code never
+// includes this.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc::rt {
+
+// The kinds of input poll. Every poll presents the picture (in a window), runs the test hook
+// and feeds the input script.
+enum class Poll { key_test = 0, key_read = 1, mouse = 2 };
+
+// Runs one input poll. `key_empty` says whether the keyboard buffer was empty when the program
+// looked (a key test or read that found nothing), which is what lets headless time pass.
+void input_poll(Poll kind, bool key_empty);
+
+// What kind of program this is.
+bool is_child();       // attached to a parent's machine through KWCARDS_MACHINE_FD
+bool has_window();     // this process owns an SDL window
+bool script_running(); // an input script still has commands (the player waits in a window)
+
+// A whole decimal number within lo..hi (command line, script, environment).
+bool parse_number(const std::string& s, long lo, long hi, long& v);
+
+// The trace file: "TICKS text". Does nothing without --trace.
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The keyboard buffer itself (15 codes in a ring of 16).
+bool kb_push(int code); // false when full (the key is dropped)
+bool kb_full();
+bool kb_empty();
+int kb_pop(); // 0 when empty
+
+// The mouse driver's state changes that the frontend, the script and the test hooks make.
+void mouse_move(int x, int y); // kept inside the driver's range
+void mouse_button(bool left_down);
+
+// Machine block set-up (machine.cpp).
+void machine_reset();               // fresh defaults in the current block
+bool machine_make_shared();         // moves the machine into a memfd block
+int machine_fd();                   // the memfd, -1 when the block is not shared
+bool machine_attach(int fd);        // a child: use the parent's block
+
+// The clock (clock.cpp).
+void advance_to_next_tick(); // headless: virtual time to the start of the next tick
+std::int64_t monotonic_ns();
+
+// The window (window.cpp). All do nothing without a window.
+bool window_open(int scale, bool fullscreen, std::string& error);
+void window_close();
+// Handles window events, waiting at most `wait_ms` for the first one (0: do not wait).
+void window_pump(int wait_ms);
+// Presents the picture when it changed; returns true when it presented.
+bool window_present();
+bool window_changed();       // the picture differs from the last frame shown
+std::int64_t window_next_frame_ns(); // when the next frame may be shown
+void window_set_player_input(bool on); // off while an input script runs
+
+// The speaker's audio device (speaker.cpp).
+void audio_open();
+void audio_close();
+
+// Keeps the frontend alive while the child `pid` runs (a headless child's polls are served
+// here) and gives its exit status.
+void run_beside_child(int pid, int& status);
+
+// Ends the program without the exit handler's say (window closed, script ended).
+[[noreturn]] void end_now(int status);
+
+} // namespace pc::rt

@@ -1,0 +1,145 @@
+// Reading the input script: one command a line, blank lines and # comments ignored; every bad
+// line is refused with its number before the program draws anything.
+#include "platform/script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/keys.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace pc::script {
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool to_int(const std::string& s, long lo, long hi, int& v) {
+    long n = 0;
+    if (!rt::parse_number(s, lo, hi, n)) return false;
+    v = int(n);
+    return true;
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> w;
+    std::istringstream in(s);
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+}
+
+Command make(Op op, int line, int a = 0, int b = 0) {
+    Command c{op, line, a, b, {}};
+    return c;
+}
+
+// One line into zero or more commands; "" when fine, else the reason.
+std::string parse_line(const std::string& raw, int line, std::vector<Command>& out) {
+    std::string s = trim(raw);
+    if (s.empty() || s[0] == '#') return "";
+    size_t sp = s.find_first_of(" \t");
+    std::string cmd = s.substr(0, sp);
+    std::string rest = sp == std::string::npos ? "" : s.substr(sp + 1);
+    // `type` keeps its blanks: every character after the one separating blank is a key.
+    if (cmd == "type") {
+        if (rest.empty()) return "type needs the text to type";
+        for (char c : rest) {
+            int code = keys::from_char(c);
+            if (code < 0) return std::string("type: no key types the character '") + c + "'";
+            out.push_back(make(Op::key, line, code));
+        }
+        return "";
+    }
+    auto args = words(rest);
+    auto xy = [&](Op op) -> std::string {
+        int x = 0, y = 0;
+        if (args.size() != 2 || !to_int(args[0], 0, screen_width - 1, x) ||
+            !to_int(args[1], 0, screen_height - 1, y))
+            return cmd + " needs X Y, screen pixels 0-639 and 0-479";
+        out.push_back(make(op, line, x, y));
+        return "";
+    };
+    if (cmd == "key") {
+        if (args.size() != 1) return "key needs one key (a character, a name, Ctrl+X or 0xNNNN)";
+        int code = keys::from_name(args[0]);
+        if (code < 0) return "unknown key '" + args[0] + "'";
+        out.push_back(make(Op::key, line, code));
+        return "";
+    }
+    if (cmd == "wait") {
+        int n = 0;
+        if (args.size() != 1 || !to_int(args[0], 0, INT_MAX, n))
+            return "wait needs a number of clock ticks (0 or more)";
+        out.push_back(make(Op::wait, line, n));
+        return "";
+    }
+    if (cmd == "move") return xy(Op::move);
+    if (cmd == "click") return xy(Op::click);
+    if (cmd == "press") return xy(Op::press);
+    if (cmd == "release" || cmd == "close") {
+        if (!args.empty()) return cmd + " takes nothing after it";
+        out.push_back(make(cmd == "close" ? Op::close : Op::release, line));
+        return "";
+    }
+    if (cmd == "shot") {
+        std::string file = trim(rest);
+        if (file.empty()) return "shot needs a file name";
+        Command c = make(Op::shot, line);
+        c.text = file;
+        out.push_back(c);
+        return "";
+    }
+    return "unknown command '" + cmd + "'";
+}
+
+} // namespace
+
+bool parse(const std::string& text, const std::string& name, std::vector<Command>& out,
+           std::string& error) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        n++;
+        std::string why = parse_line(line, n, out);
+        if (!why.empty()) {
+            error = name + ":" + std::to_string(n) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool load(const std::string& path, std::vector<Command>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return parse(s.str(), path, out, error);
+}
+
+} // namespace pc::script
+
+namespace pc::rt {
+
+bool parse_number(const std::string& s, long lo, long hi, long& v) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long n = std::strtol(s.c_str(), &end, 10);
+    if (*end || errno || n < lo || n > hi) return false;
+    v = n;
+    return true;
+}
+
+} // namespace pc::rt

@@ -1,0 +1,23 @@
+// The input script: its commands, read and checked before anything is drawn. Platform-internal.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace pc::script {
+
+enum class Op { key, wait, move, click, press, release, shot, close };
+
+struct Command {
+    Op op;
+    int line;        // in the script file, for messages
+    int a = 0, b = 0; // key code; ticks; x and y
+    std::string text; // the file of a shot
+};
+
+// Reads a script file into commands. On a bad line returns false with "FILE:LINE: reason".
+bool load(const std::string& path, std::vector<Command>& out, std::string& error);
+// The same from text already read (`name` stands for the file in messages).
+bool parse(const std::string& text, const std::string& name, std::vector<Command>& out,
+           std::string& error);
+
+} // namespace pc::script

@@ -1,0 +1,103 @@
+// The PC speaker: the tone lives in the machine (a child's tone sounds through its parent's
+// device); the audio device plays it as a band-limited square wave with soft starts and stops.
+#include "platform/speaker.h"
+
+#include <SDL2/SDL.h>
+#include <cmath>
+
+#include "platform/machine.h"
+#include "platform/runtime.h"
+
+namespace pc {
+namespace {
+
+constexpr int rate = 48000;
+
+SDL_AudioDeviceID device = 0;
+
+// The synthesiser's own state, touched only by the audio thread.
+double phase = 0;     // 0..1 through one period
+double level = 0;     // the envelope, 0..1, follows the target in short ramps
+double playing_hz = 0;
+
+// PolyBLEP: takes the step's aliasing out of a naive square wave at its two edges.
+double blep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt;
+        return t * t + t + t + 1;
+    }
+    return 0;
+}
+
+void fill(void*, Uint8* stream, int len) {
+    const Machine& m = machine();
+    auto* out = reinterpret_cast<float*>(stream);
+    int n = len / int(sizeof(float));
+    int hz = m.tone_hz;
+    bool on = hz >= 20 && hz <= 20000 && !m.muted;
+    double target = on ? m.volume / 100.0 * 0.5 : 0;
+    if (on) playing_hz = hz; // the old frequency fades out when the tone stops
+    const double ramp = 1.0 / (0.004 * rate); // 4 ms from silence to full
+    for (int i = 0; i < n; i++) {
+        if (level < target) level = std::min(target, level + ramp);
+        else if (level > target) level = std::max(target, level - ramp);
+        if (level <= 0 || playing_hz <= 0) {
+            out[i] = 0;
+            continue;
+        }
+        double dt = playing_hz / rate;
+        double v = phase < 0.5 ? 1.0 : -1.0;
+        v += blep(phase, dt);
+        double t2 = phase + 0.5;
+        if (t2 >= 1) t2 -= 1;
+        v -= blep(t2, dt);
+        out[i] = float(v * level);
+        phase += dt;
+        if (phase >= 1) phase -= 1;
+    }
+}
+
+} // namespace
+
+namespace rt {
+
+void audio_open() {
+    if (device) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return; // silence, the game goes on
+    SDL_AudioSpec want{}, have{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = fill;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device) SDL_PauseAudioDevice(device, 0);
+}
+
+void audio_close() {
+    if (!device) return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+}
+
+} // namespace rt
+
+void sound(int hz) {
+    Machine& m = machine();
+    if (m.tone_hz == hz) return;
+    m.tone_hz = hz;
+    rt::trace("sound %d", hz);
+}
+
+void nosound() {
+    Machine& m = machine();
+    if (m.tone_hz == 0) return;
+    m.tone_hz = 0;
+    rt::trace("nosound");
+}
+
+} // namespace pc
