@@ -1,0 +1,26 @@
+# Turns an uncompressed PSF1 console font into a C++ table of its first 128 glyphs:
+# cmake -DPSF=font.psf -DOUT=font.inc -DNAME=table -P psf_font.cmake
+file(READ ${PSF} hex HEX)
+string(SUBSTRING "${hex}" 0 4 magic)
+if(NOT magic STREQUAL "3604")
+  message(FATAL_ERROR "${PSF} is not a PSF1 font")
+endif()
+string(SUBSTRING "${hex}" 6 2 size_hex)
+math(EXPR height "0x${size_hex}")
+math(EXPR count "128 * ${height}")
+set(body "")
+foreach(i RANGE 0 ${count})
+  if(i EQUAL count)
+    break()
+  endif()
+  math(EXPR at "8 + 2 * ${i}")
+  string(SUBSTRING "${hex}" ${at} 2 byte)
+  string(APPEND body "0x${byte},")
+  math(EXPR col "(${i} + 1) % 16")
+  if(col EQUAL 0)
+    string(APPEND body "\n")
+  endif()
+endforeach()
+file(WRITE ${OUT} "// Generated from ${PSF}: 128 glyphs, ${height} rows each.\n"
+     "constexpr int ${NAME}_height = ${height};\n"
+     "constexpr unsigned char ${NAME}[128 * ${height}] = {\n${body}};\n")
