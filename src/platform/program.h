@@ -13,8 +13,27 @@ int start(int argc, char** argv, const char* name);
 [[noreturn]] void exit(int status);
 bool headless();
 
+// Headless time. The virtual clock moves only here:
+// - an input poll is a key test (key_waiting), a key read (read_key, con_getch, one poll for each
+//   time round its wait) or mouse service 3, 5 or 6;
+// - at every poll the input script's commands run in order as far as they can: `key` stops while
+//   the buffer is full, `wait N` stops until N ticks have passed since it was reached;
+// - a key test or key read that finds the buffer empty, while a `wait` is pending, moves the clock
+//   to the start of the next tick (exactly one tick) and then goes on with the script when the
+//   wait is over; mouse polls never move the clock;
+// - delay_ms(ms) moves the clock by ms milliseconds (in timer cycles, exact);
+// - when the script is used up and a key test or read finds the buffer empty, the run ends:
+//   "NAME: input script ended" on standard error, status 3. A final `close` ends with 0.
+// So `key q` then `wait 1` then `shot F` shows the screen after the program took the key and came
+// back to its next empty key test. A scripted `click X Y` presses the button; it is released at
+// the first poll after a mouse service 3, 5 or 6 has answered while it was down.
+//
 // For in-process tests: a headless machine with no script; the hook runs at every input poll
 // and may push keys and mouse events; the exit handler replaces the process exit.
+// Call start_for_test first: it resets the machine and forgets an earlier hook and handler.
+// Without a script every key test or read that finds the buffer empty is one tick, whatever the
+// hook does, so game loops go on; after a million such ticks in a row the run ends with status 3.
+// The exit handler must not return (throw from it); if it does, the process ends.
 void start_for_test();
 void set_poll_hook(std::function<void()> hook);
 void set_exit_handler(std::function<void(int)> handler);
