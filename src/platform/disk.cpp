@@ -41,6 +41,8 @@ int current_drive() {
     std::string dir = current_dir();
     // Removable media, or a place the player cannot write to, is the floppy the game came on.
     if (under(dir, "/media") || under(dir, "/run/media")) return 0;
+    // So is the system-wide install beside the program, whoever may write there.
+    if (const std::string shared = system_data_dir(); !shared.empty() && dir == shared) return 0;
     if (access(dir.c_str(), W_OK) != 0) return 0;
     // Root may write anywhere; a directory without any write permission still counts as
     // read-only media for it.
