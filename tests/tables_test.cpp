@@ -54,6 +54,11 @@ class TablesTest : public ::testing::Test {
         for (int i = 0; i < 4; i++) steps.push_back({0, x, y, true});
         steps.push_back({0, x, y, false});
     }
+    // Forgets what was not used and lets go of the button.
+    void letgo() {
+        steps.clear();
+        pc::set_mouse(0, 0, false);
+    }
     void mousemode() {
         mouseon = 1;
         pc::Regs r{}, o{};
@@ -143,7 +148,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
         click(h.x, h.y);
         solitare();
         EXPECT_EQ(player, h.mode) << h.x << "," << h.y;
-        steps.clear();
+        letgo();
     }
     // Clicks beside the words do nothing; the key then answers.
     for (auto [x, y] : {std::pair{10, 400}, {200, 400}, {400, 400}, {300, 380}, {300, 425}}) {
@@ -152,7 +157,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
         keys({'s'});
         solitare();
         EXPECT_EQ(player, 2) << x << "," << y;
-        steps.clear();
+        letgo();
     }
 }
 
