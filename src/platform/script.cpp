@@ -10,7 +10,6 @@
 
 #include "platform/keys.h"
 #include "platform/runtime.h"
-#include "platform/screen.h"
 
 namespace pc::script {
 namespace {
@@ -61,9 +60,10 @@ std::string parse_line(const std::string& raw, int line, std::vector<Command>& o
     auto args = words(rest);
     auto xy = [&](Op op) -> std::string {
         int x = 0, y = 0;
-        if (args.size() != 2 || !to_int(args[0], 0, screen_width - 1, x) ||
-            !to_int(args[1], 0, screen_height - 1, y))
-            return cmd + " needs X Y, screen pixels 0-639 and 0-479";
+        // The driver keeps the mouse inside its range; the script may point anywhere.
+        if (args.size() != 2 || !to_int(args[0], -32768, 32767, x) ||
+            !to_int(args[1], -32768, 32767, y))
+            return cmd + " needs X Y, two whole numbers of screen pixels";
         out.push_back(make(op, line, x, y));
         return "";
     };

@@ -105,6 +105,10 @@ RunResult run_at(const fs::path& cwd, const std::string& exe, const std::string&
     return r;
 }
 
+void add_test_program(const GameDir& dir, const std::string& name) {
+    fs::copy_file(fs::path(KW_TEST_BIN) / name, dir.file(name), fs::copy_options::overwrite_existing);
+}
+
 std::vector<std::string> trace_lines(const std::string& trace, const std::string& word) {
     std::vector<std::string> lines;
     std::istringstream in(trace);

@@ -42,6 +42,10 @@ RunResult run(const GameDir& dir, const std::string& script,
 RunResult run_at(const std::filesystem::path& cwd, const std::string& exe, const std::string& script,
                  const std::vector<std::string>& args = {}, int timeout_s = 120);
 
+// Copies the test program `name` (built from tests/programs/NAME.cpp) into the game directory,
+// so that it can be run there or started there as a child program.
+void add_test_program(const GameDir& dir, const std::string& name);
+
 // The trace lines that contain `word` (e.g. "spawn", "sound").
 std::vector<std::string> trace_lines(const std::string& trace, const std::string& word);
 
