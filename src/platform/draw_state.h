@@ -2,6 +2,7 @@
 // pixels, so that every change of the framebuffer is counted for the frontends.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/machine.h"
 #include "platform/screen.h"
@@ -58,5 +59,25 @@ class Paint {
     Machine& m_;
     bool changed_ = false;
 };
+
+// Bresenham, both end points included.
+template <class Plot> void each_line_pixel(int x1, int y1, int x2, int y2, Plot plot) {
+    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot(x1, y1);
+        if (x1 == x2 && y1 == y2) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
 
 } // namespace pc
