@@ -155,9 +155,12 @@ TEST_F(SaverProgram, AMouseButtonEndsItAfterTheCurrentFrame) {
     EXPECT_EQ(pc::machine().key_head, pc::machine().key_tail); // no key was made up
 }
 
+// As when kwplay starts it: back to kwplay's graphics mode, cleared, standard palette.
 TEST_F(SaverProgram, LeavesTheScreenClearedWithTheStandardPalette) {
+    pc::open_graphics();
     pc::set_palette(1, 0x3F);
     runsaver(3, [] { pc::push_key(pc::key::space); });
+    EXPECT_TRUE(pc::in_graphics());
     int lit = 0;
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++) lit += pc::get_pixel(x, y) != 0;

@@ -14,8 +14,19 @@ static unsigned char* movers[16];
 static const int shortpause_ms = 60;
 static const int longpause_ms = 4 * shortpause_ms;
 
-static int leave(const char* message) {
+// The display mode the saver found: kwplay's graphics screen, or the text console when it was
+// started by hand.
+static bool foundgraphics;
+
+// Leaving graphics mode sets the display back to the mode the saver found, cleared and with the
+// standard palette, so that kwplay can draw its screen again at once.
+static void leavegraphics() {
     pc::close_graphics();
+    if (foundgraphics) pc::open_graphics();
+}
+
+static int leave(const char* message) {
+    leavegraphics();
     pc::con_print(message);
     pc::con_print("\n");
     return 0;
@@ -88,6 +99,7 @@ static void animate() {
 
 int saver_main() {
     if (pc::register_resource(pc::display_driver) < 0) return 1;
+    foundgraphics = pc::in_graphics();
     pc::open_graphics();
     pc::nosound();
     pc::seed_random(pc::seconds());
@@ -102,6 +114,6 @@ int saver_main() {
     }
     animate();
     freemovers();
-    pc::close_graphics();
+    leavegraphics();
     return 0;
 }
