@@ -3,7 +3,6 @@
 // table is empty. Checks the totals, the result panels and the high-score entry.
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "scores/scores.h"
+#include "support/run.h"
 #include "table/table.h"
 
 namespace fs = std::filesystem;
@@ -164,25 +164,16 @@ class Play : public ::testing::Test {
     void SetUp() override {
         pc::start_for_test();
         old_ = fs::current_path();
-        // The card images come from the built game directory; the score files from a folder of
-        // the test's own.
+        fs::current_path(dir_.path());
+        // The card images are loaded once and kept, as the program does.
         static bool loaded = false;
-        if (!loaded && fs::exists(fs::path(KW_GAME_DIR) / "source1.dat")) {
-            fs::current_path(KW_GAME_DIR);
-            pc::open_graphics();
+        pc::open_graphics();
+        if (!loaded) {
             loadicons(0);
             loadicons(1);
             loadcrds();
             loaded = true;
         }
-        dir_ = fs::temp_directory_path() /
-               ("kwplay52-" + std::string(::testing::UnitTest::GetInstance()
-                                              ->current_test_info()
-                                              ->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-        pc::open_graphics();
         mouseon = 0;
         data[3] = 1;
         data[4] = 1;
@@ -193,17 +184,9 @@ class Play : public ::testing::Test {
     void TearDown() override {
         releasebuf();
         fs::current_path(old_);
-        fs::remove_all(dir_);
     }
-    static void write(const std::string& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    static std::string read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write(const std::string& file, const std::string& text) { dir_.write(file, text); }
+    std::string read(const std::string& file) { return dir_.read(file); }
     // Plays one seeded game to its end; the players question is answered when player is 0.
     static void game(Player& pl, unsigned seed) {
         pc::seed_random(seed);
@@ -214,7 +197,8 @@ class Play : public ::testing::Test {
         for (int p = 1; p <= 81; p++) EXPECT_EQ(place[p].cardnum, 0) << p;
         EXPECT_EQ(source, 134);
     }
-    fs::path dir_, old_;
+    kwtest::GameDir dir_;
+    fs::path old_;
 };
 
 std::vector<int> thankyou() {
@@ -331,6 +315,7 @@ TEST_F(Play, AOnePlayerHighScoreIsEnteredAndSaved) {
 }
 
 TEST_F(Play, AMissingBoardOffersNoEntry) {
+    dir_.remove("data5.cgs");
     getlowhighs();
     ASSERT_EQ(highscores[3], -1);
     player = 1;

@@ -2,15 +2,14 @@
 // saving, reading short and damaged files, the lowest qualifying scores, the board menu and the
 // reset.
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "options/settings.h"
 #include "platform/pc.h"
 #include "scores/scores.h"
+#include "support/run.h"
 #include "table/wait.h"
 
 namespace fs = std::filesystem;
@@ -27,29 +26,15 @@ class Scores : public ::testing::Test {
     void SetUp() override {
         pc::start_for_test();
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("kwscores-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
+        fs::current_path(dir_.path());
+        for (const char* f : {"data1.cgs", "data2.cgs", "data4.cgs", "data5.cgs"}) dir_.remove(f);
         mouseon = 0;
         pc::open_graphics();
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::current_path(old_); }
 
-    static void write(const std::string& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    static std::string read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write(const std::string& file, const std::string& text) { dir_.write(file, text); }
+    std::string read(const std::string& file) { return dir_.read(file); }
     static std::string board(const std::vector<Entry>& e) {
         std::string s;
         for (const Entry& x : e) s += x.name + "\n" + std::to_string(x.score) + "\n";
@@ -70,7 +55,8 @@ class Scores : public ::testing::Test {
         pc::push_key(pc::key::space); // ends the wait after the board
     }
 
-    fs::path dir_, old_;
+    kwtest::GameDir dir_;
+    fs::path old_;
 };
 
 TEST_F(Scores, NewScoreRanksAboveEqualOnesAndPushesTheLastOff) {
