@@ -17,9 +17,8 @@
 #include "platform/present.h"
 #include "platform/program.h"
 #include "platform/runtime.h"
+#include "platform/fonts/fonts.h"
 #include "platform/screen.h"
-
-#include "console_font.inc"
 
 namespace pc::rt {
 namespace fs = std::filesystem;
@@ -113,14 +112,12 @@ void placement(int& s, int& ox, int& oy) {
 void draw_console(const Machine& m, std::uint32_t* out) {
     std::uint32_t fg = ega_to_rgb32(m.palette[7]), bg = ega_to_rgb32(m.palette[0]);
     std::fill(out, out + size_t(W) * H, bg);
-    constexpr int top = (H - 25 * console_glyphs_height) / 2; // 80 x 25 cells centred
+    constexpr int top = (H - 25 * 16) / 2; // 80 x 25 cells of 8 x 16, centred
     for (int row = 0; row < 25; row++)
         for (int col = 0; col < 80; col++) {
-            unsigned char c = (unsigned char)m.console[row][col];
-            if (c >= 128) c = '?';
-            const unsigned char* g = console_glyphs + c * console_glyphs_height;
-            for (int y = 0; y < console_glyphs_height; y++) {
-                std::uint32_t* p = out + size_t(top + row * console_glyphs_height + y) * W + col * 8;
+            const std::uint8_t* g = fonts::vga8x16[(unsigned char)m.console[row][col]];
+            for (int y = 0; y < 16; y++) {
+                std::uint32_t* p = out + size_t(top + row * 16 + y) * W + col * 8;
                 for (int x = 0; x < 8; x++)
                     if (g[y] & (0x80 >> x)) p[x] = fg;
             }

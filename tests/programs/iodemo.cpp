@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
             case 'r': report("child", pc::run_program("childdemo"), 0); break;
             case 'm': report("missing", pc::run_program("nosuchprogram"), 0); break;
             case 'p': report("saved", pc::save_png("iodemo.png"), 0); break;
+            case 'g':
+                pc::close_graphics();
+                pc::con_print("Back on the text screen.\n");
+                break;
+            case 'G': pc::open_graphics(); picture(); break;
             case 'x': pc::exit(0);
             case 'e': pc::exit(7);
             default: break;

@@ -1,0 +1,248 @@
+// The real window under Xvfb: keys typed and a click made with xdotool reach the program as BIOS
+// codes and screen pixels, the window shows the framebuffer scaled, and a waiting program costs
+// almost no processor time.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "support/run.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env_extra,
+            const std::string& cwd, const std::string& out = "/dev/null") {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) env.emplace_back(*e);
+    env.insert(env.end(), env_extra.begin(), env_extra.end());
+    std::vector<char*> argv, envp;
+    std::vector<std::string> a = args;
+    for (auto& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : -1;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool wait_for(const std::function<bool()>& ok, std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ok()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return ok();
+}
+
+// Runs a command to its end; its standard output.
+std::string command(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                    const std::string& cwd) {
+    fs::path out = fs::path(cwd) / ".command-out";
+    pid_t pid = spawn(args, env, cwd, out.string());
+    int ws = 0;
+    if (pid > 0) waitpid(pid, &ws, 0);
+    return slurp(out);
+}
+
+struct Rgb {
+    std::vector<std::uint8_t> px;
+    unsigned w = 0, h = 0;
+    std::uint32_t at(unsigned x, unsigned y) const {
+        const std::uint8_t* p = &px[(size_t(y) * w + x) * 3];
+        return std::uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
+    }
+};
+
+bool read_png(const fs::path& f, Rgb& img) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, f.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    img.w = image.width;
+    img.h = image.height;
+    img.px.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, img.px.data(), 0, nullptr) != 0;
+}
+
+// A private X server on a free display number.
+struct Xvfb {
+    pid_t pid = -1;
+    int display = -1;
+    Xvfb() {
+        for (int n = 77; n < 200 && pid < 0; n++) {
+            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (fs::exists(sock) || fs::exists(lock)) continue;
+            pid = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1400x1050x24",
+                         "-nolisten", "tcp"},
+                        {}, "/");
+            if (pid > 0 && wait_for([&] { return fs::exists(sock); }, 5000ms)) {
+                display = n;
+                return;
+            }
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+            pid = -1;
+        }
+    }
+    ~Xvfb() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    std::string name() const { return ":" + std::to_string(display); }
+};
+
+bool have(const char* program) {
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    std::istringstream dirs(path);
+    for (std::string d; std::getline(dirs, d, ':');)
+        if (access((fs::path(d) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Processor time of a process in clock ticks (user + system), from /proc/PID/stat.
+long cpu_ticks(pid_t pid) {
+    std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream in(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; i++) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+long peak_rss_kb(pid_t pid) {
+    std::istringstream in(slurp("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+} // namespace
+
+TEST(Window, KeysClicksAndThePictureInARealWindow) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(have("xdotool") && have("import")) << "xdotool and ImageMagick are needed";
+    Xvfb x;
+    ASSERT_GT(x.display, 0) << "no free display for Xvfb";
+    kwtest::GameDir dir;
+    kwtest::add_test_program(dir, "iodemo");
+    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+                                    "XDG_CONFIG_HOME=" + dir.file("config").string()};
+    fs::path out = dir.file("out.txt");
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = spawn({"./iodemo", "--scale=2"}, env, dir.path().string(), out.string());
+    ASSERT_GT(pid, 0);
+    std::string win;
+    ASSERT_TRUE(wait_for([&] {
+        win = command({"xdotool", "search", "--name", "Kettlewick Card Games"}, env,
+                      dir.path().string());
+        return !win.empty();
+    }, 10000ms));
+    double first_window_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    win = win.substr(0, win.find('\n'));
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; },
+                         5000ms));
+
+    // Idle: the program waits for a key; it should hardly use the processor.
+    std::this_thread::sleep_for(500ms);
+    long c0 = cpu_ticks(pid);
+    auto i0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(3000ms);
+    long c1 = cpu_ticks(pid);
+    double idle_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - i0).count();
+    double idle_cpu = double(c1 - c0) / double(sysconf(_SC_CLK_TCK)) / idle_s * 100;
+
+    command({"xdotool", "windowfocus", "--sync", win}, env, dir.path().string());
+    command({"xdotool", "key", "--window", win, "a", "shift+q", "ctrl+w", "Escape", "KP_7"}, env,
+            dir.path().string());
+    // Window position 201, 101 at scale 2 is screen pixel 100, 50.
+    command({"xdotool", "mousemove", "--window", win, "201", "101", "click", "1"}, env,
+            dir.path().string());
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("press") != std::string::npos; }, 5000ms))
+        << slurp(out);
+    // F12 is the window's own screenshot key: it never reaches the program.
+    command({"xdotool", "key", "--window", win, "F12", "p"}, env, dir.path().string());
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 5000ms))
+        << slurp(out);
+    std::this_thread::sleep_for(300ms);
+    command({"import", "-window", win, dir.file("window.png").string()}, env, dir.path().string());
+    long rss = peak_rss_kb(pid);
+    command({"xdotool", "key", "--window", win, "x"}, env, dir.path().string());
+    int ws = 0;
+    bool ended = wait_for([&] { return waitpid(pid, &ws, WNOHANG) == pid; }, 5000ms);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &ws, 0);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
+
+    std::string got = slurp(out);
+    for (const char* line : {"key 7777 ", "key 4177 ", "key 4375 ", "key 283 ", "key 18231 ",
+                             "press 100 50 "})
+        EXPECT_NE(got.find(line), std::string::npos) << line << " in\n" << got;
+    EXPECT_EQ(got.find("key 34304"), std::string::npos) << "F12 reached the program";
+    EXPECT_TRUE(fs::exists(dir.file("kwplay-000.png")));
+
+    // The window shows the framebuffer at twice its size (the cursor aside).
+    Rgb fb, shown;
+    ASSERT_TRUE(read_png(dir.file("iodemo.png"), fb));
+    ASSERT_TRUE(read_png(dir.file("window.png"), shown));
+    ASSERT_EQ(fb.w, 640u);
+    ASSERT_EQ(shown.w, 1280u);
+    ASSERT_EQ(shown.h, 960u);
+    int wrong = 0;
+    for (unsigned y = 0; y < 480; y += 3)
+        for (unsigned x = 0; x < 640; x += 3) {
+            if (x >= 90 && x < 120 && y >= 40 && y < 70) continue; // the mouse cursor
+            for (unsigned d = 0; d < 2; d++)
+                if (shown.at(2 * x + d, 2 * y + d) != fb.at(x, y)) wrong++;
+        }
+    EXPECT_EQ(wrong, 0);
+    // The driver's cursor is drawn over the picture at the mouse (its tip at 100, 50).
+    EXPECT_NE(shown.at(2 * 101 + 1, 2 * 52 + 1), fb.at(101, 52));
+
+    std::printf("window after %.0f ms; idle %.2f%% of a core; peak RSS %ld KiB\n",
+                first_window_ms, idle_cpu, rss);
+    EXPECT_LT(idle_cpu, 5.0);
+}
