@@ -1,0 +1,689 @@
+// Crazy Eights in-process: the rules called on a set-up table (demand, playability, discards, the
+// computer's choice, draws and flips, the mouse regions) and whole seeded games played by a test
+// player through the keyboard and the mouse.
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "games/crazy8s/crazy8s.h"
+#include "options/settings.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "support/run.h"
+#include "table/table.h"
+
+namespace {
+
+enum { C = 1, D = 2, H = 3, S = 4 };
+int cd(int s, int n) { return (s - 1) * 13 + n; }
+
+struct Stuck : std::runtime_error {
+    Stuck() : std::runtime_error("the game waits for input the test did not give") {}
+};
+
+bool keys_empty() {
+    const pc::Machine& m = pc::machine();
+    return m.key_head % 16 == m.key_tail % 16;
+}
+
+// Keys handed to the game one at a time, each when the buffer has run empty; a game that keeps
+// waiting once they are used up is stopped.
+std::deque<int> feed;
+int idle_polls;
+void feeder() {
+    if (!keys_empty()) return;
+    if (!feed.empty()) {
+        pc::push_key(feed.front());
+        feed.pop_front();
+        idle_polls = 0;
+    } else if (++idle_polls > 500) { // well before the idle watch would start the saver
+        throw Stuck();
+    }
+}
+
+class Crazy8s : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir = new kwtest::GameDir;
+        std::filesystem::current_path(dir->path());
+    }
+    static void TearDownTestSuite() {
+        std::filesystem::current_path(KW_SOURCE_DIR);
+        delete dir;
+    }
+    void SetUp() override {
+        pc::start_for_test();
+        pc::set_exit_handler([](int status) {
+            throw std::runtime_error("exit " + std::to_string(status));
+        });
+        pc::open_graphics();
+        static bool loaded = false;
+        if (!loaded) {
+            loadicons(0);
+            loadicons(1);
+            loadcrds();
+            loaded = true;
+        }
+        feed.clear();
+        idle_polls = 0;
+        pc::set_poll_hook(feeder);
+        mouseon = 0;
+        data[3] = 0; // no music: the click and the waits behave the same either way
+        screencolor = 2;
+        crazy8::firsttime = 0;
+        pc::seed_random(1);
+        initcards();
+        crazybegin();
+    }
+    void TearDown() override { pc::set_poll_hook(nullptr); }
+
+    // The discard pile (oldest first), the stock (next card first) and the computer's hand.
+    static void table(std::vector<int> discards, std::vector<int> stock, std::vector<int> comp) {
+        for (int i = 0; i <= 52; i++) pile[i] = hand[i] = 0;
+        top = 0;
+        for (int c : discards) pile[++top] = c;
+        count = top;
+        for (int c : stock) pile[++count] = c;
+        int n = 0;
+        for (int c : comp) hand[++n] = c;
+        suit = cards[pile[top]].suit;
+        pan = 0;
+        player = 0;
+        place[50].cardnum = pile[top];
+    }
+    // The player's places 1, 2 ... in order; every other place empty.
+    static void holds(std::vector<int> mine) {
+        for (int p = 1; p <= 48; p++) place[p].quality = place[p].cardnum = 0;
+        int p = 0;
+        for (int c : mine) {
+            ++p;
+            place[p].cardnum = c;
+            place[p].quality = 1;
+        }
+    }
+    static std::vector<int> comphand() {
+        std::vector<int> v;
+        for (int i = 1; hand[i] != 0; i++) v.push_back(hand[i]);
+        return v;
+    }
+    static std::vector<int> stockcards() { return std::vector<int>(pile + top + 1, pile + count + 1); }
+
+    static kwtest::GameDir* dir;
+};
+kwtest::GameDir* Crazy8s::dir = nullptr;
+
+// --- the pick-up demand ---------------------------------------------------------------------
+
+TEST_F(Crazy8s, DemandRule) {
+    struct Case {
+        int pan, card, want;
+    } cases[] = {
+        {0, cd(C, 2), 2},  {2, cd(D, 2), 4},  {4, cd(H, 2), 6}, {6, cd(S, 2), 8},
+        {8, cd(C, 2), 0},  // a fifth step would be 10, which wraps to nothing
+        {5, cd(H, 2), 2},  // a two on the Queen of spades starts again at 2, not 7
+        {4, cd(S, 12), 5}, {0, cd(S, 12), 5}, {5, cd(H, 12), 0}, {6, cd(C, 13), 0},
+        {2, cd(D, 8), 0},
+    };
+    for (const Case& c : cases) {
+        table({cd(H, 5), c.card}, {}, {});
+        pan = c.pan;
+        demand8();
+        EXPECT_EQ(pan, c.want) << "pan " << c.pan << " card " << c.card;
+    }
+}
+
+// --- playability ----------------------------------------------------------------------------
+
+TEST_F(Crazy8s, PlayableBySuitNumberOrEightOnly) {
+    struct Case {
+        std::vector<int> mine;
+        int want;
+    } cases[] = {
+        {{cd(D, 3), cd(C, 9)}, 1},  // suit
+        {{cd(D, 3), cd(S, 7)}, 1},  // number of the top card
+        {{cd(D, 3), cd(S, 8)}, 1},  // an eight
+        {{cd(D, 3), cd(S, 13)}, 0}, // nothing
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        table({cd(C, 7)}, {cd(H, 1)}, {cd(H, 2)});
+        holds(c.mine);
+        EXPECT_EQ(playable8(), c.want) << c.mine.size();
+    }
+    // Only the 32 places on the screen count, not whatever lies beyond them.
+    holds({});
+    place[33] = {0, 0, cd(C, 1), 1};
+    EXPECT_EQ(playable8(), 0);
+    EXPECT_EQ(playerwins8(), 0);
+}
+
+// --- the player's discards ------------------------------------------------------------------
+
+TEST_F(Crazy8s, IllegalDiscardChangesNothing) {
+    table({cd(C, 7)}, {cd(H, 1), cd(H, 3)}, {cd(D, 4)});
+    holds({cd(D, 3)});
+    pointerplace = 1;
+    disgard8();
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(place[1].quality, 1);
+    EXPECT_EQ(place[1].cardnum, cd(D, 3));
+    EXPECT_EQ(comphand(), std::vector<int>{cd(D, 4)});
+}
+
+TEST_F(Crazy8s, DiscardOfEqualNumberChangesSuitThenComputerFollows) {
+    // 7 of clubs on top; the player's 7 of hearts makes hearts the suit; the computer holds the
+    // 9 of hearts and the King of clubs and follows hearts.
+    table({cd(C, 7)}, {cd(S, 1), cd(S, 3)}, {cd(C, 13), cd(H, 9)});
+    holds({cd(H, 7), cd(S, 5)});
+    pointerplace = 1;
+    feed = {pc::key::space};
+    disgard8();
+    EXPECT_EQ(place[1].quality, 0);
+    EXPECT_EQ(place[1].cardnum, 0);
+    EXPECT_EQ(top, 3);
+    EXPECT_EQ(pile[2], cd(H, 7));
+    EXPECT_EQ(pile[3], cd(H, 9));
+    EXPECT_EQ(suit, H);
+    EXPECT_EQ(stockcards(), (std::vector<int>{cd(S, 1), cd(S, 3)}));
+    EXPECT_EQ(comphand(), std::vector<int>{cd(C, 13)});
+    EXPECT_EQ(player, 0);
+}
+
+TEST_F(Crazy8s, PlayersEightAsksForTheSuitAndMarksIt) {
+    table({cd(C, 7)}, {cd(S, 1), cd(S, 3)}, {cd(C, 13), cd(H, 9)});
+    holds({cd(D, 8), cd(S, 5)});
+    pointerplace = 1;
+    feed = {'x', 'h', pc::key::space};
+    disgard8(); // 'x' is no suit and is passed over; 'h' names hearts; the computer follows
+    EXPECT_EQ(pile[2], cd(D, 8));
+    EXPECT_EQ(pile[3], cd(H, 9));
+    // The computer's 9 of hearts covers the mark, so look at it straight after the choice.
+    table({cd(C, 7)}, {cd(S, 1)}, {cd(C, 13)});
+    holds({cd(D, 8)}); // the last card: the hand ends, no computer turn, no prompt
+    pointerplace = 1;
+    feed = {'s'};
+    disgard8();
+    EXPECT_EQ(suit, S);
+    EXPECT_EQ(pc::get_pixel(364, 116), 15); // the white patch on the discard
+    EXPECT_EQ(pc::get_pixel(380, 125), 15);
+    EXPECT_EQ(comphand(), std::vector<int>{cd(C, 13)});
+    EXPECT_EQ(playerwins8(), 0);
+    EXPECT_EQ(player, 0);
+}
+
+TEST_F(Crazy8s, PlayersJackSkipsTheComputerWithoutPrompt) {
+    table({cd(C, 7)}, {cd(S, 1)}, {cd(C, 13)});
+    holds({cd(C, 11), cd(S, 5)});
+    pointerplace = 1;
+    disgard8(); // no key fed: a prompt would stop the test
+    EXPECT_EQ(pile[top], cd(C, 11));
+    EXPECT_EQ(comphand(), std::vector<int>{cd(C, 13)});
+    EXPECT_EQ(player, 0);
+}
+
+TEST_F(Crazy8s, PlayersTwoMakesTheComputerTakeTwoThenItsTwoDemandsFour) {
+    table({cd(C, 7)}, {cd(S, 1), cd(S, 3), cd(S, 4)}, {cd(H, 2), cd(D, 13)});
+    holds({cd(C, 2), cd(S, 5)});
+    pointerplace = 1;
+    feed = {pc::key::space};
+    disgard8();
+    EXPECT_EQ(pile[top], cd(H, 2));
+    EXPECT_EQ(suit, H);
+    EXPECT_EQ(comphand(), (std::vector<int>{cd(D, 13), cd(S, 1), cd(S, 3)}));
+    EXPECT_EQ(player, 4);
+}
+
+// --- the computer's choice ------------------------------------------------------------------
+
+TEST_F(Crazy8s, ComputersChoiceOrder) {
+    struct Case {
+        const char* what;
+        int topcard, suit;
+        std::vector<int> comp;
+        int played, suitafter;
+    } cases[] = {
+        {"a two answers a two before the suit", cd(C, 2), C, {cd(C, 5), cd(H, 2)}, cd(H, 2), H},
+        {"the suit before the number", cd(C, 13), C, {cd(D, 13), cd(C, 5)}, cd(C, 5), C},
+        {"the number changes the suit", cd(C, 13), C, {cd(H, 3), cd(D, 13)}, cd(D, 13), D},
+        {"an eight only when nothing else fits", cd(C, 13), C, {cd(S, 8), cd(C, 4)}, cd(C, 4), C},
+        {"an eight is not played as the suit", cd(D, 9), S, {cd(S, 8), cd(S, 4)}, cd(S, 4), S},
+        // clubs 2, hearts 2, spades 1 with the eight: clubs wins the tie
+        {"eight names clubs on a tie",
+         cd(D, 9),
+         D,
+         {cd(S, 8), cd(C, 2), cd(H, 4), cd(C, 3), cd(H, 5)},
+         cd(S, 8),
+         C},
+        // spades 2 (the eight itself counts), hearts 2: hearts wins the tie
+        {"ties go hearts before spades", cd(D, 9), D, {cd(S, 8), cd(S, 3), cd(H, 4), cd(H, 5)},
+         cd(S, 8), H},
+        // spades 2 with the eight, hearts 1
+        {"the eight counts in its own suit", cd(D, 9), D, {cd(S, 8), cd(S, 3), cd(H, 4)},
+         cd(S, 8), S},
+    };
+    for (const Case& c : cases) {
+        table({cd(C, 6), c.topcard}, {cd(D, 1), cd(D, 3)}, c.comp);
+        suit = c.suit;
+        feed = {pc::key::space}; // the click before an eight's mark
+        compgo8();
+        EXPECT_EQ(pile[top], c.played) << c.what;
+        EXPECT_EQ(suit, c.suitafter) << c.what;
+        EXPECT_EQ(comphand().size(), c.comp.size() - 1) << c.what;
+        if (cards[c.played].number == 8) {
+            EXPECT_EQ(pc::get_pixel(364, 116), 15) << c.what;
+        }
+    }
+}
+
+TEST_F(Crazy8s, ComputerDrawsOneAtATimeUntilItCanPlay) {
+    table({cd(C, 6)}, {cd(D, 1), cd(H, 3), cd(C, 9), cd(S, 4)}, {cd(D, 13)});
+    compgo8();
+    EXPECT_EQ(pile[top], cd(C, 9));
+    EXPECT_EQ(comphand(), (std::vector<int>{cd(D, 13), cd(D, 1), cd(H, 3)}));
+    EXPECT_EQ(stockcards(), std::vector<int>{cd(S, 4)});
+    EXPECT_EQ(pan, 0);
+}
+
+TEST_F(Crazy8s, QueenOfSpadesMakesTheComputerTakeFive) {
+    // Nothing in the hand fits; the first card taken would. Five are taken before it chooses.
+    table({cd(C, 6), cd(S, 12)}, {cd(S, 9), cd(D, 3), cd(D, 4), cd(D, 5), cd(D, 6), cd(D, 7)},
+          {cd(H, 13)});
+    pan = 5;
+    compgo8();
+    EXPECT_EQ(pile[top], cd(S, 9));
+    EXPECT_EQ(comphand(), (std::vector<int>{cd(H, 13), cd(D, 3), cd(D, 4), cd(D, 5), cd(D, 6)}));
+    EXPECT_EQ(stockcards(), std::vector<int>{cd(D, 7)});
+    EXPECT_EQ(pan, 0);
+}
+
+TEST_F(Crazy8s, ComputersJackGivesAnExtraPassThatTakesNoCards) {
+    // The player's two: the computer takes two (hearts), plays its Jack of clubs, and in the extra
+    // pass plays its 5 of clubs straight away instead of taking two more.
+    table({cd(C, 6), cd(C, 2)}, {cd(H, 3), cd(H, 4), cd(H, 5), cd(H, 6)}, {cd(C, 11), cd(C, 5)});
+    pan = 2;
+    compgo8();
+    EXPECT_EQ(pile[top - 1], cd(C, 11));
+    EXPECT_EQ(pile[top], cd(C, 5));
+    EXPECT_EQ(comphand(), (std::vector<int>{cd(H, 3), cd(H, 4)}));
+    EXPECT_EQ(stockcards(), (std::vector<int>{cd(H, 5), cd(H, 6)}));
+}
+
+TEST_F(Crazy8s, ComputerWithNothingToDrawOrPlayEndsItsTurn) {
+    table({cd(C, 6)}, {}, {cd(D, 13), cd(H, 3)});
+    compgo8();
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(comphand(), (std::vector<int>{cd(D, 13), cd(H, 3)}));
+}
+
+// --- drawing and the flip -------------------------------------------------------------------
+
+TEST_F(Crazy8s, StockOnlyAnswersWhenNothingIsPlayableOrADemandIsOpen) {
+    table({cd(C, 6)}, {cd(D, 1), cd(D, 2)}, {cd(H, 13)});
+    holds({cd(C, 3)});
+    pointerplace = 49;
+    space8();
+    EXPECT_EQ(count, 3); // a playable club: no draw
+    player = 2;
+    space8();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(player, 1);
+    EXPECT_EQ(place[2].cardnum, cd(D, 1));
+    EXPECT_EQ(pointerplace, 49);
+}
+
+TEST_F(Crazy8s, PlayerDrawsIntoTheFirstFreePlace) {
+    table({cd(C, 6)}, {cd(D, 1), cd(D, 2), cd(D, 3)}, {cd(H, 13)});
+    holds({cd(D, 4), cd(D, 5), cd(D, 7)});
+    place[2].quality = 0; // played earlier
+    place[2].cardnum = 0;
+    pointerplace = 49;
+    space8();
+    EXPECT_EQ(place[2].cardnum, cd(D, 1));
+    EXPECT_EQ(place[2].quality, 1);
+    space8();
+    EXPECT_EQ(place[4].cardnum, cd(D, 2));
+}
+
+TEST_F(Crazy8s, LastStockCardFlipsAtOnce) {
+    // Discards oldest first 1, 2, 3, 4 of hearts and the 6 of clubs on top.
+    table({cd(H, 1), cd(H, 2), cd(H, 3), cd(H, 4), cd(C, 6)}, {cd(D, 9)}, {cd(H, 13)});
+    holds({cd(D, 4)});
+    pointerplace = 49;
+    feed = {pc::key::space}; // the flip prompt comes before the player can play
+    space8();
+    EXPECT_EQ(place[2].cardnum, cd(D, 9));
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(pile[1], cd(C, 6));
+    // four cards are not shuffled: the oldest discard is drawn first
+    EXPECT_EQ(stockcards(), (std::vector<int>{cd(H, 1), cd(H, 2), cd(H, 3), cd(H, 4)}));
+}
+
+TEST_F(Crazy8s, FlipOfFiveOrMoreShuffles) {
+    std::vector<int> old = {cd(H, 1), cd(H, 2), cd(H, 3), cd(H, 4), cd(H, 5), cd(H, 6)};
+    std::vector<int> discards = old;
+    discards.push_back(cd(C, 6));
+    bool moved = false;
+    for (unsigned seed = 1; seed <= 3; seed++) {
+        table(discards, {}, {cd(H, 13)});
+        pc::seed_random(seed);
+        feed = {pc::key::space};
+        flipdeck();
+        EXPECT_EQ(top, 1);
+        EXPECT_EQ(pile[1], cd(C, 6));
+        std::vector<int> got = stockcards();
+        EXPECT_TRUE(std::is_permutation(got.begin(), got.end(), old.begin(), old.end()));
+        moved = moved || got != old;
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(Crazy8s, OneCardLeftDrawsNothingAndDropsTheDemand) {
+    table({cd(C, 6)}, {}, {cd(H, 13)});
+    holds({cd(D, 4)});
+    player = 3;
+    pointerplace = 49;
+    space8();
+    EXPECT_EQ(player, 0);
+    EXPECT_EQ(place[2].quality, 0);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(Crazy8s, EmptyStockUnderNewDiscardsIsTurnedOverBeforeADraw) {
+    // After a flip that found one card the discard pile grew again: two discards, no stock.
+    table({cd(H, 1), cd(C, 6)}, {}, {cd(H, 13)});
+    holds({cd(D, 4)});
+    pointerplace = 49;
+    feed = {pc::key::space, pc::key::space}; // turned over, then the last card flips again
+    space8();
+    EXPECT_EQ(place[2].cardnum, cd(H, 1));
+    EXPECT_EQ(pile[1], cd(C, 6));
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(count, 1);
+    // The computer the same way: it turns the pile over and takes the card.
+    table({cd(H, 1), cd(C, 6)}, {}, {cd(D, 13)});
+    feed = {pc::key::space, pc::key::space};
+    compgo8();
+    EXPECT_EQ(comphand(), (std::vector<int>{cd(D, 13), cd(H, 1)}));
+    EXPECT_EQ(pile[1], cd(C, 6));
+}
+
+TEST_F(Crazy8s, FullHandDrawsNothingButTheDemandCountsDown) {
+    // 32 cards none of which goes on the 6 of clubs.
+    std::vector<int> mine;
+    for (int s = D; s <= S; s++)
+        for (int n = 1; n <= 13; n++)
+            if (n != 6 && n != 8 && mine.size() < 32) mine.push_back(cd(s, n));
+    table({cd(C, 6)}, {cd(C, 9), cd(C, 10)}, {cd(C, 13)});
+    holds(mine);
+    player = 2;
+    pointerplace = 49;
+    space8();
+    EXPECT_EQ(count, 3); // nothing taken
+    EXPECT_EQ(player, 1);
+    EXPECT_EQ(place[33].quality, 0);
+    space8();
+    EXPECT_EQ(player, 0);
+    EXPECT_EQ(count, 3);
+}
+
+// --- places on the table --------------------------------------------------------------------
+
+TEST_F(Crazy8s, EmptyPlaceActsOnTheCardAboveIt) {
+    table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13), cd(C, 5)});
+    holds({cd(C, 3), cd(S, 4)});
+    pointerplace = 9; // empty, below the 3 of clubs
+    feed = {pc::key::space};
+    space8();
+    EXPECT_EQ(place[1].quality, 0);
+    EXPECT_EQ(pile[2], cd(C, 3));
+    EXPECT_EQ(pointerplace, 9);
+    // Row 1 has nothing above it: an empty place there does nothing.
+    table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13)});
+    holds({cd(D, 3)});
+    place[1].quality = place[1].cardnum = 0;
+    place[9] = {place[9].xposit, place[9].yposit, cd(C, 3), 1};
+    pointerplace = 1;
+    space8();
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(place[9].quality, 1);
+}
+
+TEST_F(Crazy8s, MouseRegions) {
+    mouseon = 1;
+    struct Case {
+        int x, y, code, place;
+    } cases[] = {
+        {25, 230, pc::key::space, 1},  {88, 273, pc::key::space, 1}, // first card's corners
+        {89, 250, 0, 0},               {98, 250, 0, 0},              // the gap
+        {99, 250, pc::key::space, 2}, {24, 250, 0, 0},              // left of the hand
+        {613, 250, pc::key::space, 8}, {614, 250, 0, 0},             // right of column 8
+        {560, 370, pc::key::space, 32}, {40, 300, pc::key::space, 9},
+        {40, 415, pc::key::space, 33}, {560, 459, pc::key::space, 48}, // rows 5 and 6
+        {245, 108, pc::key::space, 49}, {310, 197, pc::key::space, 49}, {311, 150, 0, 0},
+        {448, 131, 0x1071, 0},          {506, 157, 0x1071, 0},          {507, 150, 0, 0},
+        {448, 170, 0x186F, 0},          {544, 209, 0x186F, 0},          {545, 190, 0, 0},
+        {350, 150, 0, 0}, // the discard pile is no target
+    };
+    for (const Case& c : cases) {
+        pointerplace = 0;
+        pc::set_mouse(c.x, c.y, true);
+        EXPECT_EQ(crazymouse(), c.code) << c.x << "," << c.y;
+        EXPECT_EQ(pointerplace, c.place) << c.x << "," << c.y;
+        pc::set_mouse(c.x, c.y, false);
+    }
+    pc::set_mouse(30, 240, false); // released before the poll
+    EXPECT_EQ(crazymouse(), 0);
+}
+
+TEST_F(Crazy8s, ClickOnTheLowerHalfOfARowOneCardPlaysIt) {
+    mouseon = 1;
+    table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13), cd(C, 5)});
+    holds({cd(C, 3), cd(S, 4)});
+    pc::set_mouse(40, 300, true); // row 2's band, place 9 empty
+    ASSERT_EQ(crazymouse(), pc::key::space);
+    pc::set_mouse(40, 300, false);
+    feed = {pc::key::space};
+    space8();
+    EXPECT_EQ(pile[2], cd(C, 3));
+    // Row 5's band reaches the lower half of row 4 the same way.
+    table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13), cd(C, 5)});
+    holds({cd(S, 4)});
+    place[25] = {place[25].xposit, place[25].yposit, cd(C, 3), 1};
+    pc::set_mouse(40, 420, true);
+    ASSERT_EQ(crazymouse(), pc::key::space);
+    pc::set_mouse(40, 420, false);
+    feed = {pc::key::space};
+    space8();
+    EXPECT_EQ(place[25].quality, 0);
+    EXPECT_EQ(pile[2], cd(C, 3));
+}
+
+TEST_F(Crazy8s, ComputersHandIsDrawnUpTo38Cards) {
+    std::vector<int> comp;
+    for (int k = 1; k <= 38; k++) comp.push_back(k);
+    table({52}, {}, comp);
+    drawhand();
+    EXPECT_EQ(pc::get_pixel(14, 50), screencolor);
+    bool back = false; // the first back starts at x = 15
+    for (int x = 15; x < 30; x++) back = back || pc::get_pixel(x, 50) != screencolor;
+    EXPECT_TRUE(back);
+    pc::set_fill_color(4);
+    pc::bar(1, 10, 639, 101);
+    hand[39] = 39;
+    drawhand(); // 39 cards: the old picture stays
+    EXPECT_EQ(pc::get_pixel(20, 50), 4);
+}
+
+TEST_F(Crazy8s, RedrawRebuildsSuitMarkAndDemand) {
+    table({cd(C, 6), cd(D, 8)}, {cd(D, 1)}, {cd(H, 13)});
+    holds({cd(C, 3)});
+    suit = S;
+    player = 2;
+    pc::set_fill_color(0);
+    pc::bar(0, 0, 639, 479);
+    drawcrazy();
+    EXPECT_EQ(pc::get_pixel(364, 116), 15); // the white patch of the mark
+    bool spade = false, demand = false;
+    for (int y = 135; y < 185; y++)
+        for (int x = 365; x < 400; x++) spade = spade || pc::get_pixel(x, y) == 0;
+    for (int y = 198; y < 225; y++)
+        for (int x = 10; x < 240; x++) demand = demand || pc::get_pixel(x, y) == 1;
+    EXPECT_TRUE(spade);
+    EXPECT_TRUE(demand);
+    EXPECT_EQ(pc::get_pixel(5, 5), screencolor);
+}
+
+// --- whole games ----------------------------------------------------------------------------
+
+// A test player that looks at the table at every input poll. It heads for the first playable
+// card, or the stock when nothing fits or a demand is open, and presses space or clicks there.
+// When its last move changed nothing the game is waiting for something else: it tries the space
+// bar (a prompt), then the suit chooser's clubs, and round again.
+class TestPlayer {
+  public:
+    explicit TestPlayer(bool mouse) : mouse_(mouse) {}
+    void poll() {
+        if (++polls_ > 100000) throw Stuck();
+        checkcards();
+        if (held_ > 0) {
+            if (++held_ > 2) { // the game has asked the driver while it was down
+                pc::set_mouse(hx_, hy_, false);
+                held_ = 0;
+            }
+            return;
+        }
+        if (!keys_empty()) return;
+        std::vector<int> now = snapshot();
+        level_ = now == last_ ? level_ + 1 : 0;
+        last_ = now;
+        int target = choose();
+        if (target == 0) {
+            pc::push_key('q'); // a stuck table: nothing fits and nothing can be drawn
+            return;
+        }
+        int step = level_ % 3;
+        if (mouse_) {
+            if (step == 0 && target == 49) press(270, 150);
+            else if (step == 0) press(place[target].xposit + 30, place[target].yposit + 20);
+            else if (step == 1) press(600, 20);
+            else press(70, 140);
+        } else {
+            if (step == 0) pc::push_key(move(target));
+            else if (step == 1) pc::push_key(pc::key::space);
+            else pc::push_key('c');
+        }
+    }
+    int polls() const { return polls_; }
+
+  private:
+    void press(int x, int y) {
+        hx_ = x;
+        hy_ = y;
+        held_ = 1;
+        pc::set_mouse(x, y, true);
+    }
+    static int fits(int c) {
+        return c != 0 && (cards[c].suit == suit || cards[c].number == cards[pile[top]].number ||
+                          cards[c].number == 8);
+    }
+    // The place to act on: a card that fits, else the stock; 0 when neither is any use.
+    static int choose() {
+        if (player == 0)
+            for (int p = 1; p <= 32; p++)
+                if (place[p].quality == 1 && fits(place[p].cardnum)) return p;
+        if (count == 1) return 0;
+        if (player == 0 && playerwins8() == 1) {
+            int held = 0;
+            for (int p = 1; p <= 32; p++) held += place[p].quality == 1;
+            if (held == 32) return 0; // a full hand cannot take more
+        }
+        return 49;
+    }
+    static int move(int target) {
+        int p = pointerplace;
+        if (p == target) return pc::key::space;
+        if (target == 49) return pc::key::up;
+        if (p == 49) return pc::key::down;
+        int row = (p - 1) / 8, trow = (target - 1) / 8;
+        if (row > trow) return pc::key::up;
+        if (row < trow) return pc::key::down;
+        return p > target ? pc::key::left : pc::key::right;
+    }
+    static std::vector<int> snapshot() {
+        std::vector<int> v = {pointerplace, count, top, suit, player, pan, pile[top]};
+        for (int i = 1; i <= 52; i++) v.push_back(hand[i]);
+        for (int p = 1; p <= 48; p++) v.push_back(place[p].quality * 100 + place[p].cardnum);
+        return v;
+    }
+    // Every card is somewhere, once: in the player's places, the computer's hand or the pile.
+    static void checkcards() {
+        int seen[53] = {};
+        for (int p = 1; p <= 48; p++)
+            if (place[p].quality == 1) seen[place[p].cardnum]++;
+        for (int i = 1; hand[i] != 0; i++) seen[hand[i]]++;
+        for (int i = 1; i <= count; i++) seen[pile[i]]++;
+        for (int k = 1; k <= 52; k++)
+            if (seen[k] != 1) throw std::runtime_error("card " + std::to_string(k) + " seen " +
+                                                       std::to_string(seen[k]) + " times");
+        if (seen[0] != 0) throw std::runtime_error("an empty card in play");
+    }
+
+    bool mouse_;
+    int polls_ = 0, level_ = 0, held_ = 0, hx_ = 0, hy_ = 0;
+    std::vector<int> last_;
+};
+
+// The panel now on the screen against the same panel drawn afresh.
+bool panelshows(const char* l1, const char* l2, const char* l3, const char* l4, const char* l5,
+                const char* l6) {
+    std::vector<int> shown;
+    for (int y = 105; y <= 375; y++)
+        for (int x = 190; x <= 460; x++) shown.push_back(pc::get_pixel(x, y));
+    outtro(l1, l2, l3, l4, l5, l6);
+    size_t i = 0;
+    for (int y = 105; y <= 375; y++)
+        for (int x = 190; x <= 460; x++)
+            if (pc::get_pixel(x, y) != shown[i++]) return false;
+    return true;
+}
+
+TEST_F(Crazy8s, HundredWholeGamesEndProperly) {
+    int won = 0, lost = 0, quit = 0;
+    for (unsigned seed = 1; seed <= 100; seed++) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        pc::start_for_test();
+        pc::open_graphics();
+        bool mouse = seed % 2 == 0;
+        mouseon = mouse ? 1 : 0;
+        data[3] = seed % 4 == 1 ? 1 : 0; // some games with the music playing through
+        TestPlayer tp(mouse);
+        pc::set_poll_hook([&tp] { tp.poll(); });
+        pc::seed_random(seed);
+        ASSERT_NO_THROW(crazy8s());
+        releasebuf();
+        if (playerwins8() == 0) {
+            won++;
+            EXPECT_TRUE(panelshows("  Congratulations !!!", " ", "      You won!!!", " ",
+                                   "    Would you like", "    to play again?"));
+            EXPECT_EQ(pc::get_pixel(5, 470), 7); // the winner screen's strip stays round it
+        } else {
+            if (hand[1] == 0) lost++;
+            else quit++;
+            EXPECT_TRUE(panelshows("   Thank you for", "       playing", " ",
+                                   "    Would you like", "    to play again?", " "));
+            EXPECT_EQ(pc::get_pixel(5, 300), screencolor); // the table stays round it
+        }
+    }
+    EXPECT_EQ(won + lost + quit, 100);
+    EXPECT_GT(won, 0);
+    EXPECT_GT(lost, 0);
+    std::printf("won %d, lost %d, stuck and quit %d\n", won, lost, quit);
+}
+
+} // namespace
