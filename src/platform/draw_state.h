@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/machine.h"
 #include "platform/screen.h"
@@ -42,16 +43,21 @@ class Paint {
         changed_ |= p != c;
         p = static_cast<std::uint8_t>(c);
     }
-    // Row y from x1 to x2 inclusive, clipped; x1 <= x2 expected.
+    // Row y from x1 to x2 inclusive, clipped.
     void span(int x1, int x2, int y, int c) {
         if (y < 0 || y >= screen_height) return;
         if (x1 < 0) x1 = 0;
         if (x2 >= screen_width) x2 = screen_width - 1;
-        std::uint8_t* p = m_.frame[y];
-        for (int x = x1; x <= x2; ++x) {
-            changed_ |= p[x] != c;
-            p[x] = static_cast<std::uint8_t>(c);
-        }
+        if (x1 > x2) return;
+        std::uint8_t* p = m_.frame[y] + x1;
+        const auto v = static_cast<std::uint8_t>(c);
+        const int n = x2 - x1 + 1;
+        // Compare first, in a local, so both loops vectorise; most redraws change nothing.
+        unsigned diff = 0;
+        for (int i = 0; i < n; ++i) diff |= p[i] ^ v;
+        if (!diff) return;
+        changed_ = true;
+        std::memset(p, v, static_cast<std::size_t>(n));
     }
     void mark_changed() { changed_ = true; }
 

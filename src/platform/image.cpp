@@ -30,6 +30,19 @@ unsigned get16(const unsigned char* p) {
     return p[0] | (p[1] << 8);
 }
 
+// One row of a put: d = op(d, s) over n pixels; true when a pixel changed. One loop per mode,
+// with the difference gathered in a local, so the compiler vectorises it.
+template <class Op>
+bool combine(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n, Op op) {
+    unsigned diff = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t v = op(d[i], s[i]);
+        diff |= d[i] ^ v;
+        d[i] = v;
+    }
+    return diff != 0;
+}
+
 } // namespace
 
 unsigned block_length(unsigned w_minus_1, unsigned h_minus_1) {
@@ -100,30 +113,24 @@ void put_image(int x, int y, const unsigned char* block, int mode) {
         const std::uint8_t* s = pix + (cx1 - x - 8 * first);
         std::uint8_t* d = p.row(sy) + cx1;
         const int n = cx2 - cx1 + 1;
-        std::uint8_t diff = 0;
-        for (int i = 0; i < n; ++i) {
-            std::uint8_t old = d[i], v;
-            switch (mode) {
-            case xor_put:
-                v = old ^ s[i];
-                break;
-            case or_put:
-                v = old | s[i];
-                break;
-            case and_put:
-                v = old & s[i];
-                break;
-            case not_put:
-                v = ~s[i] & 15;
-                break;
-            default:
-                v = s[i];
-                break;
-            }
-            diff |= old ^ v;
-            d[i] = v;
+        switch (mode) {
+        case xor_put:
+            changed |= combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o ^ v; });
+            break;
+        case or_put:
+            changed |= combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o | v; });
+            break;
+        case and_put:
+            changed |= combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o & v; });
+            break;
+        case not_put:
+            changed |= combine(d, s, n,
+                               [](std::uint8_t, std::uint8_t v) { return std::uint8_t(~v & 15); });
+            break;
+        default:
+            changed |= combine(d, s, n, [](std::uint8_t, std::uint8_t v) { return v; });
+            break;
         }
-        changed |= diff != 0;
     }
     if (changed) p.mark_changed();
 }

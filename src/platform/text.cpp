@@ -74,14 +74,25 @@ int advance(const Stroke& st, unsigned char c) {
     return static_cast<int>(std::lround((g.right - g.left) * st.sx));
 }
 
+// A stroke pen wide: squares at both ends, and along the line a run of pen pixels across its
+// main direction at each step (the steps themselves cover the other direction).
 void stroke_line(Paint& p, int x1, int y1, int x2, int y2, int pen, int c) {
+    if (pen == 1) {
+        each_line_pixel(x1, y1, x2, y2, [&](int x, int y) { p.pixel(x, y, c); });
+        return;
+    }
     const int lo = -(pen - 1) / 2, hi = pen / 2;
-    each_line_pixel(x1, y1, x2, y2, [&](int x, int y) {
-        if (pen == 1)
-            p.pixel(x, y, c);
-        else
-            for (int oy = lo; oy <= hi; ++oy) p.span(x + lo, x + hi, y + oy, c);
-    });
+    for (int oy = lo; oy <= hi; ++oy) {
+        p.span(x1 + lo, x1 + hi, y1 + oy, c);
+        p.span(x2 + lo, x2 + hi, y2 + oy, c);
+    }
+    if (std::abs(x2 - x1) >= std::abs(y2 - y1)) {
+        each_line_pixel(x1, y1, x2, y2, [&](int x, int y) {
+            for (int oy = lo; oy <= hi; ++oy) p.pixel(x, y + oy, c);
+        });
+    } else {
+        each_line_pixel(x1, y1, x2, y2, [&](int x, int y) { p.span(x + lo, x + hi, y, c); });
+    }
 }
 
 void draw_stroke_text(int x, int y, const char* text) {
