@@ -37,19 +37,32 @@ int get_color();
 void set_fill_color(int c); // fills are always solid
 int get_fill_color();
 
-// All shapes clip to the screen. Rectangles include both corners.
+// All shapes clip to the screen. Rectangles include both corners, and either corner may come
+// first. Colours are taken modulo 16. Every call that changes a pixel or a palette entry bumps
+// Machine::changes once (a call that changes nothing does not), so the frontends present only
+// on change. The drawing state (colours, background, font) belongs to the process: a child
+// program sharing the machine has its own.
 void put_pixel(int x, int y, int c);
 int get_pixel(int x, int y); // 0 outside the screen
 void bar(int x1, int y1, int x2, int y2);       // filled with the fill colour, no outline
 void rectangle(int x1, int y1, int x2, int y2); // outline in the current colour
-void line(int x1, int y1, int x2, int y2);
-void circle(int x, int y, int radius); // outline, round on the 640 x 480 screen
+void line(int x1, int y1, int x2, int y2); // Bresenham, both end points included
+// Outline, round on the 640 x 480 screen (square pixels): the midpoint circle, 8-connected,
+// through (x +- radius, y) and (x, y +- radius).
+void circle(int x, int y, int radius);
 // Outline in the current colour and filled with the fill colour. Angles in degrees,
-// counter-clockwise from 3 o'clock.
+// counter-clockwise from 3 o'clock, from start_angle to end_angle (end below start wraps
+// through 3 o'clock; 0 to 360 is the whole disc). The slice is every pixel within radius + 1/2
+// of the centre inside the angles, plus both radii; its outline is the slice's pixels next to
+// a pixel outside it, a closed border that a flood fill from inside cannot leave.
 void pie_slice(int x, int y, int start_angle, int end_angle, int radius);
 // n points as x0, y0, x1, y1, ...; outlined in the current colour, filled with the fill colour.
+// The last point joins the first. Filled by the even-odd rule through the pixel centres.
 void fill_poly(int n, const int* points);
-// Fills with the fill colour from (x, y) outwards up to pixels of the border colour.
+// Fills with the fill colour from (x, y) outwards up to pixels of the border colour: every
+// pixel reachable by steps left, right, up and down without touching the border colour
+// (4-connected, so a diagonal line seals, a one-pixel gap in a row does not). A seed on the
+// border colour or off the screen fills nothing.
 void flood_fill(int x, int y, int border);
 
 } // namespace pc
