@@ -1,5 +1,4 @@
 // The four table games: their questions, deals and tables, played in-process on a headless PC.
-#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 #include <set>
@@ -9,6 +8,7 @@
 #include "games/tables/tables.h"
 #include "options/settings.h"
 #include "platform/pc.h"
+#include "support/run.h"
 #include "table/table.h"
 
 namespace {
@@ -270,3 +270,37 @@ TEST_F(TablesTest, BlackjackClickBetweenTheWordsDoesNothing) {
 }
 
 } // namespace
+
+// Through the menu: each entry asks its question, deals, waits for "(Click)" and brings the title
+// screen back as it was.
+TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
+    const struct {
+        const char* name;
+        const char* answer;
+    } entries[] = {{"3", nullptr}, {"4", "key 2"}, {"5", "key b"}, {"5", "key n"},
+                   {"6", "key 1"}, {"6", "key 3"}};
+    for (const auto& e : entries) {
+        kwtest::GameDir dir;
+        std::string script = "wait 2\nshot before.png\nkey " + std::string(e.name) + "\n";
+        if (e.answer) script += std::string(e.answer) + "\n";
+        // Keys other than the space bar leave the table waiting.
+        script += "wait 2\nshot table.png\nkey Enter\nkey x\nwait 2\nshot still.png\nkey Space\n"
+                  "wait 2\nshot after.png\nkey q\nkey Space\n";
+        auto r = kwtest::run(dir, script, {"--seed=7"});
+        EXPECT_EQ(r.status, 0) << e.name << ": " << r.err;
+        EXPECT_EQ(dir.read("before.png"), dir.read("after.png")) << e.name;
+        EXPECT_NE(dir.read("before.png"), dir.read("table.png")) << e.name;
+        EXPECT_EQ(dir.read("table.png"), dir.read("still.png")) << e.name;
+    }
+}
+
+TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
+    kwtest::GameDir dir;
+    // Blackjack for two by a click on "TWO", then a click for "(Click)".
+    auto r = kwtest::run(dir, "wait 2\nshot before.png\nkey 6\nwait 2\nclick 250 400\nwait 2\n"
+                              "shot table.png\nclick 300 300\nwait 2\nshot after.png\nkey q\n"
+                              "key Space\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(dir.read("before.png"), dir.read("table.png"));
+    EXPECT_EQ(dir.read("before.png"), dir.read("after.png"));
+}
