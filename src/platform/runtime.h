@@ -60,6 +60,8 @@ void window_set_player_input(bool on); // off while an input script runs
 // The speaker's audio device (speaker.cpp).
 void audio_open();
 void audio_close();
+// The next n samples (48 kHz, mono) of the speaker's tone; the audio thread calls it.
+void speaker_render(float* out, int n);
 
 // Keeps the frontend alive while the child `pid` runs (a headless child's polls are served
 // here) and gives its exit status.

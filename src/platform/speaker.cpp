@@ -3,6 +3,7 @@
 #include "platform/speaker.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/machine.h"
@@ -17,7 +18,7 @@ SDL_AudioDeviceID device = 0;
 
 // The synthesiser's own state, touched only by the audio thread.
 double phase = 0;     // 0..1 through one period
-double level = 0;     // the envelope, 0..1, follows the target in short ramps
+double gate = 0;      // the envelope, 0..1, follows the tone in 4 ms ramps
 double playing_hz = 0;
 
 // PolyBLEP: takes the step's aliasing out of a naive square wave at its two edges.
@@ -34,18 +35,25 @@ double blep(double t, double dt) {
 }
 
 void fill(void*, Uint8* stream, int len) {
+    rt::speaker_render(reinterpret_cast<float*>(stream), len / int(sizeof(float)));
+}
+
+} // namespace
+
+namespace rt {
+
+void speaker_render(float* out, int n) {
     const Machine& m = machine();
-    auto* out = reinterpret_cast<float*>(stream);
-    int n = len / int(sizeof(float));
     int hz = m.tone_hz;
     bool on = hz >= 20 && hz <= 20000 && !m.muted;
-    double target = on ? m.volume / 100.0 * 0.5 : 0;
+    double target = on ? 1 : 0;
+    double amplitude = std::clamp(m.volume, 0, 100) / 100.0 * 0.5;
     if (on) playing_hz = hz; // the old frequency fades out when the tone stops
     const double ramp = 1.0 / (0.004 * rate); // 4 ms from silence to full
     for (int i = 0; i < n; i++) {
-        if (level < target) level = std::min(target, level + ramp);
-        else if (level > target) level = std::max(target, level - ramp);
-        if (level <= 0 || playing_hz <= 0) {
+        if (gate < target) gate = std::min(target, gate + ramp);
+        else if (gate > target) gate = std::max(target, gate - ramp);
+        if (gate <= 0 || playing_hz <= 0) {
             out[i] = 0;
             continue;
         }
@@ -55,15 +63,11 @@ void fill(void*, Uint8* stream, int len) {
         double t2 = phase + 0.5;
         if (t2 >= 1) t2 -= 1;
         v -= blep(t2, dt);
-        out[i] = float(v * level);
+        out[i] = float(v * gate * amplitude);
         phase += dt;
         if (phase >= 1) phase -= 1;
     }
 }
-
-} // namespace
-
-namespace rt {
 
 void audio_open() {
     if (device) return;
