@@ -2,6 +2,7 @@
 // clipping, capture round trips, and reading blocks from damaged files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,6 +203,40 @@ TEST_F(ReadBlock, RefusesDamagedInput) {
         std::fclose(f);
         f_ = nullptr;
     }
+}
+
+TEST_F(ReadBlock, GarbageNeverReadsPastTheFileOrLeaks) {
+    // Files of random bytes: every block read is whole and fits the screen, the reads end with
+    // block_end or block_bad, and nothing is left allocated (the sanitizers watch).
+    std::uint32_t seed = 12345;
+    std::size_t blocks = 0;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<unsigned char> bytes(next() % 300);
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(next());
+        if (bytes.size() > 4 && round % 2) { // a small first header, so whole blocks come too
+            bytes[0] &= 7, bytes[2] &= 7;
+            bytes[1] = bytes[3] = 0;
+        }
+        std::FILE* f = file(bytes);
+        std::size_t used = 0, whole = 0;
+        int r;
+        unsigned char* got = nullptr;
+        while ((r = pc::read_block(f, &got)) == pc::block_ok) {
+            const unsigned len = pc::block_length(got[0] | got[1] << 8, got[2] | got[3] << 8);
+            used += len;
+            ++whole;
+            EXPECT_LE(used, bytes.size());
+            pc::put_image(0, 0, got, pc::copy_put);
+            std::free(got);
+        }
+        EXPECT_TRUE(r == pc::block_end || r == pc::block_bad) << r;
+        EXPECT_EQ(got, nullptr);
+        std::fclose(f);
+        f_ = nullptr;
+        blocks += whole;
+    }
+    EXPECT_GT(blocks, 50u); // the whole blocks were read, not refused with the rest
 }
 
 TEST_F(ReadBlock, AcceptsAFullScreenBlock) {
