@@ -278,3 +278,20 @@ TEST(ShellRun, TheTitleMusic) {
     ASSERT_FALSE(quiet.empty());
     EXPECT_GT(std::atoi(quiet.back().c_str()), notes.back().first);
 }
+
+// Every key read on the title screen restarts the idle time, even one that chooses nothing.
+TEST(ShellRun, TitleKeysRestartTheIdleTime) {
+    struct {
+        const char* script;
+        size_t spawns;
+    } cases[] = {
+        {"key Space\nwait 1500\nkey Up\nwait 1500\nkey q\nkey Space\n", 0},
+        {"key Space\nwait 2500\nkey q\nkey Space\n", 1},
+    };
+    for (auto c : cases) {
+        kwtest::GameDir dir;
+        auto r = kwtest::run(dir, c.script);
+        EXPECT_EQ(r.status, 0) << c.script << r.err;
+        EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), c.spawns) << c.script << r.trace;
+    }
+}
