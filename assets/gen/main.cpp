@@ -95,6 +95,41 @@ void opening_view(const fs::path& game, const fs::path& png) {
     pc::save_png(png.c_str());
 }
 
+// The control icons where the game puts them: copied on the white instructions page, inverted
+// on the black options page; and the suit symbols in the Crazy Eights suit chooser.
+void icons_view(const fs::path& game, const fs::path& png) {
+    std::vector<unsigned char*> icons;
+    std::FILE* f = std::fopen((game / "source1.dat").c_str(), "rb");
+    unsigned char* block = nullptr;
+    while (f && pc::read_block(f, &block) == pc::block_ok) icons.push_back(block);
+    if (f) std::fclose(f);
+    pc::set_all_palette(pc::standard_palette());
+    pc::set_fill_color(15);
+    pc::bar(0, 0, 639, 239);
+    pc::set_fill_color(0);
+    pc::bar(0, 240, 639, 479);
+    if (icons.size() == 19) {
+        pc::put_image(10, 200, icons[16], pc::copy_put);
+        pc::put_image(590, 200, icons[17], pc::copy_put);
+        pc::put_image(295, 165, icons[18], pc::copy_put);
+        pc::put_image(591, 445, icons[17], pc::not_put);
+        pc::put_image(10, 445, icons[18], pc::not_put);
+        pc::put_image(10, 380, icons[16], pc::not_put);
+        pc::put_image(591, 380, icons[18], pc::not_put);
+        // the suit chooser: a white box with a blue edge, the symbols at their places
+        pc::set_fill_color(15);
+        pc::set_color(1);
+        pc::bar(60, 20, 200, 65);
+        pc::rectangle(60, 20, 200, 65);
+        pc::put_image(62, 30, icons[0], pc::copy_put);
+        pc::put_image(94, 22, icons[1], pc::copy_put);
+        pc::put_image(133, 22, icons[2], pc::copy_put);
+        pc::put_image(170, 22, icons[3], pc::copy_put);
+    }
+    for (unsigned char* b : icons) std::free(b);
+    pc::save_png(png.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +161,7 @@ int main(int argc, char** argv) {
         sheet(game, dir / "sheet_faces.png", 7, {"source2.dat"});
         sheet(game, dir / "sheet_walkers.png", 0, {"source5.dat", "source6.dat"});
         opening_view(game, dir / "opening.png");
+        icons_view(game, dir / "icons_in_place.png");
     }
     pc::close_graphics();
     return 0;
