@@ -327,4 +327,23 @@ TEST_F(Rules, TakingACardFromThePlayLoop) {
     EXPECT_EQ(pan, 1);
 }
 
+TEST_F(Rules, ThePointerIsBackAtOnceAfterTheSaver) {
+    pointerplace = 20;
+    reservebuf(20);
+    drawpointer();
+    int x = place[20].xposit - 5, y = place[20].yposit + 4; // inside the pointer's mark
+    ASSERT_EQ(pc::get_pixel(x, y), 9);
+    // No input for longer than the idle limit: the saver's turn comes (there is no saver
+    // program here), the table is redrawn, and then Esc.
+    int polls = 0;
+    pc::set_poll_hook([&] {
+        if (++polls == 2600) pc::push_key(pc::key::esc);
+    });
+    main52();
+    pc::set_poll_hook(nullptr);
+    EXPECT_GE(polls, 2600);
+    EXPECT_EQ(pc::get_pixel(x, y), 9);
+    releasebuf();
+}
+
 } // namespace

@@ -208,7 +208,9 @@ static void options52() {
 void main52() {
     scrsaver(0, drawpickup);
     for (;;) {
-        scrsaver(1, drawpickup);
+        // Decided: after the saver the pointer is drawn again at once, so the player sees
+        // where it stands; drawpointer saves the freshly redrawn area beneath it.
+        if (scrsaver(1, drawpickup) == 1 && mouseon != 1) drawpointer();
         int k = 0;
         if (pc::key_waiting()) {
             k = pc::read_key();
