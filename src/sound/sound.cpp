@@ -52,6 +52,8 @@ int tunes(int piece) {
     return cnt == 1 ? 1 : 0;
 }
 
+// The click is held for a fixed 35 ms of real time: a counted busy loop would be too short to
+// hear on any machine of today. Only a switch of exactly 1 counts as on.
 void cardclick() {
     if (data[4] != 1) return;
     pc::sound(523);
