@@ -81,6 +81,7 @@ void set_palette(int index, int ega_value) {
 }
 
 void set_all_palette(const std::uint8_t ega_values[16]) {
+    if (!ega_values) return;
     for (int i = 0; i < 16; ++i) set_palette(i, ega_values[i]);
 }
 
