@@ -11,11 +11,8 @@
 
 namespace fs = std::filesystem;
 
-// The real card images, from the game directory built beside this program.
-static void setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+// The real card images, from the game directory built beside this program, and a dealt table.
+static void deal() {
     pc::start_for_test();
     pc::open_graphics();
     fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "game";
@@ -32,6 +29,11 @@ static void setup() {
     initcards();
     pc::seed_random(1);
     begin52();
+}
+
+static void setup() {
+    static const bool dealt = (deal(), true);
+    (void)dealt;
 }
 
 static void BM_drawpickup(benchmark::State& state) {
