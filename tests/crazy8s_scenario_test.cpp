@@ -1,0 +1,269 @@
+// Crazy Eights through the whole program: seeded headless runs with an input script, checked on
+// their screenshots (the deal, the key table, the mouse, a Jack, a run of twos, the options round
+// trip and the end panels).
+#include <gtest/gtest.h>
+#include <png.h>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+#include "support/run.h"
+
+namespace {
+
+const int table = 2; // the default table colour, green
+
+// A screenshot read back as palette indices (the standard palette's colours).
+class Shot {
+  public:
+    Shot(const kwtest::GameDir& dir, const std::string& name) {
+        png_image img{};
+        img.version = PNG_IMAGE_VERSION;
+        std::string path = dir.file(name).string();
+        if (!png_image_begin_read_from_file(&img, path.c_str())) return;
+        img.format = PNG_FORMAT_RGB;
+        std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(img));
+        if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) return;
+        unsigned pal[16];
+        const std::uint8_t* ega = pc::standard_palette();
+        for (int i = 0; i < 16; i++) {
+            auto level = [&](int hi, int lo) {
+                return ((ega[i] & hi) ? 0xAA : 0) + ((ega[i] & lo) ? 0x55 : 0);
+            };
+            pal[i] = level(0x04, 0x20) << 16 | level(0x02, 0x10) << 8 | level(0x01, 0x08);
+        }
+        px_.assign(640 * 480, -1);
+        for (int i = 0; i < 640 * 480; i++) {
+            unsigned c = rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+            for (int k = 0; k < 16; k++)
+                if (pal[k] == c) px_[i] = k;
+        }
+    }
+    bool ok() const { return !px_.empty(); }
+    int at(int x, int y) const { return px_[y * 640 + x]; }
+    // Pixels of colour c in the rectangle (both corners included); c < 0 counts those that are
+    // not the table.
+    int count(int x1, int y1, int x2, int y2, int c) const {
+        int n = 0;
+        for (int y = y1; y <= y2; y++)
+            for (int x = x1; x <= x2; x++) n += c < 0 ? at(x, y) != table : at(x, y) == c;
+        return n;
+    }
+    bool same(const Shot& o, int x1, int y1, int x2, int y2) const {
+        for (int y = y1; y <= y2; y++)
+            for (int x = x1; x <= x2; x++)
+                if (at(x, y) != o.at(x, y)) return false;
+        return true;
+    }
+
+  private:
+    std::vector<int> px_;
+};
+
+// From the opening and the title into the game.
+const char* intro = "key Space\nwait 3\nkey 2\nwait 3\n";
+
+int column(int p) { return 25 + 75 * ((p - 1) % 8); }
+int row(int p) { return p == 49 ? 108 : 230 + 45 * ((p - 1) / 8); }
+// The keyboard pointer's light blue fill at place p.
+int pointerat(const Shot& s, int p) {
+    int x = p == 49 ? 245 : column(p), y = row(p);
+    return s.count(x - 7, y + 3, x + 13, y + 13, 9);
+}
+int messageblue(const Shot& s, int x1, int x2) { return s.count(x1, 198, x2, 225, 1); }
+
+// The table as the deal leaves it: eight cards up in row 1, eight backs for the computer, the
+// stock and the discard, the two words on the right, the pointer at place 1.
+void expectdeal(const Shot& s) {
+    for (int p = 1; p <= 8; p++) {
+        EXPECT_EQ(s.at(column(p) + 60, 270), 15) << "place " << p;
+        EXPECT_EQ(s.at(column(p), 270), 4) << "place " << p; // the red outline
+        EXPECT_EQ(s.at(column(p) + 30, 380), table) << "row 3, place " << p + 16;
+    }
+    EXPECT_GT(s.count(245, 10, 415, 100, -1), 140 * 91); // 8 backs, 15 apart
+    EXPECT_EQ(s.at(240, 50), table);
+    EXPECT_EQ(s.at(420, 50), table);
+    EXPECT_GT(s.count(245, 108, 310, 198, -1), 60 * 85); // the stock's back
+    EXPECT_EQ(s.at(410, 150), 15);                       // the discard, face up
+    EXPECT_GT(s.count(450, 130, 510, 160, 1), 40);       // "(Q)uit"
+    EXPECT_GT(s.count(450, 163, 545, 200, 1), 60);       // "(O)ptions"
+    EXPECT_EQ(messageblue(s, 10, 600), 0);
+}
+
+TEST(Crazy8sRun, KeyboardDealJackAndOptionsRoundTrip) {
+    // Seed 14 deals the player J C, J S, 6 D, J H, 7 S, 9 H, J D, 4 D and turns up the 8 of
+    // spades; the computer holds 6 C, 9 D, 3 D, K H, 7 H, K C, 10 D, 10 C.
+    kwtest::GameDir dir;
+    std::string script = std::string(intro) +
+                         "shot deal.png\n"
+                         "key o\nwait 3\nkey Home\nwait 3\nshot marked.png\n"
+                         "key Right\nwait 1\nkey Space\nwait 3\nshot jack.png\n"
+                         "key Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
+                         "shot prompt.png\nkey Space\nwait 3\nshot answer.png\n"
+                         "key Esc\nwait 3\nshot over.png\nkey Space\nwait 3\nshot thanks.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=14", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err; // the script ends at the play-again question
+    Shot deal(dir, "deal.png"), marked(dir, "marked.png"), jack(dir, "jack.png"),
+        prompt(dir, "prompt.png"), answer(dir, "answer.png"), over(dir, "over.png"),
+        thanks(dir, "thanks.png");
+    ASSERT_TRUE(deal.ok() && marked.ok() && jack.ok() && prompt.ok() && answer.ok() && over.ok() &&
+                thanks.ok());
+    expectdeal(deal);
+    EXPECT_GT(pointerat(deal, 1), 10);
+
+    // The starting eight gets its mark (its own suit) when the table is rebuilt after the
+    // options; everything else is rebuilt as it was.
+    // The computer's hand is laid out afresh too, from x = 300 - 4 * 15 for eight cards.
+    EXPECT_GT(marked.count(363, 115, 402, 188, 15), deal.count(363, 115, 402, 188, 15) + 100);
+    EXPECT_EQ(marked.at(364, 116), 15);
+    EXPECT_GT(marked.count(365, 135, 400, 185, 0), 200); // the spade in the patch
+    EXPECT_TRUE(marked.same(deal, 0, 229, 639, 460));
+    EXPECT_TRUE(marked.same(deal, 245, 108, 310, 198));
+    EXPECT_EQ(deal.at(242, 50), table);
+    EXPECT_NE(marked.at(242, 50), table);
+
+    // The Jack of spades from place 2: no prompt, the computer does not move.
+    EXPECT_EQ(jack.at(363, 150), 0); // the black frame of a face card on the discard
+    EXPECT_EQ(jack.at(130, 270), table);
+    EXPECT_EQ(jack.at(100, 270), 4); // place 2 is an empty slot now
+    EXPECT_EQ(messageblue(jack, 10, 639), 0);
+    EXPECT_TRUE(jack.same(marked, 0, 0, 639, 101));
+    EXPECT_GT(pointerat(jack, 2), 10);
+
+    // The 7 of spades from place 5 asks before the computer goes; it answers with its 7 of
+    // hearts and holds seven cards.
+    EXPECT_GT(messageblue(prompt, 10, 639), 300);
+    EXPECT_EQ(prompt.at(355, 270), table);
+    EXPECT_GT(answer.count(350, 108, 415, 198, 4), 150); // red pips of the 7 of hearts
+    EXPECT_EQ(answer.at(250, 50), table);
+    EXPECT_NE(answer.at(260, 50), table);
+    EXPECT_EQ(answer.at(412, 50), table);
+    EXPECT_EQ(messageblue(answer, 10, 639), 0);
+
+    // Esc: the banner, then the thank-you panel over the table (no winner screen).
+    EXPECT_EQ(over.at(246, 192), 1);
+    EXPECT_GT(over.count(244, 190, 388, 226, 14), 100);
+    EXPECT_EQ(thanks.at(192, 107), 7);
+    EXPECT_GT(thanks.count(195, 110, 455, 135, 0), 100);
+    EXPECT_EQ(thanks.at(5, 300), table);
+}
+
+TEST(Crazy8sRun, KeyboardPointerFollowsTheKeyTable) {
+    struct Step {
+        const char* keys;
+        int place;
+    } steps[] = {
+        {"Up", 49},              // row 1 to the stock
+        {"Up", 49},              // the stock stays
+        {"Down", 4},             // the stock leads to place 4
+        {"Down Left Left Left Left", 8}, // 12, 11, 10, 9, and from 9 up to 8
+        {"Right", 9},            // and back down
+        {"Down Down Right Right Right Right Right Right Right", 32},
+        {"Right", 32}, // the end of row 4
+        {"Down", 32},  // row 4 stays
+        {"Left Up Up Up", 7},
+        {"Left", 6},
+    };
+    std::string script = intro;
+    int n = 0;
+    for (const Step& s : steps) {
+        std::string keys = s.keys;
+        size_t at = 0;
+        while (at < keys.size()) {
+            size_t end = keys.find(' ', at);
+            if (end == std::string::npos) end = keys.size();
+            script += "key " + keys.substr(at, end - at) + "\nwait 1\n";
+            at = end + 1;
+        }
+        script += "wait 2\nshot p" + std::to_string(n++) + ".png\n";
+    }
+    kwtest::GameDir dir;
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    n = 0;
+    for (const Step& s : steps) {
+        Shot shot(dir, "p" + std::to_string(n++) + ".png");
+        ASSERT_TRUE(shot.ok());
+        EXPECT_GT(pointerat(shot, s.place), 10) << s.keys;
+        for (int p = 1; p <= 32; p++)
+            if (p != s.place) {
+                EXPECT_LT(pointerat(shot, p), 3) << s.keys << ": place " << p;
+            }
+    }
+}
+
+TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
+    // Seed 3 deals the player 3 H, Q C, 4 D, A D, 9 H, K D, 6 C, A H and turns up the 3 of
+    // diamonds; the computer holds 2 S, 8 S, 2 H, 4 H, J D, Q D, Q H, A C.
+    kwtest::GameDir dir;
+    std::string script = std::string(intro) +
+                         "shot deal.png\n"
+                         "click 500 250\nwait 3\n" // the 6 of clubs does not go on a diamond
+                         "click 95 250\nwait 3\n"  // the gap between columns 1 and 2
+                         "click 270 150\nwait 3\n" // the stock, while cards can be played
+                         "click 380 150\nwait 3\n" // the discard pile is no target
+                         "shot still.png\n"
+                         "click 200 250\nwait 3\nshot prompt.png\n" // the 4 of diamonds
+                         "click 600 20\nwait 3\nshot answer.png\n"
+                         "click 470 140\nwait 3\nshot over.png\n" // (Q)uit
+                         "click 600 20\nwait 3\nshot thanks.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot deal(dir, "deal.png"), still(dir, "still.png"), prompt(dir, "prompt.png"),
+        answer(dir, "answer.png"), over(dir, "over.png"), thanks(dir, "thanks.png");
+    ASSERT_TRUE(deal.ok() && still.ok() && prompt.ok() && answer.ok() && over.ok() &&
+                thanks.ok());
+    expectdeal(deal);
+    EXPECT_EQ(pointerat(deal, 1), 0); // no keyboard pointer with the mouse
+    EXPECT_TRUE(still.same(deal, 0, 0, 620, 460));
+
+    EXPECT_GT(messageblue(prompt, 10, 639), 300);
+    EXPECT_EQ(prompt.at(205, 270), table); // place 3 is an empty slot
+    EXPECT_EQ(prompt.at(175, 270), 4);
+    // The computer follows with its Jack of diamonds and, in the pass the Jack gives, its
+    // Queen of diamonds: a face card on the discard and six backs left.
+    EXPECT_EQ(answer.at(363, 150), 0);
+    EXPECT_EQ(answer.at(250, 50), table);
+    EXPECT_NE(answer.at(260, 50), table);
+    EXPECT_EQ(answer.at(400, 50), table);
+    EXPECT_EQ(messageblue(answer, 10, 639), 0);
+
+    EXPECT_EQ(over.at(246, 192), 1);
+    EXPECT_EQ(thanks.at(192, 107), 7);
+    EXPECT_EQ(thanks.at(5, 300), table);
+}
+
+TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
+    // Seed 13 deals the player 10 H, 9 D, 5 D, 6 S, 2 C, 3 C, A D, K H and turns up the 7 of
+    // clubs; the computer holds a 2 of hearts. The player's two makes it take two cards and
+    // answer with its own two, so the player must pick up 4.
+    kwtest::GameDir dir;
+    std::string script = std::string(intro) +
+                         "key Right\nkey Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
+                         "key Space\nwait 3\nshot four.png\n"
+                         "key o\nwait 3\nkey Home\nwait 3\nshot redrawn.png\n"
+                         "key Up\nwait 1\nkey Space\nwait 1\nkey Space\nwait 1\nkey Space\n"
+                         "wait 3\nshot one.png\nkey Space\nwait 3\nshot free.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=13", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot four(dir, "four.png"), redrawn(dir, "redrawn.png"), one(dir, "one.png"),
+        free(dir, "free.png");
+    ASSERT_TRUE(four.ok() && redrawn.ok() && one.ok() && free.ok());
+    EXPECT_GT(four.count(350, 108, 415, 198, 4), 60); // the 2 of hearts on the discard
+    EXPECT_GT(messageblue(four, 10, 230), 300);       // "YOU MUST PICK UP "
+    EXPECT_GT(messageblue(four, 242, 255), 20);       // "4"
+    EXPECT_GT(messageblue(four, 265, 420), 300);      // "MORE CARDS"
+    // After the options the short form of the line: "YOU MUST PICK UP 4".
+    EXPECT_GT(messageblue(redrawn, 10, 260), 300);
+    EXPECT_EQ(messageblue(redrawn, 265, 639), 0);
+    EXPECT_TRUE(redrawn.same(four, 0, 0, 639, 197));
+    // Three cards later: "1" and "MORE CARD", the S cleared.
+    EXPECT_FALSE(one.same(four, 242, 198, 256, 225));
+    EXPECT_GT(messageblue(one, 265, 420), 250);
+    EXPECT_LT(messageblue(one, 265, 420), messageblue(four, 265, 420) - 30);
+    EXPECT_EQ(one.at(85, 285), 15); // the drawn cards fill place 5, then row 2
+    EXPECT_EQ(messageblue(free, 10, 639), 0);
+    EXPECT_EQ(free.at(235, 285), 15); // place 11
+}
+
+} // namespace
