@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
-// Backs 2 and 5, a cyan table, music, sound and mouse on, pieces 1 to 8 for the eight parts.
+// Backs 2 and 5, a green table, music, sound and mouse on, pieces 1 to 8 for the eight parts.
 int data[14] = {2, 5, 3, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8};
 int screencolor; // 0 until fillarray; choice 3 of the defaults makes it green (2)
 
