@@ -1,0 +1,66 @@
+// 52 Pickup through the built program, headless: from the title menu to a name on the
+// scoreboard, the next game of the series without the players question, and back out.
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+#include "support/run.h"
+
+namespace {
+
+std::string line(const std::string& text, int n) { // n from 1
+    std::istringstream in(text);
+    std::string l;
+    for (int i = 0; i < n && std::getline(in, l); i++) {
+    }
+    return l;
+}
+
+TEST(Pickup52Scenario, ANameOnTheBoardThenAGameWithoutTheQuestion) {
+    kwtest::GameDir dir;
+    // A board whose lowest entry is below 0, so that even quitting at once makes the list.
+    std::string board;
+    for (int k = 1; k <= 19; k++) board += "P" + std::to_string(k) + "\n" + std::to_string(1000 - k) + "\n";
+    board += "LOW\n-5\n";
+    dir.write("data5.cgs", board);
+    const std::string script = R"(
+wait 5
+key 1
+key 1
+wait 2
+key q
+key Space
+wait 5
+key A
+type NN
+key Enter
+wait 2
+shot board.png
+key Space
+wait 2
+key Y
+wait 2
+key q
+key Space
+wait 2
+shot thanks.png
+key N
+wait 2
+key Q
+wait 2
+key Space
+)";
+    kwtest::RunResult r = kwtest::run(dir, script, {"--seed=4", "--no-mouse"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string saved = dir.read("data5.cgs");
+    EXPECT_EQ(line(saved, 37), "P19");
+    EXPECT_EQ(line(saved, 39), "ANN");
+    EXPECT_EQ(line(saved, 40), "0");
+    EXPECT_EQ(line(saved, 41), "");
+    // The second total, 0, equals the board's new lowest entry: it is not entered, so no
+    // winner animation waits for a key and the script's keys end the run.
+    EXPECT_TRUE(std::filesystem::exists(dir.file("board.png")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("thanks.png")));
+}
+
+} // namespace
