@@ -161,6 +161,13 @@ TEST(Text, TextsThatTheGamesSplitLandInTheirParts) {
     Ink o = draw_after(S, 4, 110, 380, "'Q' to quit,  ", "'O' for options");
     EXPECT_GE(o.x1, 301);
     EXPECT_LE(o.x2, 589);
+    // "ONE OR TWO PLAYERS?": the words ONE and TWO are the mouse's answers.
+    Ink one = draw(S, 4, 180, 380, "ONE");
+    EXPECT_GE(one.x1, 181);
+    EXPECT_LE(one.x2, 239);
+    Ink two = draw_after(S, 4, 180, 380, "ONE OR ", "TWO");
+    EXPECT_GE(two.x1, 306);
+    EXPECT_LE(two.x2, 374);
     // "(Y)es or (N)o": the N box is x 376-449 (the opening parenthesis may stand left of it).
     Ink n = draw_after(T, 5, 195, 300, "(Y)es or (", "N)o");
     EXPECT_GE(n.x1, 376);
