@@ -41,9 +41,10 @@ template <class F> void paint_field(Canvas& c, const Field& f, F colour_at) {
 void lattice(Canvas& c) {
     Field f = frame_card(c, 1);
     paint_field(c, f, [](int fx, int fy, int, int) {
-        int a = (fx + fy) % 6, b = (fx - fy + 600) % 6;
+        int a = (fx + fy) % 8, b = (fx - fy + 800) % 8;
         if (a == 0 || b == 0) return 1;
-        if (a == 3 && b == 3) return 9;
+        if ((a == 3 || a == 5) && (b == 3 || b == 5)) return 9;
+        if (a == 4 && b == 4) return 1;
         return 15;
     });
 }
@@ -89,26 +90,21 @@ void tartan(Canvas& c) {
     });
 }
 
-// Purple fish scales: rows of half discs, each row overlapping the one above.
+// Purple fish scales: rows of half discs, each row overlapping the one above, laid out from
+// the middle column so that the pattern mirrors left to right.
 void scales(Canvas& c) {
     Field f = frame_card(c, 5);
     paint_field(c, f, [](int, int, int, int) { return 13; });
     const double r = 5.5;
-    for (int row = -1; row * 6 <= f.h() / 2 + 6; row++) {
-        for (int side = 0; side < 2; side++) {
-            // The rows are laid from both ends towards the middle, so the pattern mirrors.
-            double cy = side == 0 ? f.y0 + row * 6.0 : f.y1 - row * 6.0;
-            for (int k = -1; k <= f.w() / 10 + 1; k++) {
-                double cx = f.cx() + (k - f.w() / 20) * 11.0 + (row % 2 ? 5.5 : 0);
-                for (double mcx : {cx, 2 * f.cx() - cx})
-                    for (int y = f.y0; y <= f.y1; y++)
-                        for (int x = f.x0; x <= f.x1; x++) {
-                            bool below = side == 0 ? y >= cy : y <= cy;
-                            if (!below) continue;
-                            double d = std::hypot(x - mcx, y - cy);
-                            if (d <= r) c.set(x, y, d > r - 1.2 ? 5 : (d > r - 2.4 ? 13 : 15));
-                        }
-            }
+    for (int row = -1; row * 6 <= f.h() + 6; row++) {
+        const double cy = f.y0 + row * 6.0;
+        for (int k = -6; k <= 6; k++) {
+            const double cx = f.cx() + k * 11.0 + (row % 2 ? 5.5 : 0);
+            for (int y = std::max(f.y0, static_cast<int>(cy)); y <= f.y1; y++)
+                for (int x = f.x0; x <= f.x1; x++) {
+                    double d = std::hypot(x - cx, y - cy);
+                    if (d <= r) c.set(x, y, d > r - 1.2 ? 5 : (d > r - 2.4 ? 13 : 15));
+                }
         }
     }
 }

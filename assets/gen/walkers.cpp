@@ -23,9 +23,11 @@ void leg(Canvas& c, int hip_x, int hip_y, int length, double swing, int colour, 
     c.fill_rect(foot_x - 1, foot_y, foot_x + 5, foot_y + 2, shoe);
 }
 
-void arm(Canvas& c, int sx, int sy, int length, double swing, int colour, int hand) {
-    int hx = sx + static_cast<int>(std::lround(swing * length * 0.6));
-    int hy = sy + static_cast<int>(std::lround(length * std::cos(swing * 0.7)));
+// An arm from the shoulder, swinging out to its side of the body (side -1 left, 1 right) by
+// `swing` (0 ... 1), so that it never crosses the card it hangs from.
+void arm(Canvas& c, int sx, int sy, int length, int side, double swing, int colour, int hand) {
+    int hx = sx + side * static_cast<int>(std::lround(2 + swing * length * 0.45));
+    int hy = sy + static_cast<int>(std::lround(length * (1.0 - 0.3 * swing)));
     thick_line(c, sx, sy, hx, hy, colour);
     c.fill_circle(hx + 0.5, hy, 2.2, hand);
 }
@@ -39,7 +41,7 @@ Canvas card_man(int frame, const MapFile& suits) {
     const double s = swings[frame];
     const int bob = frame % 2 ? 0 : 1; // the body is lowest with the legs apart
     leg(c, 30, 50 + bob, 17, -s, 7, 8);
-    arm(c, 24, 26 + bob, 17, s, 7, 14);
+    arm(c, 21, 22 + bob, 17, -1, (1 + s) / 2, 7, 14);
     c.fill_rect(22, 17 + bob, 47, 52 + bob, 15);
     c.frame(22, 17 + bob, 47, 52 + bob, 4);
     Canvas heart = paint(suits.at("large_hearts"));
@@ -48,7 +50,7 @@ Canvas card_man(int frame, const MapFile& suits) {
     c.blit(tiny, 24, 19 + bob, 15);
     c.blit(tiny.turned(), 41, 44 + bob, 15);
     leg(c, 39, 50 + bob, 17, s, 7, 8);
-    arm(c, 45, 26 + bob, 17, -s, 7, 14);
+    arm(c, 47, 22 + bob, 17, 1, (1 - s) / 2, 7, 14);
     // the head: yellow, an eye and a smile towards the way it walks
     c.fill_circle(35, 9 + bob, 7.5, 14);
     c.set(38, 7 + bob, 0);
