@@ -1,6 +1,7 @@
 // The command line, the input script, headless time and the trace, through a small program run
 // headless the way players and the scenario tests run the game.
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -153,6 +154,19 @@ TEST_F(Script, HeadlessRunsNeverSleep) {
     EXPECT_TRUE(has(r.out, "key 11386 0 at 5000\n")) << r.out.substr(r.out.size() - 200);
     EXPECT_LT(s, 1.0);
     std::printf("200 commands, 5000 ticks: %.3f s\n", s);
+}
+
+TEST_F(Script, NoWindowIsStatusOneWithAReason) {
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    auto r = go("key x\n", {"--video=sdl"});
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.err, "iodemo: cannot open a window: ")) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(Script, AMissingProgramIsReportedAsMinusOne) {

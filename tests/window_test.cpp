@@ -207,6 +207,19 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     std::this_thread::sleep_for(300ms);
     command({"import", "-window", win, dir.file("window.png").string()}, env, dir.path().string());
     long rss = peak_rss_kb(pid);
+
+    // A smaller window: the largest whole factor that fits (1), centred on black, remembered.
+    command({"xdotool", "windowsize", "--sync", win, "1000", "700"}, env, dir.path().string());
+    fs::path conf = dir.file("config") / "kwcards" / "window.conf";
+    EXPECT_TRUE(wait_for([&] { return slurp(conf).find("scale=1\n") != std::string::npos; },
+                         3000ms))
+        << slurp(conf);
+    std::this_thread::sleep_for(300ms);
+    command({"import", "-window", win, dir.file("small.png").string()}, env, dir.path().string());
+    command({"xdotool", "key", "--window", win, "F11"}, env, dir.path().string());
+    EXPECT_TRUE(wait_for([&] { return slurp(conf).find("fullscreen=1") != std::string::npos; },
+                         3000ms))
+        << slurp(conf);
     command({"xdotool", "key", "--window", win, "x"}, env, dir.path().string());
     int ws = 0;
     bool ended = wait_for([&] { return waitpid(pid, &ws, WNOHANG) == pid; }, 5000ms);
@@ -241,6 +254,20 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     EXPECT_EQ(wrong, 0);
     // The driver's cursor is drawn over the picture at the mouse (its tip at 100, 50).
     EXPECT_NE(shown.at(2 * 101 + 1, 2 * 52 + 1), fb.at(101, 52));
+
+    Rgb small;
+    ASSERT_TRUE(read_png(dir.file("small.png"), small));
+    ASSERT_EQ(small.w, 1000u);
+    ASSERT_EQ(small.h, 700u);
+    EXPECT_EQ(small.at(179, 300), 0u);  // border
+    EXPECT_EQ(small.at(500, 109), 0u);
+    int wrong_small = 0;
+    for (unsigned y = 0; y < 480; y += 7)
+        for (unsigned x = 0; x < 640; x += 7)
+            if (!(x >= 90 && x < 120 && y >= 40 && y < 70) &&
+                small.at(180 + x, 110 + y) != fb.at(x, y))
+                wrong_small++;
+    EXPECT_EQ(wrong_small, 0);
 
     std::printf("window after %.0f ms; idle %.2f%% of a core; peak RSS %ld KiB\n",
                 first_window_ms, idle_cpu, rss);

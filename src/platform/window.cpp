@@ -360,6 +360,7 @@ bool window_open(int scale, bool full, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, W, H);
+    SDL_StopTextInput(); // keys are read as keys; no input method is needed
     if (gpu) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (renderer)
