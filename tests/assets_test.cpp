@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ class Assets : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         pc::start_for_test();
+        // A loader that gives up (a missing or damaged file) must fail the test, not end it.
+        pc::set_exit_handler([](int status) { throw std::runtime_error("exit " + std::to_string(status)); });
         pc::open_graphics();
     }
 };
@@ -243,10 +246,16 @@ TEST_F(Assets, TheGameDrawsEveryCardWithItsEdgeAndFrameWhole) {
     fs::current_path(KW_GAME_DIR);
     data[0] = 2;
     data[1] = 5;
-    loadicons(0);
-    loadicons(1);
-    loadcrds();
+    bool loaded = true;
+    try {
+        loadicons(0);
+        loadicons(1);
+        loadcrds();
+    } catch (const std::runtime_error&) {
+        loaded = false;
+    }
     fs::current_path(old);
+    ASSERT_TRUE(loaded) << "the game could not load its images";
     initcards();
     auto edge_ok = [](int x, int y, int w, int h, bool large) {
         for (int i = 0; i <= w; i++) {
