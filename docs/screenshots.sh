@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Regenerates the README's screenshots, docs/title.png and docs/crazy8s.png, from seeded headless
+# runs of kwplay. Usage: docs/screenshots.sh [GAME_DIR]  (default: build/game, as ./build.sh makes)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+game=$(cd "${1:-$here/../build/game}" && pwd)
+[ -x "$game/kwplay" ] || { echo "no kwplay in $game: build first (./build.sh)" >&2; exit 1; }
+
+# A private copy of the game directory, so that the player's scores and settings stay untouched.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$game/." "$work/"
+rm -f "$work/kwcards.ini"
+
+# The title screen after the opening; then Crazy Eights with seed 13: the player's 2 of clubs,
+# the computer's 2 of hearts in answer, and two of the four cards owed already drawn.
+cat > "$work/shots.txt" <<'SCRIPT'
+key Space
+wait 3
+shot title.png
+key 2
+wait 3
+key Right
+key Right
+key Right
+key Right
+wait 2
+key Space
+wait 3
+key Space
+wait 3
+key Up
+wait 1
+key Space
+wait 1
+key Space
+wait 3
+shot crazy8s.png
+key Esc
+SCRIPT
+
+status=0
+(cd "$work" && ./kwplay --video=headless --seed=13 --no-mouse --script=shots.txt) >/dev/null 2>&1 ||
+  status=$?
+# 3: the script ended at the game's closing banner, as planned.
+if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
+  echo "kwplay ended with status $status" >&2
+  exit 1
+fi
+cp "$work/title.png" "$work/crazy8s.png" "$here/"
+echo "wrote $here/title.png and $here/crazy8s.png"
