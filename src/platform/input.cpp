@@ -16,11 +16,6 @@
 
 namespace pc::rt {
 
-// Set by program.cpp at start.
-extern const char* program_name;
-extern std::function<void()> poll_hook;
-extern bool test_mode;
-
 namespace {
 
 std::vector<script::Command> commands;

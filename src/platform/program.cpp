@@ -26,10 +26,6 @@ const char* program_name = "kwplay";
 std::function<void()> poll_hook;
 bool test_mode = false;
 
-void set_script(std::vector<script::Command> cmds, bool headless_end);
-void reset_input_state();
-void kill_child(); // programs.cpp
-
 namespace {
 
 std::function<void(int)> exit_handler;

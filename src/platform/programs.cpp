@@ -23,9 +23,6 @@ extern char** environ;
 namespace pc {
 namespace rt {
 
-bool serve_child_poll(int wait_ms);
-void window_beside_child();
-
 namespace {
 
 pid_t child_pid = 0;

@@ -3,7 +3,11 @@
 // includes this.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/script.h"
 
 namespace pc::rt {
 
@@ -14,6 +18,19 @@ enum class Poll { key_test = 0, key_read = 1, mouse = 2 };
 // Runs one input poll. `key_empty` says whether the keyboard buffer was empty when the program
 // looked (a key test or read that found nothing), which is what lets headless time pass.
 void input_poll(Poll kind, bool key_empty);
+
+// The program's name for messages, the in-process test hook and whether a test runs us.
+extern const char* program_name;
+extern std::function<void()> poll_hook;
+extern bool test_mode;
+
+// The input script (input.cpp). `headless_end`: the script's end ends the run.
+void set_script(std::vector<script::Command> cmds, bool headless_end);
+void reset_input_state();
+// A headless child's input poll, served by the parent; false when none came within wait_ms.
+bool serve_child_poll(int wait_ms);
+// The parent's window while its child runs: events, frames, the script.
+void window_beside_child();
 
 // What kind of program this is.
 bool is_child();       // attached to a parent's machine through KWCARDS_MACHINE_FD
@@ -66,6 +83,9 @@ void speaker_render(float* out, int n);
 // Keeps the frontend alive while the child `pid` runs (a headless child's polls are served
 // here) and gives its exit status.
 void run_beside_child(int pid, int& status);
+
+// Ends a running child program at once (programs.cpp).
+void kill_child();
 
 // Ends the program without the exit handler's say (window closed, script ended).
 [[noreturn]] void end_now(int status);
