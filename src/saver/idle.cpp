@@ -42,6 +42,6 @@ unsigned scrsaver(unsigned hate, redrawfcn fcn) {
     // comes back in every case.
     pc::run_program("source4.dat");
     start = pc::ticks();
-    if (fcn) fcn();
+    if (fcn) fcn(); // a wait without idle watch may hand none
     return 1;
 }

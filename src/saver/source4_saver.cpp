@@ -28,7 +28,7 @@ static void leavegraphics() {
 static int leave(const char* message) {
     leavegraphics();
     pc::con_print(message);
-    pc::con_print("\n");
+    pc::con_print("\n"); // so that a shell prompt after a hand start begins on its own line
     return 0;
 }
 
