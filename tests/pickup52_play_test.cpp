@@ -355,4 +355,33 @@ TEST_F(Play, MouseClicksTakeCallSwitchAndQuit) {
     EXPECT_EQ(panel(), thankyou());
 }
 
+TEST_F(Play, OptionsRedrawTheTableFromTheState) {
+    player = 1;
+    initcards();
+    pc::seed_random(12);
+    begin52();
+    pointerplace = 40;
+    reservebuf(40);
+    drawpointer();
+    pc::set_fill_color(14);
+    pc::bar(0, 0, 639, 200); // whatever the options leave on the screen
+    // O, then Esc until the loop ends: the first leaves the options pages, the last the game.
+    pc::push_key(0x186F);
+    pc::set_poll_hook([] {
+        if (keyboard_empty()) pc::push_key(pc::key::esc);
+    });
+    main52();
+    pc::set_poll_hook(nullptr);
+    std::vector<int> shown;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 620; x++) shown.push_back(pc::get_pixel(x, y));
+    drawpickup();
+    drawpointer();
+    std::vector<int> redrawn;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 620; x++) redrawn.push_back(pc::get_pixel(x, y));
+    EXPECT_TRUE(shown == redrawn);
+    while (pc::key_waiting()) pc::read_key();
+}
+
 } // namespace
