@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "platform/pc.h"
 #include "support/run.h"
 
 using kwtest::GameDir;
@@ -66,4 +67,24 @@ TEST_F(Share, AChildStartedByHandRunsAlone) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(has(r.out, "child drew at 0\nchild saw a key at 3\n")) << r.out;
     EXPECT_TRUE(has(r.trace, "0 sound 880\n3 nosound\n3 exit 0\n")) << r.trace;
+}
+
+TEST(ShareInProcess, ATestFeedsTheChildThroughItsHook) {
+    GameDir dir;
+    kwtest::add_test_program(dir, "childdemo");
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    pc::start_for_test();
+    int polls = 0;
+    pc::set_poll_hook([&] {
+        if (++polls == 10) pc::push_key(pc::key::esc);
+    });
+    int status = pc::run_program("childdemo");
+    std::filesystem::current_path(old);
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(polls, 10);
+    EXPECT_EQ(pc::ticks(), 9); // nine empty key tests of the child, one tick each
+    ASSERT_TRUE(pc::key_waiting());
+    EXPECT_EQ(pc::read_key(), pc::key::esc);
+    pc::set_poll_hook(nullptr);
 }

@@ -212,6 +212,7 @@ bool serve_child_poll(int wait_ms) {
     ts.tv_nsec %= 1000000000;
     if (sem_timedwait(&m.poll_request, &ts) != 0) return false;
     int k = m.poll_kind;
+    if (poll_hook) poll_hook(); // a test feeds the child as it feeds its own program
     serve_poll(Poll(k / 2), (k & 1) != 0);
     sem_post(&m.poll_reply);
     return true;

@@ -233,6 +233,8 @@ void start_for_test() {
     rt::window = false;
     rt::child = false;
     rt::machine_reset();
+    // Shared, so that a program the test starts (the saver) attaches to it headless.
+    rt::machine_make_shared();
     machine().headless = 1;
     rt::reset_input_state();
     rt::test_mode = true;

@@ -34,6 +34,8 @@ bool headless();
 // Without a script every key test or read that finds the buffer empty is one tick, whatever the
 // hook does, so game loops go on; after a million such ticks in a row the run ends with status 3.
 // The exit handler must not return (throw from it); if it does, the process ends.
+// The test's machine is shared: a program it starts with run_program attaches headless, and the
+// hook also runs at each of that child's polls.
 void start_for_test();
 void set_poll_hook(std::function<void()> hook);
 void set_exit_handler(std::function<void(int)> handler);
