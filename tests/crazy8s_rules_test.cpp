@@ -117,6 +117,61 @@ class Crazy8s : public ::testing::Test {
 };
 kwtest::GameDir* Crazy8s::dir = nullptr;
 
+// --- the deal -------------------------------------------------------------------------------
+
+TEST_F(Crazy8s, DealLaysOutTheTable) {
+    std::vector<int> all;
+    for (int p = 1; p <= 8; p++) {
+        EXPECT_EQ(place[p].xposit, 25 + 75 * (p - 1));
+        EXPECT_EQ(place[p].yposit, 230);
+        EXPECT_EQ(place[p].quality, 1);
+        all.push_back(place[p].cardnum);
+    }
+    for (int p = 9; p <= 48; p++) EXPECT_EQ(place[p].quality + place[p].cardnum, 0) << p;
+    EXPECT_EQ(place[32].xposit, 550);
+    EXPECT_EQ(place[32].yposit, 365);
+    EXPECT_EQ(comphand().size(), 8u);
+    for (int c : comphand()) all.push_back(c);
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(count, 36);
+    for (int i = 1; i <= 36; i++) all.push_back(pile[i]);
+    EXPECT_EQ(pile[37], 0);
+    std::sort(all.begin(), all.end());
+    for (int k = 1; k <= 52; k++) EXPECT_EQ(all[k - 1], k);
+    EXPECT_EQ(place[49].xposit, 245);
+    EXPECT_EQ(place[49].quality, 99);
+    EXPECT_EQ(place[50].cardnum, pile[1]);
+    EXPECT_EQ(source, 49);
+    EXPECT_EQ(disgard, 50);
+    EXPECT_EQ(player, 0);
+}
+
+TEST_F(Crazy8s, StartingCardNamesTheSuitAndDemandsNothing) {
+    struct Case {
+        unsigned seed;
+        int start;
+    } cases[] = {
+        {14, cd(S, 8)}, // an eight: its own suit
+        {10, cd(S, 2)}, // a two
+        {18, cd(S, 12)}, // the Queen of spades
+    };
+    for (const Case& c : cases) {
+        int seen[4] = {-1, -1, -1, -1};
+        feed = {pc::key::esc, pc::key::space};
+        pc::set_poll_hook([&seen] {
+            if (seen[0] < 0) seen[0] = pile[top], seen[1] = suit, seen[2] = player, seen[3] = pan;
+            feeder();
+        });
+        pc::seed_random(c.seed);
+        crazy8s();
+        releasebuf();
+        EXPECT_EQ(seen[0], c.start) << c.seed;
+        EXPECT_EQ(seen[1], S) << c.seed;
+        EXPECT_EQ(seen[2], 0) << c.seed;
+        EXPECT_EQ(seen[3], 0) << c.seed;
+    }
+}
+
 // --- the pick-up demand ---------------------------------------------------------------------
 
 TEST_F(Crazy8s, DemandRule) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "sound/sound.h"
 #include "support/run.h"
 
 namespace {
@@ -264,6 +265,37 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     EXPECT_EQ(one.at(85, 285), 15); // the drawn cards fill place 5, then row 2
     EXPECT_EQ(messageblue(free, 10, 639), 0);
     EXPECT_EQ(free.at(235, 285), 15); // place 11
+}
+
+// The 523 Hz click of a played card: heard when the game has no piece playing, never over its
+// piece. Seed 3's 4 of diamonds in place 3 goes on the 3 of diamonds.
+TEST(Crazy8sRun, ClickOnlyWhenTheGamesPieceIsNotPlaying) {
+    for (int i = 1; i <= notes8[0]; i++) ASSERT_NE(notes8[i], 523) << "piece 8 would hide it";
+    struct Case {
+        const char* what;
+        const char* settings;
+        size_t clicks;
+    } cases[] = {
+        {"music off", "2,5,3,0,1,1,0,2,3,4,5,6,7,0,", 1},
+        {"piece 8 playing", "2,5,3,1,1,1,0,2,3,8,5,6,7,0,", 0},
+        {"sound effects off", "2,5,3,0,0,1,0,2,3,4,5,6,7,0,", 0},
+    };
+    for (const Case& c : cases) {
+        kwtest::GameDir dir;
+        dir.write("kwcards.ini", c.settings);
+        std::string script = std::string(intro) + "key Right\nkey Right\nwait 2\nkey Space\nwait 3\n";
+        auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+        EXPECT_EQ(r.status, 3) << r.err;
+        size_t clicks = 0, tones = 0;
+        for (const std::string& line : kwtest::trace_lines(r.trace, "sound")) {
+            tones++;
+            clicks += line.find("sound 523") != std::string::npos;
+        }
+        EXPECT_EQ(clicks, c.clicks) << c.what << "\n" << r.trace;
+        if (c.settings[6] == '1') {
+            EXPECT_GT(tones, 0u) << c.what; // the piece is heard
+        }
+    }
 }
 
 } // namespace
