@@ -207,6 +207,7 @@ std::vector<int> thankyou() {
 }
 
 TEST_F(Play, FiftyGamesAreClearedAndScoredRight) {
+    int wins[2] = {0, 0};
     for (unsigned seed = 1; seed <= 50; seed++) {
         player = seed % 3 == 0 ? 2 : 1;
         Player pl;
@@ -230,6 +231,7 @@ TEST_F(Play, FiftyGamesAreClearedAndScoredRight) {
         } else {
             EXPECT_TRUE(pl.done());
             const char* who = score[0] > score[3] ? "       Player 1" : "       Player 2";
+            wins[score[0] > score[3] ? 0 : 1]++;
             EXPECT_EQ(shown, expected_panel("  Congratulations!!!", who, " ", " ",
                                             "Would you like", "to play again?"))
                 << "seed " << seed;
@@ -237,6 +239,8 @@ TEST_F(Play, FiftyGamesAreClearedAndScoredRight) {
         }
         releasebuf();
     }
+    EXPECT_GT(wins[0], 0); // both panels were seen
+    EXPECT_GT(wins[1], 0);
 }
 
 TEST_F(Play, TheQuestionIsAskedOnceAndATieHasNoWinner) {

@@ -63,4 +63,22 @@ key Space
     EXPECT_TRUE(std::filesystem::exists(dir.file("thanks.png")));
 }
 
+TEST(Pickup52Scenario, TheCardClickSoundsOnlyWithSoundOnAndNoPiecePlaying) {
+    // Music off, so no piece plays and every note in the trace is a click.
+    for (auto [settings, clicks] : {std::pair{"2,5,3,0,1,1,1,2,3,4,5,6,7,8,", 3},
+                                   {"2,5,3,0,0,1,1,2,3,4,5,6,7,8,", 0}}) {
+        kwtest::GameDir dir;
+        dir.write("kwcards.ini", settings);
+        kwtest::RunResult r = kwtest::run(
+            dir, "key 1\nkey 1\nkey Space\nkey Right\nkey Space\nkey Space\nkey q\nkey Space\n"
+                 "key N\nkey Q\nkey Space\n",
+            {"--seed=4", "--no-mouse"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        int n = 0;
+        for (const std::string& l : kwtest::trace_lines(r.trace, "sound"))
+            if (l.find("sound 523") != std::string::npos) n++;
+        EXPECT_EQ(n, clicks) << settings;
+    }
+}
+
 } // namespace
