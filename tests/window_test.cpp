@@ -156,6 +156,25 @@ long peak_rss_kb(pid_t pid) {
     return -1;
 }
 
+
+// Children of `parent`, from /proc.
+std::vector<pid_t> children_of(pid_t parent) {
+    std::vector<pid_t> kids;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = slurp(e.path() / "stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream in(stat.substr(close + 2));
+        std::string state;
+        long ppid = 0;
+        in >> state >> ppid;
+        if (ppid == parent && state != "Z") kids.push_back(pid_t(std::stol(name)));
+    }
+    return kids;
+}
+
 } // namespace
 
 TEST(Window, KeysClicksAndThePictureInARealWindow) {
@@ -272,4 +291,35 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     std::printf("window after %.0f ms; idle %.2f%% of a core; peak RSS %ld KiB\n",
                 first_window_ms, idle_cpu, rss);
     EXPECT_LT(idle_cpu, 5.0);
+}
+
+TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb x;
+    ASSERT_GT(x.display, 0);
+    kwtest::GameDir dir;
+    kwtest::add_test_program(dir, "iodemo");
+    kwtest::add_test_program(dir, "childdemo");
+    dir.write("s.txt", "wait 2\nkey r\n");
+    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+                                    "XDG_CONFIG_HOME=" + dir.file("config").string()};
+    fs::path out = dir.file("out.txt");
+    pid_t pid = spawn({"./iodemo", "--script=s.txt", "--trace=t.txt"}, env, dir.path().string(),
+                      out.string());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("child drew") != std::string::npos; },
+                         10000ms))
+        << slurp(out);
+    std::vector<pid_t> kids = children_of(pid);
+    ASSERT_EQ(kids.size(), 1u);
+    // SDL turns SIGTERM into the same quit event as the window's close button.
+    kill(pid, SIGTERM);
+    int ws = 0;
+    bool ended = wait_for([&] { return waitpid(pid, &ws, WNOHANG) == pid; }, 3000ms);
+    if (!ended) kill(pid, SIGKILL);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
+    EXPECT_NE(kill(kids[0], 0), 0) << "the child still runs";
+    EXPECT_NE(slurp(dir.file("t.txt")).find(" exit 0\n"), std::string::npos);
+    EXPECT_EQ(slurp(dir.file("t.txt")).find(" child "), std::string::npos);
 }
