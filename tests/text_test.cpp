@@ -202,6 +202,26 @@ TEST(Text, WidthIsTheSumOfTheGlyphAdvancesAndMatchesLetterByLetterDrawing) {
         }
 }
 
+// A glyph that does not advance the pen has the next letter drawn over it (the triplex "J" of
+// the stroke data had that fault): every visible character must be wider than nothing and as
+// wide as its own strokes.
+TEST(Text, EveryVisibleCharacterAdvancesPastItsStrokes) {
+    for (int font : {B, T, S})
+        for (char c = '!'; c <= '~'; ++c) {
+            const char one[2] = {c, 0};
+            pc::open_graphics();
+            pc::set_text_style(font, 4);
+            pc::set_color(15);
+            pc::out_text_xy(100, 100, one);
+            int right = -1;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    if (pc::get_pixel(x, y)) right = std::max(right, x);
+            EXPECT_GT(pc::text_width(one), 0) << font << " '" << c << "'";
+            EXPECT_LE(right, 100 + pc::text_width(one)) << font << " '" << c << "'";
+        }
+}
+
 TEST(Text, LeadingBlanksShiftTheText) {
     for (int font : {B, T, S}) {
         pc::set_text_style(font, 3);

@@ -11,6 +11,7 @@
 // vga8x16 (for the 80 x 25 text console); both are declared in platform/fonts/fonts.h.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,15 @@ int jhf(const std::string& in, const std::string& out, const std::string& name) 
                 g.points.push_back({-128, 0});
             else
                 g.points.push_back({a - 'R', b - 'R'});
+        }
+        // The triplex "J" of the Hershey data has no width at all (its bearings are equal),
+        // so letters after it are drawn over it. A glyph with strokes but no advance gets its
+        // strokes' extent and the two units of side space the other capitals have.
+        if (g.left == g.right) {
+            int lo = 127, hi = -127;
+            for (auto [x, y] : g.points)
+                if (x != -128) lo = std::min(lo, x), hi = std::max(hi, x);
+            if (lo <= hi) g.left = lo - 2, g.right = hi + 2;
         }
         glyphs.push_back(g);
         record.clear();
