@@ -35,6 +35,13 @@ std::vector<std::pair<int, int>> tones(const std::string& trace) {
     return v;
 }
 
+// Keeps a screenshot in the build's test folder (shots/endgame-NAME) for looking at.
+void keep(const kwtest::GameDir& dir, const std::string& shot, const std::string& name) {
+    fs::path to = fs::path(KW_TEST_BIN) / "shots";
+    fs::create_directories(to);
+    fs::copy_file(dir.file(shot), to / ("endgame-" + name), fs::copy_options::overwrite_existing);
+}
+
 const int fanfare[56][2] = {
     {740, 4}, {740, 4}, {784, 4}, {880, 4}, {880, 4}, {784, 4}, {740, 4}, {659, 4},
     {587, 4}, {587, 4}, {659, 4}, {740, 4}, {740, 6}, {659, 2}, {659, 4}, {740, 4},
@@ -68,12 +75,7 @@ TEST(EndScreens, GameOverThenWinnerWithItsFanfare) {
         }
     }
     EXPECT_EQ(kwtest::trace_lines(r.trace, "nosound").size() >= t.size(), true);
-    fs::copy_file(dir.file("winner.png"), "/tmp/kit-winner-0.png",
-                  fs::copy_options::overwrite_existing);
-    fs::copy_file(dir.file("gameover.png"), "/tmp/kit-gameover.png",
-                  fs::copy_options::overwrite_existing);
-    fs::copy_file(dir.file("outtro.png"), "/tmp/kit-outtro.png",
-                  fs::copy_options::overwrite_existing);
+    for (const char* shot : {"gameover.png", "winner.png", "outtro.png"}) keep(dir, shot, shot);
 }
 
 TEST(EndScreens, SilentWithTheSoundSwitchOffAndStoppedByTheMouse) {
@@ -114,8 +116,6 @@ TEST(EndScreens, ScoreLines) {
             EXPECT_LT(last, c.end);
             EXPECT_GE(last, c.end - 8);
         }
-        std::string name = std::string("/tmp/kit-winner-") + c.figures[0] + "-" +
-                           std::to_string(c.end) + ".png";
-        fs::copy_file(dir.file("w.png"), name, fs::copy_options::overwrite_existing);
+        keep(dir, "w.png", std::string("winner-") + c.figures[0] + "-" + std::to_string(c.end) + ".png");
     }
 }

@@ -313,8 +313,6 @@ TEST(SaverInKwplay, MissingOrCrashingSaver) {
         ASSERT_EQ(r.status, 0) << r.err << r.trace;
         EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), 1u) << r.trace;
         EXPECT_TRUE(dir.read("before.png") == dir.read("after.png")) << "title screen not redrawn";
-        if (crash) fs::copy_file(dir.file("after.png"), "/tmp/kit-aftercrash.png",
-                                 fs::copy_options::overwrite_existing);
     }
 }
 
