@@ -255,7 +255,9 @@ namespace {
 kwtest::RunResult idle(kwtest::GameDir& dir, int idleticks, const std::string& then) {
     dir.write("source5.dat", figures(1));
     dir.write("source6.dat", figures(2));
-    std::string script = "wait 50\nshot before.png\nwait " + std::to_string(idleticks) + "\n" +
+    // The space bar ends the opening and is ignored by the title screen, whose idle time then
+    // starts again.
+    std::string script = "key Space\nwait 50\nshot before.png\nwait " + std::to_string(idleticks) + "\n" +
                          then + "key q\nkey Space\n";
     return kwtest::run(dir, script, {"--seed=3"}, "kwplay", 120);
 }
@@ -321,7 +323,7 @@ TEST(SaverInKwplay, ClosingTheWindowEndsBoth) {
     kwtest::GameDir dir;
     dir.write("source5.dat", figures(1));
     dir.write("source6.dat", figures(2));
-    auto r = kwtest::run(dir, "wait 2600\nclose\n", {}, "kwplay", 60);
+    auto r = kwtest::run(dir, "key Space\nwait 2600\nclose\n", {}, "kwplay", 60);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), 1u) << r.trace;
     for (int i = 0; i < 100 && running_in(dir.path()) > 0; i++) ::usleep(20000);
