@@ -61,5 +61,3 @@ static void BM_mainintro(benchmark::State& state) {
     for (auto _ : state) mainintro();
 }
 BENCHMARK(BM_mainintro);
-
-BENCHMARK_MAIN();
