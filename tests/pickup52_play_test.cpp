@@ -86,7 +86,8 @@ class Player {
     }
     static int takeable_fitting(int stack) {
         for (int p = 1; p <= 55; p++)
-            if (place[p].cardnum && place[p].quality <= 0 && fits(place[p].cardnum, stacktop(stack)))
+            if (place[p].cardnum && place[p].quality <= 0 &&
+                fits(place[p].cardnum, stacktop(stack)))
                 return p;
         return 0;
     }
@@ -212,8 +213,10 @@ TEST_F(Play, FiftyGamesAreClearedAndScoredRight) {
         player = seed % 3 == 0 ? 2 : 1;
         Player pl;
         // After Q: the GAME OVER banner, then a key that stops the winner animation.
-        if (player == 1) pl.play({pc::key::space});
-        else pl.play({pc::key::space, 'x'});
+        if (player == 1)
+            pl.play({pc::key::space});
+        else
+            pl.play({pc::key::space, 'x'});
         ASSERT_NO_THROW(game(pl, seed)) << "seed " << seed;
         expect_cleared();
         EXPECT_EQ(score[0], pl.expected[0]) << "seed " << seed;
@@ -232,8 +235,8 @@ TEST_F(Play, FiftyGamesAreClearedAndScoredRight) {
             EXPECT_TRUE(pl.done());
             const char* who = score[0] > score[3] ? "       Player 1" : "       Player 2";
             wins[score[0] > score[3] ? 0 : 1]++;
-            EXPECT_EQ(shown, expected_panel("  Congratulations!!!", who, " ", " ",
-                                            "Would you like", "to play again?"))
+            EXPECT_EQ(shown, expected_panel("  Congratulations!!!", who, " ", " ", "Would you like",
+                                            "to play again?"))
                 << "seed " << seed;
             EXPECT_EQ(pc::read_key() & 0xFF, 'x'); // the winner animation left its key
         }
@@ -261,8 +264,8 @@ TEST_F(Play, TheQuestionIsAskedOnceAndATieHasNoWinner) {
 
 std::string ladder_board(int first, int step, std::string prefix = "N") {
     std::string s;
-    for (int k = 0; k < 20; k++) s += prefix + std::to_string(k + 1) + "\n" +
-                                      std::to_string(first + step * k) + "\n";
+    for (int k = 0; k < 20; k++)
+        s += prefix + std::to_string(k + 1) + "\n" + std::to_string(first + step * k) + "\n";
     return s;
 }
 
@@ -299,9 +302,9 @@ TEST_F(Play, AOnePlayerHighScoreIsEnteredAndSaved) {
     EXPECT_EQ(lines[10], "N6");
     EXPECT_EQ(lines[14], "N7");
     EXPECT_EQ(lines[38], "N19"); // the old 20th is gone
-    EXPECT_EQ(panel(), expected_panel("  Congratulations!!!", " ", " You made the high",
-                                      "      score list.", " Would you like to ",
-                                      "     play again?"));
+    EXPECT_EQ(panel(),
+              expected_panel("  Congratulations!!!", " ", " You made the high", "      score list.",
+                             " Would you like to ", "     play again?"));
     releasebuf();
 
     // The same total again, now equal to the new lowest entry: not entered.
@@ -341,14 +344,17 @@ TEST_F(Play, MouseClicksTakeCallSwitchAndQuit) {
     int last = pile[52];
     // A spot of that card in its own row's band, where no other row's card can answer.
     static const int bandy[5] = {140, 198, 233, 273, 320};
-    int row = place[last].yposit == 125 ? 0 : place[last].yposit == 160 ? 1
-              : place[last].yposit == 200 ? 2 : place[last].yposit == 235 ? 3 : 4;
+    int row = place[last].yposit == 125   ? 0
+              : place[last].yposit == 160 ? 1
+              : place[last].yposit == 200 ? 2
+              : place[last].yposit == 235 ? 3
+                                          : 4;
     pl.click(place[last].xposit + 25, bandy[row]); // takes a card onto the left stack
-    pl.click(130, 200); // the other stack: switch to it
-    pl.click(50, 200);  // the left stack again: switch back
-    pl.click(50, 200);  // the active stack: call
-    pl.click(550, 20);  // Quit
-    pl.click(300, 300); // ends the GAME OVER banner
+    pl.click(130, 200);                            // the other stack: switch to it
+    pl.click(50, 200);                             // the left stack again: switch back
+    pl.click(50, 200);                             // the active stack: call
+    pl.click(550, 20);                             // Quit
+    pl.click(300, 300);                            // ends the GAME OVER banner
     ASSERT_NO_THROW(game(pl, 30));
     EXPECT_TRUE(pl.done());
     int left = 0;

@@ -14,7 +14,9 @@
 
 namespace {
 
-int card(int suit, int number) { return (suit - 1) * 13 + number; }
+int card(int suit, int number) {
+    return (suit - 1) * 13 + number;
+}
 
 class Rules : public ::testing::Test {
   protected:
@@ -64,8 +66,10 @@ std::set<int> neighbours(int p) {
     check52(+1);
     std::set<int> s;
     for (int q = 1; q <= 55; q++) {
-        if (place[q].quality == 1) s.insert(q);
-        else EXPECT_EQ(place[q].quality, 0);
+        if (place[q].quality == 1)
+            s.insert(q);
+        else
+            EXPECT_EQ(place[q].quality, 0);
     }
     return s;
 }
@@ -89,9 +93,14 @@ TEST_F(Rules, NeighboursAreTheOverlappingPlacesBothWays) {
     struct {
         int p;
         std::set<int> n;
-    } examples[] = {{1, {2, 14, 15}},           {14, {1, 22}},     {15, {1, 2, 3, 22, 23, 24}},
-                    {21, {13, 34}},             {22, {14, 15, 23, 35, 36}}, {23, {15, 22, 24, 36}},
-                    {35, {22, 43}},             {55, {41, 42, 54}}};
+    } examples[] = {{1, {2, 14, 15}},
+                    {14, {1, 22}},
+                    {15, {1, 2, 3, 22, 23, 24}},
+                    {21, {13, 34}},
+                    {22, {14, 15, 23, 35, 36}},
+                    {23, {15, 22, 24, 36}},
+                    {35, {22, 43}},
+                    {55, {41, 42, 54}}};
     for (auto& e : examples) EXPECT_EQ(neighbours(e.p), e.n) << e.p;
     for (int p = 1; p <= 55; p++) {
         std::set<int> n = neighbours(p);
@@ -154,12 +163,12 @@ TEST_F(Rules, TheCardThePointerDesignates) {
         std::initializer_list<int> open;
         int want;
     } cases[] = {
-        {7, {7, 6}, 7},    {1, {2, 14}, 0},   {14, {1, 22}, 0},  {35, {22, 43}, 0},
-        {5, {4}, 4},       {5, {6}, 0},       {16, {3, 4}, 3},   {16, {4}, 4},
-        {15, {1, 2}, 1},   {21, {13}, 13},    {21, {34}, 0},     {22, {14}, 14},
-        {22, {15}, 0},     {25, {24, 16}, 24}, {25, {16}, 16},   {23, {15}, 15},
-        {37, {24, 25}, 24}, {37, {25}, 25},   {42, {34}, 34},    {43, {35}, 35},
-        {50, {49, 39}, 49}, {50, {39}, 39},   {55, {41}, 41},    {44, {36}, 36},
+        {7, {7, 6}, 7},     {1, {2, 14}, 0},    {14, {1, 22}, 0}, {35, {22, 43}, 0},
+        {5, {4}, 4},        {5, {6}, 0},        {16, {3, 4}, 3},  {16, {4}, 4},
+        {15, {1, 2}, 1},    {21, {13}, 13},     {21, {34}, 0},    {22, {14}, 14},
+        {22, {15}, 0},      {25, {24, 16}, 24}, {25, {16}, 16},   {23, {15}, 15},
+        {37, {24, 25}, 24}, {37, {25}, 25},     {42, {34}, 34},   {43, {35}, 35},
+        {50, {49, 39}, 49}, {50, {39}, 39},     {55, {41}, 41},   {44, {36}, 36},
         {30, {}, 0},
     };
     for (auto& c : cases) {
@@ -180,9 +189,8 @@ TEST_F(Rules, WhatAStackAccepts) {
         int top, c;
         bool ok;
     } cases[] = {
-        {5, 5, true},   {5, 4, true},   {5, 6, false},  {5, 3, false}, {1, 13, true},
-        {13, 1, false}, {1, 1, true},   {2, 1, true},   {3, 1, false}, {13, 12, true},
-        {13, 13, true}, {12, 13, false},
+        {5, 5, true}, {5, 4, true}, {5, 6, false}, {5, 3, false},  {1, 13, true},  {13, 1, false},
+        {1, 1, true}, {2, 1, true}, {3, 1, false}, {13, 12, true}, {13, 13, true}, {12, 13, false},
     };
     for (auto& c : cases) {
         table({});
@@ -204,8 +212,8 @@ TEST_F(Rules, EveryCardAfterTheFirstEarns19Or46) {
     struct {
         int below, c, points;
     } cases[] = {
-        {card(1, 8), card(2, 8), 19},   {card(1, 8), card(1, 7), 46},  {card(1, 8), card(4, 7), 19},
-        {card(3, 1), card(3, 13), 46},  {card(3, 1), card(2, 13), 19}, {card(3, 1), card(2, 1), 19},
+        {card(1, 8), card(2, 8), 19},  {card(1, 8), card(1, 7), 46},  {card(1, 8), card(4, 7), 19},
+        {card(3, 1), card(3, 13), 46}, {card(3, 1), card(2, 13), 19}, {card(3, 1), card(2, 1), 19},
     };
     for (auto& c : cases) {
         table({});

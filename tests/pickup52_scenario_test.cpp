@@ -20,7 +20,8 @@ TEST(Pickup52Scenario, ANameOnTheBoardThenAGameWithoutTheQuestion) {
     kwtest::GameDir dir;
     // A board whose lowest entry is below 0, so that even quitting at once makes the list.
     std::string board;
-    for (int k = 1; k <= 19; k++) board += "P" + std::to_string(k) + "\n" + std::to_string(1000 - k) + "\n";
+    for (int k = 1; k <= 19; k++)
+        board += "P" + std::to_string(k) + "\n" + std::to_string(1000 - k) + "\n";
     board += "LOW\n-5\n";
     dir.write("data5.cgs", board);
     const std::string script = R"(
@@ -65,13 +66,14 @@ key Space
 
 TEST(Pickup52Scenario, TheCardClickSoundsOnlyWithSoundOnAndNoPiecePlaying) {
     // Music off, so no piece plays and every note in the trace is a click.
-    for (auto [settings, clicks] : {std::pair{"2,5,3,0,1,1,1,2,3,4,5,6,7,8,", 3},
-                                   {"2,5,3,0,0,1,1,2,3,4,5,6,7,8,", 0}}) {
+    for (auto [settings, clicks] :
+         {std::pair{"2,5,3,0,1,1,1,2,3,4,5,6,7,8,", 3}, {"2,5,3,0,0,1,1,2,3,4,5,6,7,8,", 0}}) {
         kwtest::GameDir dir;
         dir.write("kwcards.ini", settings);
         kwtest::RunResult r = kwtest::run(
-            dir, "key 1\nkey 1\nkey Space\nkey Right\nkey Space\nkey Space\nkey q\nkey Space\n"
-                 "key N\nkey Q\nkey Space\n",
+            dir,
+            "key 1\nkey 1\nkey Space\nkey Right\nkey Space\nkey Space\nkey q\nkey Space\n"
+            "key N\nkey Q\nkey Space\n",
             {"--seed=4", "--no-mouse"});
         EXPECT_EQ(r.status, 0) << r.err;
         int n = 0;

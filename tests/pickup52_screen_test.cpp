@@ -46,15 +46,39 @@ TEST_F(Screen52, PointerMoves) {
         int p, key, want;
     } cases[] = {
         // The examples of the rules.
-        {15, up, 2},   {24, up, 15},   {36, up, 23},   {45, up, 36},
-        {3, down, 16}, {15, down, 23}, {24, down, 36}, {36, down, 44},
+        {15, up, 2},
+        {24, up, 15},
+        {36, up, 23},
+        {45, up, 36},
+        {3, down, 16},
+        {15, down, 23},
+        {24, down, 36},
+        {36, down, 44},
         // Two rows at the ends of the 8-place rows, none past the edges.
-        {35, up, 14},  {42, up, 21},   {14, down, 35}, {21, down, 42},
-        {14, up, 1},   {21, up, 13},   {1, down, 14},  {13, down, 21},
-        {35, down, 43}, {42, down, 55}, {5, up, 5},    {50, down, 50},
-        {1, left, 1},  {2, left, 1},   {55, right, 55}, {54, right, 55},
-        {22, up, 14},  {34, up, 20},   {43, up, 35},   {55, up, 41},
-        {22, down, 35}, {34, down, 41}, {20, down, 33}, {20, up, 12},
+        {35, up, 14},
+        {42, up, 21},
+        {14, down, 35},
+        {21, down, 42},
+        {14, up, 1},
+        {21, up, 13},
+        {1, down, 14},
+        {13, down, 21},
+        {35, down, 43},
+        {42, down, 55},
+        {5, up, 5},
+        {50, down, 50},
+        {1, left, 1},
+        {2, left, 1},
+        {55, right, 55},
+        {54, right, 55},
+        {22, up, 14},
+        {34, up, 20},
+        {43, up, 35},
+        {55, up, 41},
+        {22, down, 35},
+        {34, down, 41},
+        {20, down, 33},
+        {20, up, 12},
     };
     for (auto& c : cases) EXPECT_EQ(movepointer52(c.p, c.key), c.want) << c.p << " " << c.key;
     // Every move stays on the table.
@@ -81,10 +105,10 @@ TEST_F(Screen52, EveryMouseRegionAndBand) {
         {{15}, 250, 170, 0x3920, 15},
         {{2}, 250, 170, 0x3920, 2},
         {{1}, 250, 170, 0x3920, 1},
-        {{3}, 250, 170, 0, 0},        // right of 15 only past xposit + 25
+        {{3}, 250, 170, 0, 0}, // right of 15 only past xposit + 25
         {{3}, 280, 170, 0x3920, 3},
-        {{3}, 297, 170, 0x3920, 3},   // the gap after 15
-        {{1}, 230, 170, 0x3920, 1},   // 14 offers 1 right of xposit + 25
+        {{3}, 297, 170, 0x3920, 3}, // the gap after 15
+        {{1}, 230, 170, 0x3920, 1}, // 14 offers 1 right of xposit + 25
         {{1}, 210, 170, 0, 0},
         {{13}, 580, 170, 0x3920, 13}, // 21 offers 13
         {{14}, 580, 170, 0, 0},
@@ -139,8 +163,8 @@ TEST_F(Screen52, EveryMouseRegionAndBand) {
     }
     // Region 12: the active stack calls, the other one switches to it.
     table({});
-    for (auto [p, x, want] : {std::tuple{1, 50, 0x2E63}, {2, 50, 0x4700}, {2, 130, 0x2E63},
-                              {1, 130, 0x4900}}) {
+    for (auto [p, x, want] :
+         {std::tuple{1, 50, 0x2E63}, {2, 50, 0x4700}, {2, 130, 0x2E63}, {1, 130, 0x4900}}) {
         pan = p;
         EXPECT_EQ(click(x, 200), want) << p << " " << x;
     }
@@ -151,8 +175,8 @@ TEST_F(Screen52, EveryMouseRegionAndBand) {
 }
 
 TEST_F(Screen52, PlayersQuestionByMouse) {
-    for (auto [x, y, want] : {std::tuple{200, 400, 0x0231}, {320, 400, 0x0332}, {260, 400, 0},
-                              {200, 430, 0}}) {
+    for (auto [x, y, want] :
+         {std::tuple{200, 400, 0x0231}, {320, 400, 0x0332}, {260, 400, 0}, {200, 430, 0}}) {
         pc::set_mouse(x, y, true);
         EXPECT_EQ(mouseopts52(), want) << x << "," << y;
         pc::set_mouse(x, y, false);
@@ -189,7 +213,8 @@ TEST_F(Screen52, TheRedrawShowsTheStateAlone) {
     // Capture the screen as the take left it and compare it with a full redraw.
     static unsigned char before[640 * 480];
     for (int yy = 0; yy < 480; yy++)
-        for (int xx = 0; xx < 640; xx++) before[yy * 640 + xx] = (unsigned char)pc::get_pixel(xx, yy);
+        for (int xx = 0; xx < 640; xx++)
+            before[yy * 640 + xx] = (unsigned char)pc::get_pixel(xx, yy);
     drawpickup();
     int diff = 0;
     for (int yy = 0; yy < 480; yy++)

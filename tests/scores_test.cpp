@@ -69,8 +69,7 @@ TEST_F(Scores, NewScoreRanksAboveEqualOnesAndPushesTheLastOff) {
         {'5', "data5.cgs", 1000, -50, 51, 19},  // ranks 20th: the old 20th (50) drops off
         {'5', "data5.cgs", 1000, -50, 5000, 0}, // a new best
         {'2', "data2.cgs", 10, 5, 30, 4},       // lower is better: equal to A5's 30
-        {'2', "data2.cgs", 10, 5, 1, 0},
-        {'1', "data1.cgs", 1000, -50, 999, 1},
+        {'2', "data2.cgs", 10, 5, 1, 0},        {'1', "data1.cgs", 1000, -50, 999, 1},
     };
     for (const Case& c : cases) {
         std::vector<Entry> e = ladder(c.first, c.step);
@@ -103,8 +102,8 @@ TEST_F(Scores, NameEntry) {
         std::vector<int> keys;
         const char* name;
     } cases[] = {
-        {{}, ""},                                                   // Enter at once
-        {{bs, 'A', 'B'}, "AB"},                                     // Backspace at the start
+        {{}, ""},               // Enter at once
+        {{bs, 'A', 'B'}, "AB"}, // Backspace at the start
         {{'A', 'B', 'C', bs, 'D'}, "ABD"},
         {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'}, "ABCDEFGI"}, // a 9th replaces the 8th
         {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', bs, 'Z'}, "ABCDEFGZ"},
@@ -145,12 +144,13 @@ TEST_F(Scores, ShortAndDamagedFilesReadAsFarAsTheyGo) {
     EXPECT_EQ(read("data5.cgs"), board(e));
 
     // Long names, control characters, numbers that are not numbers, huge numbers, CR LF ends.
-    write("data5.cgs", "LONGERTHANEIGHT\n900\nT\tA\x01" "B\n12abc\r\nC\nzero\n D\n99999999999\n");
+    write("data5.cgs", "LONGERTHANEIGHT\n900\nT\tA\x01"
+                       "B\n12abc\r\nC\nzero\n D\n99999999999\n");
     typename_("NEW");
     scoreboards('5', 5);
     // The board keeps file order, so the new 5 lands before the first entry not above it.
-    std::vector<Entry> want = {{"LONGERTH", 900}, {"TAB", 12}, {"NEW", 5}, {"C", 0},
-                               {" D", 2147483647}};
+    std::vector<Entry> want = {
+        {"LONGERTH", 900}, {"TAB", 12}, {"NEW", 5}, {"C", 0}, {" D", 2147483647}};
     while (want.size() < 20) want.push_back({"X", 100});
     EXPECT_EQ(read("data5.cgs"), board(want));
 

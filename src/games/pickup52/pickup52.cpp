@@ -21,7 +21,9 @@ void keepmusic52() {
     if (firsttime == 0) firsttime = tunes(data[11]);
 }
 
-int takeable52(int p) { return place[p].cardnum != 0 && place[p].quality <= 0; }
+int takeable52(int p) {
+    return place[p].cardnum != 0 && place[p].quality <= 0;
+}
 
 // Two table places are neighbours when their cards overlap.
 static int neighbours52(int p, int q) {
@@ -93,15 +95,24 @@ int test52() {
     if (takeable52(p)) return p;
     if (p == 1 || p == 14 || p == 35) return 0;
     int tries[2] = {0, 0};
-    if (p >= 2 && p <= 13) tries[0] = p - 1;
-    else if (p >= 15 && p <= 20) tries[0] = 2 * p - 29, tries[1] = 2 * p - 28;
-    else if (p == 21) tries[0] = 13;
-    else if (p == 22) tries[0] = 14;
-    else if (p >= 23 && p <= 34) tries[0] = p - 1, tries[1] = p - ((p - 22) / 2 + 8);
-    else if (p >= 36 && p <= 41) tries[0] = 2 * p - 50, tries[1] = 2 * p - 49;
-    else if (p == 42) tries[0] = 34;
-    else if (p == 43) tries[0] = 35;
-    else if (p >= 44 && p <= 55) tries[0] = p - 1, tries[1] = p / 2 + 14;
+    if (p >= 2 && p <= 13)
+        tries[0] = p - 1;
+    else if (p >= 15 && p <= 20)
+        tries[0] = 2 * p - 29, tries[1] = 2 * p - 28;
+    else if (p == 21)
+        tries[0] = 13;
+    else if (p == 22)
+        tries[0] = 14;
+    else if (p >= 23 && p <= 34)
+        tries[0] = p - 1, tries[1] = p - ((p - 22) / 2 + 8);
+    else if (p >= 36 && p <= 41)
+        tries[0] = 2 * p - 50, tries[1] = 2 * p - 49;
+    else if (p == 42)
+        tries[0] = 34;
+    else if (p == 43)
+        tries[0] = 35;
+    else if (p >= 44 && p <= 55)
+        tries[0] = p - 1, tries[1] = p / 2 + 14;
     for (int t = 0; t < 2; t++)
         if (tries[t] && takeable52(tries[t])) return tries[t];
     return 0;
@@ -137,8 +148,10 @@ int space52() {
         cardup(place[s].xposit, place[s].yposit, c);
         if (s != first) scorecalc52();
         recover52();
-        if (pan == 1) top++;
-        else count++;
+        if (pan == 1)
+            top++;
+        else
+            count++;
     }
     if (s == first + 12) calltrick52();
     if (accepted && player == 2) {
@@ -149,8 +162,10 @@ int space52() {
 }
 
 void calltrick52() {
-    if (player == 2) score[3 * (pan - 1)] += score[pan];
-    else score[0] += score[pan];
+    if (player == 2)
+        score[3 * (pan - 1)] += score[pan];
+    else
+        score[0] += score[pan];
     score[pan] = 0;
 
     int first = pan == 1 ? 56 : 69;
@@ -171,15 +186,21 @@ void calltrick52() {
         keepmusic52();
         source++;
     }
-    if (pan == 1) top = 56;
-    else count = 69;
+    if (pan == 1)
+        top = 56;
+    else
+        count = 69;
 
     pc::set_fill_color(screencolor);
-    if (pan == 1) pc::bar(10, 351, 94, 390);
-    else pc::bar(96, 351, 180, 390);
+    if (pan == 1)
+        pc::bar(10, 351, 94, 390);
+    else
+        pc::bar(96, 351, 180, 390);
     if (player == 2) {
-        if (pan == 1) shownumber52(440, 15, score[0]);
-        else shownumber52(440, 60, score[3]);
+        if (pan == 1)
+            shownumber52(440, 15, score[0]);
+        else
+            shownumber52(440, 60, score[3]);
     } else {
         pc::bar(350, 30, 530, 80);
         shownumber52(350, 30, score[0]);
@@ -189,8 +210,10 @@ void calltrick52() {
 // A card taken with the space bar or a click on the table.
 static void take52(int p) {
     if (firsttime == 1) cardclick();
-    if (mouseon == 1) mousecall(2);
-    else erasepointer(p);
+    if (mouseon == 1)
+        mousecall(2);
+    else
+        erasepointer(p);
     pointerplace = test52();
     if (pointerplace != 0 && space52() == 1) check52(-1);
     pointerplace = p;
@@ -269,8 +292,10 @@ static void askplayers52() {
     if (mouseon == 1) mousecall(1);
     while (player != 1 && player != 2) {
         int c = 0;
-        if (pc::key_waiting()) c = pc::read_key() & 0xFF;
-        else if (mouseon == 1) c = mouseopts52() & 0xFF;
+        if (pc::key_waiting())
+            c = pc::read_key() & 0xFF;
+        else if (mouseon == 1)
+            c = mouseopts52() & 0xFF;
         if (c == '1') player = 1;
         if (c == '2') player = 2;
     }

@@ -145,7 +145,9 @@ int mouseopts52() {
     return 0;
 }
 
-static int spans52(int p, int x) { return place[p].xposit <= x && x <= place[p].xposit + 49; }
+static int spans52(int p, int x) {
+    return place[p].xposit <= x && x <= place[p].xposit + 49;
+}
 
 // A click designates place q: the play loop takes what test52 finds there.
 static int take(int q) {
@@ -164,7 +166,9 @@ static int scanrow(int from, int to, int x) {
     return 0;
 }
 
-static int takeif(int q) { return takeable52(q) ? take(q) : 0; }
+static int takeif(int q) {
+    return takeable52(q) ? take(q) : 0;
+}
 
 // Where an 8-place row (from `first`) lies under the 13-place row above it (from `above`): the
 // upper cards reach down over the lower card at x and over the gap after it.
@@ -179,8 +183,7 @@ static int band8(int first, int above, int x) {
             if (p != first && takeable52(same - 1)) return take(same - 1);
             if (x > xp + 25 && p != last && takeable52(same + 1)) return take(same + 1);
         }
-        if (p < last && x >= xp + 51 && x <= xp + 54 && takeable52(same + 1))
-            return take(same + 1);
+        if (p < last && x >= xp + 51 && x <= xp + 54 && takeable52(same + 1)) return take(same + 1);
     }
     return 0;
 }
