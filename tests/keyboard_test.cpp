@@ -23,11 +23,11 @@ TEST(KeyTable, WindowKeysGiveBiosCodes) {
         {'w', {.ctrl = true}, 0x1117},
         {'q', {}, 0x1071},
         {'1', {}, 0x0231},
-        {'1', {.shift = true}, 0x0221},   // "!"
-        {'1', {.caps = true}, 0x0231},    // Caps Lock leaves digits alone
-        {'/', {.shift = true}, 0x353F},   // "?"
-        {'1', {.ctrl = true}, 0},         // no code on the PC
-        {SDLK_KP_7, {}, 0x4737},          // number pad as with Num Lock on
+        {'1', {.shift = true}, 0x0221}, // "!"
+        {'1', {.caps = true}, 0x0231},  // Caps Lock leaves digits alone
+        {'/', {.shift = true}, 0x353F}, // "?"
+        {'1', {.ctrl = true}, 0},       // no code on the PC
+        {SDLK_KP_7, {}, 0x4737},        // number pad as with Num Lock on
         {SDLK_KP_0, {}, 0x5230},
         {SDLK_RETURN, {}, 0x1C0D},
         {SDLK_BACKSPACE, {}, 0x0E08},
@@ -59,13 +59,13 @@ TEST(KeyTable, ScriptNamesUseTheSameTable) {
         const char* name;
         int code;
     } cases[] = {
-        {"q", 0x1071},      {"Q", 0x1051},       {"2", 0x0332},       {"@", 0x0340},
-        {" ", 0x3920},      {"Space", 0x3920},   {"esc", 0x011B},     {"Enter", 0x1C0D},
-        {"Backspace", 0x0E08}, {"PgUp", 0x4900}, {"PgDn", 0x5100},    {"Home", 0x4700},
-        {"F12", 0x8600},    {"KP3", 0x5133},     {"Ctrl+W", 0x1117},  {"ctrl+a", 0x1E01},
-        {"Shift+Tab", 0x0F00}, {"0x011B", 0x011B}, {"0x4d00", 0x4D00},
-        {"", -1},           {"Foo", -1},         {"0x", -1},          {"0x10000", -1},
-        {"0xZZ", -1},       {"Ctrl+1", -1},      {"Ctrl+", -1},
+        {"q", 0x1071},         {"Q", 0x1051},      {"2", 0x0332},      {"@", 0x0340},
+        {" ", 0x3920},         {"Space", 0x3920},  {"esc", 0x011B},    {"Enter", 0x1C0D},
+        {"Backspace", 0x0E08}, {"PgUp", 0x4900},   {"PgDn", 0x5100},   {"Home", 0x4700},
+        {"F12", 0x8600},       {"KP3", 0x5133},    {"Ctrl+W", 0x1117}, {"ctrl+a", 0x1E01},
+        {"Shift+Tab", 0x0F00}, {"0x011B", 0x011B}, {"0x4d00", 0x4D00}, {"", -1},
+        {"Foo", -1},           {"0x", -1},         {"0x10000", -1},    {"0xZZ", -1},
+        {"Ctrl+1", -1},        {"Ctrl+", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(pc::keys::from_name(c.name), c.code) << c.name;
     for (char c = 0x20; c < 0x7F; c++) {
@@ -117,7 +117,7 @@ TEST_F(Keyboard, ThePollHookFeedsAWaitingRead) {
     EXPECT_EQ(pc::ticks(), t0 + 4); // four polls found nothing
     pc::push_key(pc::key::up);
     pc::push_key(0x1071);
-    EXPECT_EQ(pc::con_getch(), 0);   // no character
+    EXPECT_EQ(pc::con_getch(), 0); // no character
     EXPECT_EQ(pc::con_getch(), 'q');
 }
 

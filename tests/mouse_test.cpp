@@ -8,7 +8,8 @@ namespace {
 
 struct Mouse : ::testing::Test {
     void SetUp() override { pc::start_for_test(); }
-    pc::Regs call(int ax, int bx = 0, int cx = 0, int dx = 0, const std::uint16_t* masks = nullptr) {
+    pc::Regs call(int ax, int bx = 0, int cx = 0, int dx = 0,
+                  const std::uint16_t* masks = nullptr) {
         pc::Regs in{}, out{};
         in.x.ax = std::uint16_t(ax);
         in.x.bx = std::uint16_t(bx);

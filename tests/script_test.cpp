@@ -32,12 +32,12 @@ bool has(const std::string& text, const std::string& part) {
 TEST_F(Script, WaitsAdvanceTheClockOneTickAtEachEmptyKeyTest) {
     auto r = go("wait 5\nkey a\nwait 3\ntype Ab\n# a comment\n\nkey 0x011B\nkey Ctrl+W\nkey KP7\n");
     EXPECT_EQ(r.status, 3);
-    EXPECT_TRUE(has(r.out, "key 7777 0 at 5\n")) << r.out;   // 0x1E61 "a"
-    EXPECT_TRUE(has(r.out, "key 7745 0 at 8\n")) << r.out;   // 0x1E41 "A"
-    EXPECT_TRUE(has(r.out, "key 12386 0 at 8\n")) << r.out;  // 0x3062 "b"
-    EXPECT_TRUE(has(r.out, "key 283 0 at 8\n")) << r.out;    // Esc
-    EXPECT_TRUE(has(r.out, "key 4375 0 at 8\n")) << r.out;   // Ctrl+W 0x1117
-    EXPECT_TRUE(has(r.out, "key 18231 0 at 8\n")) << r.out;  // number pad 7, 0x4737
+    EXPECT_TRUE(has(r.out, "key 7777 0 at 5\n")) << r.out;  // 0x1E61 "a"
+    EXPECT_TRUE(has(r.out, "key 7745 0 at 8\n")) << r.out;  // 0x1E41 "A"
+    EXPECT_TRUE(has(r.out, "key 12386 0 at 8\n")) << r.out; // 0x3062 "b"
+    EXPECT_TRUE(has(r.out, "key 283 0 at 8\n")) << r.out;   // Esc
+    EXPECT_TRUE(has(r.out, "key 4375 0 at 8\n")) << r.out;  // Ctrl+W 0x1117
+    EXPECT_TRUE(has(r.out, "key 18231 0 at 8\n")) << r.out; // number pad 7, 0x4737
     EXPECT_EQ(r.err, "iodemo: input script ended\n");
     EXPECT_TRUE(has(r.trace, "8 exit 3")) << r.trace;
 }
@@ -86,7 +86,7 @@ TEST_F(Script, AShotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     auto r = go("shot /nonexistent-dir/x.png\nshot good.png\nkey x\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(has(r.err, "/nonexistent-dir/x.png")) << r.err;
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(stat(dir.file("good.png").c_str(), &st), 0);
 }
 
@@ -134,9 +134,9 @@ TEST_F(Script, TheCommandLineIsChecked) {
     EXPECT_EQ(missing.status, 2);
     auto help = go("", {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* opt : {"--video=sdl|headless", "--script=FILE", "--seed=N", "--trace=FILE",
-                            "--no-mouse", "--scale=N", "--fullscreen", "--volume=0-100", "--help",
-                            "--version"})
+    for (const char* opt :
+         {"--video=sdl|headless", "--script=FILE", "--seed=N", "--trace=FILE", "--no-mouse",
+          "--scale=N", "--fullscreen", "--volume=0-100", "--help", "--version"})
         EXPECT_TRUE(has(help.out, opt)) << opt;
     auto version = go("", {"--version"});
     EXPECT_EQ(version.status, 0);

@@ -17,7 +17,9 @@ struct Share : ::testing::Test {
         kwtest::add_test_program(dir, "iodemo");
         kwtest::add_test_program(dir, "childdemo");
     }
-    kwtest::RunResult go(const std::string& script) { return kwtest::run(dir, script, {}, "iodemo"); }
+    kwtest::RunResult go(const std::string& script) {
+        return kwtest::run(dir, script, {}, "iodemo");
+    }
 };
 
 bool has(const std::string& text, const std::string& part) {
@@ -31,7 +33,8 @@ TEST_F(Share, TheChildsKeyStaysForTheParent) {
     // polls, and the "q" that ends the child is read by the parent.
     auto r = go("wait 2\nkey r\nwait 4\nkey q\nwait 1\nshot after.png\nkey x\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(has(r.out, "child drew at 2\nchild saw a key at 6\nchild 0 0 at 6\nkey 4209 0 at 6\n"))
+    EXPECT_TRUE(
+        has(r.out, "child drew at 2\nchild saw a key at 6\nchild 0 0 at 6\nkey 4209 0 at 6\n"))
         << r.out;
     EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn"), std::vector<std::string>{"2 spawn childdemo"});
     EXPECT_EQ(kwtest::trace_lines(r.trace, "child "), std::vector<std::string>{"6 child 0"});

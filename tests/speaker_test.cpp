@@ -55,7 +55,7 @@ TEST_F(Speaker, StartsAndStopsWithoutAClick) {
     pc::nosound();
     auto stop = render(480);
     EXPECT_GT(peak({stop.begin(), stop.begin() + 20}), 0.05f); // fades, no cut
-    EXPECT_EQ(peak(stop, 300), 0.0f);                           // silent within about 6 ms
+    EXPECT_EQ(peak(stop, 300), 0.0f);                          // silent within about 6 ms
 }
 
 TEST_F(Speaker, InaudibleFrequenciesAndMuteAreSilent) {

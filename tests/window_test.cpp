@@ -156,7 +156,6 @@ long peak_rss_kb(pid_t pid) {
     return -1;
 }
 
-
 // Children of `parent`, from /proc.
 std::vector<pid_t> children_of(pid_t parent) {
     std::vector<pid_t> kids;
@@ -191,16 +190,18 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     pid_t pid = spawn({"./iodemo", "--scale=2"}, env, dir.path().string(), out.string());
     ASSERT_GT(pid, 0);
     std::string win;
-    ASSERT_TRUE(wait_for([&] {
-        win = command({"xdotool", "search", "--name", "Kettlewick Card Games"}, env,
-                      dir.path().string());
-        return !win.empty();
-    }, 10000ms));
+    ASSERT_TRUE(wait_for(
+        [&] {
+            win = command({"xdotool", "search", "--name", "Kettlewick Card Games"}, env,
+                          dir.path().string());
+            return !win.empty();
+        },
+        10000ms));
     double first_window_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     win = win.substr(0, win.find('\n'));
-    ASSERT_TRUE(wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; },
-                         5000ms));
+    ASSERT_TRUE(
+        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
 
     // Idle: the program waits for a key; it should hardly use the processor.
     std::this_thread::sleep_for(500ms);
@@ -230,14 +231,14 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     // A smaller window: the largest whole factor that fits (1), centred on black, remembered.
     command({"xdotool", "windowsize", "--sync", win, "1000", "700"}, env, dir.path().string());
     fs::path conf = dir.file("config") / "kwcards" / "window.conf";
-    EXPECT_TRUE(wait_for([&] { return slurp(conf).find("scale=1\n") != std::string::npos; },
-                         3000ms))
+    EXPECT_TRUE(
+        wait_for([&] { return slurp(conf).find("scale=1\n") != std::string::npos; }, 3000ms))
         << slurp(conf);
     std::this_thread::sleep_for(300ms);
     command({"import", "-window", win, dir.file("small.png").string()}, env, dir.path().string());
     command({"xdotool", "key", "--window", win, "F11"}, env, dir.path().string());
-    EXPECT_TRUE(wait_for([&] { return slurp(conf).find("fullscreen=1") != std::string::npos; },
-                         3000ms))
+    EXPECT_TRUE(
+        wait_for([&] { return slurp(conf).find("fullscreen=1") != std::string::npos; }, 3000ms))
         << slurp(conf);
     command({"xdotool", "key", "--window", win, "x"}, env, dir.path().string());
     int ws = 0;
@@ -250,8 +251,8 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
 
     std::string got = slurp(out);
-    for (const char* line : {"key 7777 ", "key 4177 ", "key 4375 ", "key 283 ", "key 18231 ",
-                             "press 100 50 "})
+    for (const char* line :
+         {"key 7777 ", "key 4177 ", "key 4375 ", "key 283 ", "key 18231 ", "press 100 50 "})
         EXPECT_NE(got.find(line), std::string::npos) << line << " in\n" << got;
     EXPECT_EQ(got.find("key 34304"), std::string::npos) << "F12 reached the program";
     EXPECT_TRUE(fs::exists(dir.file("kwplay-000.png")));
@@ -278,7 +279,7 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     ASSERT_TRUE(read_png(dir.file("small.png"), small));
     ASSERT_EQ(small.w, 1000u);
     ASSERT_EQ(small.h, 700u);
-    EXPECT_EQ(small.at(179, 300), 0u);  // border
+    EXPECT_EQ(small.at(179, 300), 0u); // border
     EXPECT_EQ(small.at(500, 109), 0u);
     int wrong_small = 0;
     for (unsigned y = 0; y < 480; y += 7)
@@ -288,8 +289,8 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
                 wrong_small++;
     EXPECT_EQ(wrong_small, 0);
 
-    std::printf("window after %.0f ms; idle %.2f%% of a core; peak RSS %ld KiB\n",
-                first_window_ms, idle_cpu, rss);
+    std::printf("window after %.0f ms; idle %.2f%% of a core; peak RSS %ld KiB\n", first_window_ms,
+                idle_cpu, rss);
     EXPECT_LT(idle_cpu, 5.0);
 }
 
@@ -307,8 +308,8 @@ TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
     pid_t pid = spawn({"./iodemo", "--script=s.txt", "--trace=t.txt"}, env, dir.path().string(),
                       out.string());
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(wait_for([&] { return slurp(out).find("child drew") != std::string::npos; },
-                         10000ms))
+    ASSERT_TRUE(
+        wait_for([&] { return slurp(out).find("child drew") != std::string::npos; }, 10000ms))
         << slurp(out);
     std::vector<pid_t> kids = children_of(pid);
     ASSERT_EQ(kids.size(), 1u);

@@ -82,6 +82,8 @@ int con_printf(const char* format, ...) {
     return n;
 }
 
-int con_getch() { return read_key() & 0xFF; }
+int con_getch() {
+    return read_key() & 0xFF;
+}
 
 } // namespace pc

@@ -28,8 +28,7 @@ bool dos_match(const char* pat, const char* name) {
             }
         }
         if (!*name) return false;
-        if (*pat != '?' &&
-            std::tolower((unsigned char)*pat) != std::tolower((unsigned char)*name))
+        if (*pat != '?' && std::tolower((unsigned char)*pat) != std::tolower((unsigned char)*name))
             return false;
     }
     return *name == 0;
@@ -47,8 +46,9 @@ int current_drive() {
     // Root may write anywhere; a directory without any write permission still counts as
     // read-only media for it.
     std::error_code ec;
-    if ((fs::status(dir, ec).permissions() & fs::perms::all & (fs::perms::owner_write |
-         fs::perms::group_write | fs::perms::others_write)) == fs::perms::none)
+    if ((fs::status(dir, ec).permissions() & fs::perms::all &
+         (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+        fs::perms::none)
         return 0;
     return 2;
 }
@@ -65,7 +65,7 @@ double free_bytes(const std::string& path) {
     p = fs::absolute(p, ec);
     // The directory may not exist yet (the installer asks before making it): ask its parent.
     while (!p.empty() && !fs::exists(p, ec) && p != p.root_path()) p = p.parent_path();
-    struct statvfs st{};
+    struct statvfs st {};
     if (statvfs(p.c_str(), &st) != 0) return -1;
     return double(st.f_bavail) * double(st.f_frsize);
 }
@@ -76,7 +76,9 @@ std::string current_dir() {
     return ec ? std::string(".") : p.string();
 }
 
-int change_dir(const std::string& path) { return chdir(path.c_str()) == 0 ? 0 : -1; }
+int change_dir(const std::string& path) {
+    return chdir(path.c_str()) == 0 ? 0 : -1;
+}
 
 int make_dir(const std::string& path) {
     std::error_code ec;
@@ -109,7 +111,8 @@ int copy_file(const std::string& from, const std::string& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return -1;
     // Copy beside the target and rename over it, so a full disk never leaves half a file.
-    fs::path target = fs::is_directory(to, ec) ? fs::path(to) / fs::path(from).filename() : fs::path(to);
+    fs::path target =
+        fs::is_directory(to, ec) ? fs::path(to) / fs::path(from).filename() : fs::path(to);
     fs::path tmp = target;
     tmp += ".kwtmp";
     fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);

@@ -87,8 +87,10 @@ void run_commands() {
 // Sleeps in the window until an event comes or `until` (monotonic ns) is reached.
 void window_wait_until(std::int64_t until) {
     std::int64_t now = monotonic_ns();
-    if (until > now) window_pump(int((until - now + 999999) / 1000000));
-    else window_pump(0);
+    if (until > now)
+        window_pump(int((until - now + 999999) / 1000000));
+    else
+        window_pump(0);
 }
 
 std::int64_t next_tick_ns() {
@@ -112,8 +114,10 @@ void frontend_step(Poll kind, bool key_empty) {
     }
     bool idle = kind == Poll::mouse ? last_kind == Poll::mouse : key_empty;
     last_kind = kind;
-    if (idle) window_wait_until(next_tick_ns());
-    else window_pump(0);
+    if (idle)
+        window_wait_until(next_tick_ns());
+    else
+        window_pump(0);
 }
 
 // A child that shares a window: the parent shows the picture; when nothing changed since the
@@ -137,7 +141,9 @@ void set_script(std::vector<script::Command> cmds, bool headless_end) {
     waiting = false;
 }
 
-bool script_running() { return next_command < commands.size(); }
+bool script_running() {
+    return next_command < commands.size();
+}
 
 void reset_input_state() {
     commands.clear();

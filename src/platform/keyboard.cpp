@@ -50,6 +50,8 @@ int read_key() {
     }
 }
 
-void push_key(int code) { rt::kb_push(code); }
+void push_key(int code) {
+    rt::kb_push(code);
+}
 
 } // namespace pc

@@ -85,7 +85,9 @@ bool machine_make_shared() {
     return true;
 }
 
-int machine_fd() { return shared_fd; }
+int machine_fd() {
+    return shared_fd;
+}
 
 bool machine_attach(int fd) {
     void* p = mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);

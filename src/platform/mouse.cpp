@@ -14,10 +14,9 @@ namespace {
 
 // The arrow a driver shows after a reset, until the program sets its own shape.
 constexpr std::uint16_t default_arrow[32] = {
-    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
-    0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
-    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF,
+    0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F, 0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00,
+    0x7E00, 0x7F00, 0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
 
 void clamp_position(Machine& m) {
     m.mouse_x = std::clamp(m.mouse_x, m.min_x, m.max_x);
@@ -45,8 +44,8 @@ void set_range(std::int32_t& lo, std::int32_t& hi, int a, int b) {
 
 // Press or release information of the left button: the count since the last request and where
 // the last one happened. Other buttons are not tracked.
-void button_info(const Machine& m, const Regs& in, Regs& out, std::int32_t& count,
-                 std::int32_t x, std::int32_t y) {
+void button_info(const Machine& m, const Regs& in, Regs& out, std::int32_t& count, std::int32_t x,
+                 std::int32_t y) {
     out.x.ax = std::uint16_t(m.buttons);
     out.x.bx = out.x.cx = out.x.dx = 0;
     if (in.x.bx != 0) return;

@@ -63,7 +63,9 @@ struct Options {
     int volume = 30;
 };
 
-bool number(const std::string& s, long lo, long hi, long& v) { return parse_number(s, lo, hi, v); }
+bool number(const std::string& s, long lo, long hi, long& v) {
+    return parse_number(s, lo, hi, v);
+}
 
 // "" when fine, otherwise the complaint; help/version set `done` to their status.
 std::string parse(int argc, char** argv, Options& o, int& done) {
@@ -83,9 +85,12 @@ std::string parse(int argc, char** argv, Options& o, int& done) {
             std::printf("%s (Kettlewick Card Games) 1.0.0\n", program_name);
             done = 0;
         } else if (key == "--video") {
-            if (value == "sdl") o.headless = false;
-            else if (value == "headless") o.headless = true;
-            else return "--video must be sdl or headless, not '" + value + "'";
+            if (value == "sdl")
+                o.headless = false;
+            else if (value == "headless")
+                o.headless = true;
+            else
+                return "--video must be sdl or headless, not '" + value + "'";
         } else if (key == "--script" || key == "--trace") {
             if (value.empty()) return key + " needs a file name (" + key + "=FILE)";
             (key == "--script" ? o.script : o.trace) = value;
@@ -137,8 +142,12 @@ bool attach_to_parent() {
 
 } // namespace
 
-bool is_child() { return child; }
-bool has_window() { return window; }
+bool is_child() {
+    return child;
+}
+bool has_window() {
+    return window;
+}
 
 void trace(const char* format, ...) {
     if (machine().trace_fd < 0) return;
@@ -172,8 +181,7 @@ int start(int argc, char** argv, const char* name) {
     int done = -1;
     std::string err = rt::parse(argc, argv, o, done);
     if (!err.empty()) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", name, err.c_str(),
-                     name);
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", name, err.c_str(), name);
         return 2;
     }
     if (done >= 0) return done;
@@ -201,8 +209,8 @@ int start(int argc, char** argv, const char* name) {
     if (!o.trace.empty()) {
         m.trace_fd = ::open(o.trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
         if (m.trace_fd < 0) {
-            std::fprintf(stderr, "%s: cannot write the trace file %s: %s\n", name,
-                         o.trace.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "%s: cannot write the trace file %s: %s\n", name, o.trace.c_str(),
+                         std::strerror(errno));
             return 2;
         }
     }
@@ -223,9 +231,13 @@ int start(int argc, char** argv, const char* name) {
     return -1;
 }
 
-void exit(int status) { rt::end_now(status); }
+void exit(int status) {
+    rt::end_now(status);
+}
 
-bool headless() { return machine().headless != 0; }
+bool headless() {
+    return machine().headless != 0;
+}
 
 void start_for_test() {
     rt::kill_child();
@@ -242,7 +254,11 @@ void start_for_test() {
     rt::exit_handler = nullptr;
 }
 
-void set_poll_hook(std::function<void()> hook) { rt::poll_hook = std::move(hook); }
-void set_exit_handler(std::function<void(int)> handler) { rt::exit_handler = std::move(handler); }
+void set_poll_hook(std::function<void()> hook) {
+    rt::poll_hook = std::move(hook);
+}
+void set_exit_handler(std::function<void(int)> handler) {
+    rt::exit_handler = std::move(handler);
+}
 
 } // namespace pc

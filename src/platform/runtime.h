@@ -54,10 +54,10 @@ void mouse_move(int x, int y); // kept inside the driver's range
 void mouse_button(bool left_down);
 
 // Machine block set-up (machine.cpp).
-void machine_reset();               // fresh defaults in the current block
-bool machine_make_shared();         // moves the machine into a memfd block
-int machine_fd();                   // the memfd, -1 when the block is not shared
-bool machine_attach(int fd);        // a child: use the parent's block
+void machine_reset();        // fresh defaults in the current block
+bool machine_make_shared();  // moves the machine into a memfd block
+int machine_fd();            // the memfd, -1 when the block is not shared
+bool machine_attach(int fd); // a child: use the parent's block
 
 // The clock (clock.cpp).
 void advance_to_next_tick(); // headless: virtual time to the start of the next tick
@@ -70,8 +70,8 @@ void window_close();
 void window_pump(int wait_ms);
 // Presents the picture when it changed; returns true when it presented.
 bool window_present();
-bool window_changed();       // the picture differs from the last frame shown
-std::int64_t window_next_frame_ns(); // when the next frame may be shown
+bool window_changed();                 // the picture differs from the last frame shown
+std::int64_t window_next_frame_ns();   // when the next frame may be shown
 void window_set_player_input(bool on); // off while an input script runs
 
 // The speaker's audio device (speaker.cpp).

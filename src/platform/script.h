@@ -9,7 +9,7 @@ enum class Op { key, wait, move, click, press, release, shot, close };
 
 struct Command {
     Op op;
-    int line;        // in the script file, for messages
+    int line;         // in the script file, for messages
     int a = 0, b = 0; // key code; ticks; x and y
     std::string text; // the file of a shot
 };

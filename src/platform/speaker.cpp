@@ -17,8 +17,8 @@ constexpr int rate = 48000;
 SDL_AudioDeviceID device = 0;
 
 // The synthesiser's own state, touched only by the audio thread.
-double phase = 0;     // 0..1 through one period
-double gate = 0;      // the envelope, 0..1, follows the tone in 4 ms ramps
+double phase = 0; // 0..1 through one period
+double gate = 0;  // the envelope, 0..1, follows the tone in 4 ms ramps
 double playing_hz = 0;
 
 // PolyBLEP: takes the step's aliasing out of a naive square wave at its two edges.
@@ -48,11 +48,13 @@ void speaker_render(float* out, int n) {
     bool on = hz >= 20 && hz <= 20000 && !m.muted;
     double target = on ? 1 : 0;
     double amplitude = std::clamp(m.volume, 0, 100) / 100.0 * 0.5;
-    if (on) playing_hz = hz; // the old frequency fades out when the tone stops
+    if (on) playing_hz = hz;                  // the old frequency fades out when the tone stops
     const double ramp = 1.0 / (0.004 * rate); // 4 ms from silence to full
     for (int i = 0; i < n; i++) {
-        if (gate < target) gate = std::min(target, gate + ramp);
-        else if (gate > target) gate = std::max(target, gate - ramp);
+        if (gate < target)
+            gate = std::min(target, gate + ramp);
+        else if (gate > target)
+            gate = std::max(target, gate - ramp);
         if (gate <= 0 || playing_hz <= 0) {
             out[i] = 0;
             continue;

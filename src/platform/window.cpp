@@ -12,12 +12,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/fonts/fonts.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/present.h"
 #include "platform/program.h"
 #include "platform/runtime.h"
-#include "platform/fonts/fonts.h"
 #include "platform/screen.h"
 
 namespace pc::rt {
@@ -60,9 +60,12 @@ bool cursor_visible(const Machine& m) {
 fs::path config_file() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     fs::path base;
-    if (xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".config";
-    else return {};
+    if (xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".config";
+    else
+        return {};
     return base / "kwcards" / "window.conf";
 }
 
@@ -94,11 +97,15 @@ void save_config() {
 // --- The picture. ---
 
 void window_size(int& w, int& h) {
-    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
-    else SDL_GetWindowSize(window, &w, &h);
+    if (renderer)
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    else
+        SDL_GetWindowSize(window, &w, &h);
 }
 
-int scale_for(int w, int h) { return std::max(1, std::min(w / W, h / H)); }
+int scale_for(int w, int h) {
+    return std::max(1, std::min(w / W, h / H));
+}
 
 // The largest whole factor that fits, and where the picture's top-left corner lands.
 void placement(int& s, int& ox, int& oy) {
@@ -144,8 +151,10 @@ void draw_cursor(const Machine& m, std::uint32_t* out) {
 }
 
 void build_picture(const Machine& m) {
-    if (m.graphics) frame_to_rgb32(m, picture.data());
-    else draw_console(m, picture.data());
+    if (m.graphics)
+        frame_to_rgb32(m, picture.data());
+    else
+        draw_console(m, picture.data());
     if (cursor_visible(m)) draw_cursor(m, picture.data());
 }
 
@@ -169,7 +178,8 @@ void blit_to_surface() {
         int nlut = 0;
         for (int y = 0; y < H; y++) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
-                                                         size_t(oy + y * k) * s->pitch) + ox;
+                                                         size_t(oy + y * k) * s->pitch) +
+                        ox;
             const std::uint32_t* src = picture.data() + size_t(y) * W;
             for (int x = 0; x < W; x++) {
                 std::uint32_t v = src[x];
@@ -179,7 +189,8 @@ void blit_to_surface() {
                     while (i < nlut && lut_from[i] != v) i++;
                     if (i == nlut && nlut < 16) {
                         lut_from[nlut] = v;
-                        lut_to[nlut++] = SDL_MapRGB(s->format, v >> 16 & 255, v >> 8 & 255, v & 255);
+                        lut_to[nlut++] =
+                            SDL_MapRGB(s->format, v >> 16 & 255, v >> 8 & 255, v & 255);
                     }
                     v = i < nlut ? lut_to[i]
                                  : SDL_MapRGB(s->format, v >> 16 & 255, v >> 8 & 255, v & 255);
@@ -415,14 +426,18 @@ bool window_changed() {
     return !same;
 }
 
-std::int64_t window_next_frame_ns() { return last_frame + frame_ns; }
+std::int64_t window_next_frame_ns() {
+    return last_frame + frame_ns;
+}
 
 bool window_present() {
     if (!window || !window_changed()) return false;
     const Machine& m = machine();
     build_picture(m);
-    if (renderer) render_with_gpu();
-    else blit_to_surface();
+    if (renderer)
+        render_with_gpu();
+    else
+        blit_to_surface();
     // The system's pointer would stand beside the driver's own cursor.
     SDL_ShowCursor(cursor_visible(m) ? SDL_DISABLE : SDL_ENABLE);
     remember_shown(m);
@@ -431,6 +446,8 @@ bool window_present() {
     return true;
 }
 
-void window_set_player_input(bool on) { player_input = on; }
+void window_set_player_input(bool on) {
+    player_input = on;
+}
 
 } // namespace pc::rt

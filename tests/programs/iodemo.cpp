@@ -37,21 +37,42 @@ int main(int argc, char** argv) {
             int k = pc::read_key();
             report("key", k, 0);
             switch (k & 0xFF) {
-            case 's': pc::sound(440); break;
-            case 'S': pc::sound(440); break; // the same tone again: no new trace line
-            case 'n': pc::nosound(); break;
-            case 'd': pc::delay_ms(1000); report("delayed", 0, 0); break;
-            case 'r': report("child", pc::run_program("childdemo"), 0); break;
-            case 'm': report("missing", pc::run_program("nosuchprogram"), 0); break;
-            case 'p': report("saved", pc::save_png("iodemo.png"), 0); break;
+            case 's':
+                pc::sound(440);
+                break;
+            case 'S':
+                pc::sound(440);
+                break; // the same tone again: no new trace line
+            case 'n':
+                pc::nosound();
+                break;
+            case 'd':
+                pc::delay_ms(1000);
+                report("delayed", 0, 0);
+                break;
+            case 'r':
+                report("child", pc::run_program("childdemo"), 0);
+                break;
+            case 'm':
+                report("missing", pc::run_program("nosuchprogram"), 0);
+                break;
+            case 'p':
+                report("saved", pc::save_png("iodemo.png"), 0);
+                break;
             case 'g':
                 pc::close_graphics();
                 pc::con_print("Back on the text screen.\n");
                 break;
-            case 'G': pc::open_graphics(); picture(); break;
-            case 'x': pc::exit(0);
-            case 'e': pc::exit(7);
-            default: break;
+            case 'G':
+                pc::open_graphics();
+                picture();
+                break;
+            case 'x':
+                pc::exit(0);
+            case 'e':
+                pc::exit(7);
+            default:
+                break;
             }
         }
         in.x.ax = 5;
