@@ -66,7 +66,8 @@ class Assets : public ::testing::Test {
     static void SetUpTestSuite() {
         pc::start_for_test();
         // A loader that gives up (a missing or damaged file) must fail the test, not end it.
-        pc::set_exit_handler([](int status) { throw std::runtime_error("exit " + std::to_string(status)); });
+        pc::set_exit_handler(
+            [](int status) { throw std::runtime_error("exit " + std::to_string(status)); });
         pc::open_graphics();
     }
 };
@@ -88,7 +89,9 @@ struct FileLimits {
 };
 
 const std::vector<FileLimits> all_limits = {
-    {"source0.dat", 12, {{1, 6, 66, 91, true, "large card backs"}, {7, 12, 51, 71, true, "small card backs"}}},
+    {"source0.dat",
+     12,
+     {{1, 6, 66, 91, true, "large card backs"}, {7, 12, 51, 71, true, "small card backs"}}},
     {"source1.dat",
      19,
      {{1, 1, 32, 28, false, "club symbol"},
@@ -102,7 +105,9 @@ const std::vector<FileLimits> all_limits = {
       {13, 16, 6, 8, false, "tiny pips"},
       {17, 18, 41, 34, false, "arrows"},
       {19, 19, 40, 31, false, "exit icon"}}},
-    {"source2.dat", 24, {{1, 12, 38, 63, true, "large faces"}, {13, 24, 32, 47, false, "small faces"}}},
+    {"source2.dat",
+     24,
+     {{1, 12, 38, 63, true, "large faces"}, {13, 24, 32, 47, false, "small faces"}}},
     {"source3.dat", 1, {{1, 1, 186, 176, false, "opening picture"}}},
     {"source5.dat", 8, {{1, 8, 71, 71, false, "first saver figure"}}},
     {"source6.dat", 8, {{1, 8, 71, 71, false, "second saver figure"}}},
@@ -285,12 +290,14 @@ TEST_F(Assets, TheGameDrawsEveryCardWithItsEdgeAndFrameWhole) {
             EXPECT_TRUE(edge_ok(x, y, 65, 90, true)) << "large card " << k;
             if (cards[k].number >= 11) {
                 for (int j = 13; j <= 77; j++)
-                    ASSERT_TRUE(pc::get_pixel(x + 13, y + j) == 0 && pc::get_pixel(x + 52, y + j) == 0)
+                    ASSERT_TRUE(pc::get_pixel(x + 13, y + j) == 0 &&
+                                pc::get_pixel(x + 52, y + j) == 0)
                         << "large card " << k;
             }
         }
         carddown2(4 + 8 * 70, 10 + 2 * 100);
-        pc::save_png((fs::path(KW_TEST_BIN) / ("cards_large_" + std::to_string(half + 1) + ".png")).c_str());
+        pc::save_png(
+            (fs::path(KW_TEST_BIN) / ("cards_large_" + std::to_string(half + 1) + ".png")).c_str());
     }
 }
 
@@ -316,8 +323,9 @@ TEST_F(Assets, TextsKeepToThePagerAndDescriptionLimits) {
         const char* name;
         size_t lines, width, min_lines;
     };
-    for (const TextLimit t : {TextLimit{"instruct.tex", 133, 53, 100}, TextLimit{"file_id.diz", 10, 45, 3},
-                              TextLimit{"readme.doc", 10000, 79, 40}, TextLimit{"vendor.doc", 10000, 79, 5}}) {
+    for (const TextLimit t :
+         {TextLimit{"instruct.tex", 133, 53, 100}, TextLimit{"file_id.diz", 10, 45, 3},
+          TextLimit{"readme.doc", 10000, 79, 40}, TextLimit{"vendor.doc", 10000, 79, 5}}) {
         SCOPED_TRACE(t.name);
         bool newline = false;
         std::vector<std::string> lines = lines_of(t.name, &newline);

@@ -62,8 +62,10 @@ void medallion(Canvas& c, const MapFile& suits) {
     for (int y = 0; y < c.h; y++)
         for (int x = 0; x < c.w; x++) {
             double d = std::hypot((x - cx) / rx, (y - cy) / ry);
-            if (d <= 1.0) c.set(x, y, d > 0.88 ? 14 : 15);
-            else if (d <= 1.1) c.set(x, y, 4);
+            if (d <= 1.0)
+                c.set(x, y, d > 0.88 ? 14 : 15);
+            else if (d <= 1.1)
+                c.set(x, y, 4);
         }
     const char* sizes = large ? "small_" : "tiny_";
     const char* names[4] = {"clubs", "diamonds", "spades", "hearts"}; // top, right, bottom, left
@@ -116,7 +118,8 @@ void stars(Canvas& c) {
     paint_field(c, f, [](int fx, int fy, int, int) {
         int u = fx % 10, v = fy % 10, row = fy / 10;
         int su = row % 2 ? 7 : 2;
-        if ((u == su && v >= 1 && v <= 5 && v != 3) || (v == 3 && u >= su - 2 && u <= su + 2 && u != su))
+        if ((u == su && v >= 1 && v <= 5 && v != 3) ||
+            (v == 3 && u >= su - 2 && u <= su + 2 && u != su))
             return 14;
         if (u == su && v == 3) return 15;
         if (u == (su + 5) % 10 && v == 8) return 11;
@@ -156,12 +159,24 @@ std::vector<Canvas> card_backs(const MapFile& suits) {
         for (int design = 1; design <= 6; design++) {
             Canvas c(w, h, 15);
             switch (design) {
-            case 1: lattice(c); break;
-            case 2: medallion(c, suits); break;
-            case 3: tartan(c); break;
-            case 4: scales(c); break;
-            case 5: stars(c); break;
-            case 6: sunburst(c); break;
+            case 1:
+                lattice(c);
+                break;
+            case 2:
+                medallion(c, suits);
+                break;
+            case 3:
+                tartan(c);
+                break;
+            case 4:
+                scales(c);
+                break;
+            case 5:
+                stars(c);
+                break;
+            case 6:
+                sunburst(c);
+                break;
             }
             out.push_back(c);
         }

@@ -87,7 +87,8 @@ void opening_view(const fs::path& game, const fs::path& png) {
     pc::bar(0, 0, pc::screen_width - 1, pc::screen_height - 1);
     std::FILE* f = std::fopen((game / "source3.dat").c_str(), "rb");
     unsigned char* block = nullptr;
-    if (f && pc::read_block(f, &block) == pc::block_ok) pc::put_image(235, 170, block, pc::copy_put);
+    if (f && pc::read_block(f, &block) == pc::block_ok)
+        pc::put_image(235, 170, block, pc::copy_put);
     std::free(block);
     if (f) std::fclose(f);
     pc::set_color(4);

@@ -60,7 +60,8 @@ Canvas opening_picture(const MapFile& suits) {
                         // the card, shown 1.2 times its size, stands on the pivot: u across,
                         // v up from 6 pixels above it
                         double u = (dx * ca + dy * sa) / 1.2, v = (-dx * sa + dy * ca) / 1.2;
-                        int cu = static_cast<int>(std::floor(u + 25)), cv = static_cast<int>(std::floor(v + 75));
+                        int cu = static_cast<int>(std::floor(u + 25)),
+                            cv = static_cast<int>(std::floor(v + 75));
                         if (card.inside(cu, cv)) votes[card.get(cu, cv)]++, inside++;
                     }
                 if (inside < 5) continue;
