@@ -198,7 +198,9 @@ TEST_F(Rules, WhatAStackAccepts) {
         EXPECT_EQ(attempt(card(2, c.c)), c.ok ? 1 : 0) << c.c << " on " << c.top;
         EXPECT_EQ(top, c.ok ? 58 : 57);
         EXPECT_EQ(place[30].cardnum, c.ok ? 0 : card(2, c.c)); // a refused card stays
-        if (c.ok) EXPECT_EQ(place[57].cardnum, card(2, c.c));
+        if (c.ok) {
+            EXPECT_EQ(place[57].cardnum, card(2, c.c));
+        }
     }
     // Anything starts an empty stack, and earns nothing.
     table({});
@@ -282,7 +284,9 @@ TEST_F(Rules, AStackNeverHoldsMoreThan13) {
         EXPECT_EQ(top, 56);
         EXPECT_EQ(source, fits ? 95 : 94);
         EXPECT_EQ(place[30].cardnum, fits ? 0 : c);
-        if (fits) EXPECT_EQ(place[94].cardnum, c);
+        if (fits) {
+            EXPECT_EQ(place[94].cardnum, c);
+        }
         for (int i = 56; i <= 68; i++) EXPECT_EQ(place[i].cardnum, 0);
     }
 }
