@@ -81,7 +81,8 @@ TEST(EndScreens, GameOverThenWinnerWithItsFanfare) {
 TEST(EndScreens, SilentWithTheSoundSwitchOffAndStoppedByTheMouse) {
     kwtest::GameDir dir;
     // No mouse set-up has run: the winner screen asks the driver all the same.
-    auto r = endscreens(dir, "3 -1 12 30 0", "key Space\nwait 100\nclick 300 300\nwait 5\nkey Space\n");
+    auto r =
+        endscreens(dir, "3 -1 12 30 0", "key Space\nwait 100\nclick 300 300\nwait 5\nkey Space\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("left waiting: 0"), std::string::npos) << r.out;
     EXPECT_TRUE(tones(r.trace).empty()) << r.trace;
@@ -94,11 +95,8 @@ TEST(EndScreens, ScoreLines) {
         const char* figures;
         int end; // 0: no score line
     } cases[] = {
-        {"0 -1 -1 -1 0", 0},
-        {"0 37 -1 -1 0", 132 + 16},
-        {"1 -1 120 80 0", 428 + 16},
-        {"2 -1 80 120 0", 428 + 24},
-        {"3 -1 12 30 0", 384 + 16},
+        {"0 -1 -1 -1 0", 0},         {"0 37 -1 -1 0", 132 + 16}, {"1 -1 120 80 0", 428 + 16},
+        {"2 -1 80 120 0", 428 + 24}, {"3 -1 12 30 0", 384 + 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.figures);
@@ -107,7 +105,9 @@ TEST(EndScreens, ScoreLines) {
         ASSERT_EQ(r.status, 0) << r.err;
         int first = 0, last = 0;
         ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.find("strip text:"), "strip text: %d %d",
-                              &first, &last), 2) << r.out;
+                              &first, &last),
+                  2)
+            << r.out;
         if (c.end == 0) {
             EXPECT_EQ(first, -1);
         } else {
@@ -116,6 +116,7 @@ TEST(EndScreens, ScoreLines) {
             EXPECT_LT(last, c.end);
             EXPECT_GE(last, c.end - 8);
         }
-        keep(dir, "w.png", std::string("winner-") + c.figures[0] + "-" + std::to_string(c.end) + ".png");
+        keep(dir, "w.png",
+             std::string("winner-") + c.figures[0] + "-" + std::to_string(c.end) + ".png");
     }
 }

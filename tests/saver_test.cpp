@@ -195,7 +195,9 @@ TEST(SaverFiles, FileAndBlockFailures) {
 
 namespace {
 int redraws;
-void redraw() { redraws++; }
+void redraw() {
+    redraws++;
+}
 } // namespace
 
 // More than 2400 idle ticks, not 2400, start the saver; it hides the cursor and silences the
@@ -257,12 +259,14 @@ kwtest::RunResult idle(kwtest::GameDir& dir, int idleticks, const std::string& t
     dir.write("source6.dat", figures(2));
     // The space bar ends the opening and is ignored by the title screen, whose idle time then
     // starts again.
-    std::string script = "key Space\nwait 50\nshot before.png\nwait " + std::to_string(idleticks) + "\n" +
-                         then + "key q\nkey Space\n";
+    std::string script = "key Space\nwait 50\nshot before.png\nwait " + std::to_string(idleticks) +
+                         "\n" + then + "key q\nkey Space\n";
     return kwtest::run(dir, script, {"--seed=3"}, "kwplay", 120);
 }
 
-int tickof(const std::string& line) { return std::atoi(line.c_str()); }
+int tickof(const std::string& line) {
+    return std::atoi(line.c_str());
+}
 
 // Programs whose current directory is `dir` (a saver left running would be one).
 int running_in(const fs::path& dir) {

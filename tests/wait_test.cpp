@@ -14,7 +14,9 @@ namespace {
 
 int polls;
 int redraws;
-void redraw() { redraws++; }
+void redraw() {
+    redraws++;
+}
 
 class Wait : public ::testing::Test {
   protected:

@@ -41,8 +41,10 @@ static int loadmovers(const char* name, int first) {
     int rc = 0;
     for (int i = 0; i < 8 && rc == 0; i++) {
         int r = pc::read_block(f, &movers[first + i]);
-        if (r == pc::block_no_memory) rc = -2;
-        else if (r != pc::block_ok) rc = -1;
+        if (r == pc::block_no_memory)
+            rc = -2;
+        else if (r != pc::block_ok)
+            rc = -1;
     }
     std::fclose(f);
     return rc;
@@ -86,10 +88,7 @@ static void animate() {
         step = -step;
         for (int pair = 0; pair < 2; pair++) {
             if (w == 12 || w == 8) yloc = pc::next_random() * 400 / 32768 + 1;
-            if (w == 12) w = 0;
-            else if (w == 0) w = 8;
-            else if (w == 8) w = 4;
-            else w = 12;
+            w = w == 12 ? 0 : w == 0 ? 8 : w == 8 ? 4 : 12; // the animations' order
             if (walk(w, startx, step, yloc)) return;
         }
         // The key is only tested for, never read: it is the main program's input.
