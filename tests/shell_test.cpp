@@ -298,3 +298,39 @@ TEST(ShellRun, TitleKeysRestartTheIdleTime) {
         EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), c.spawns) << c.script << r.trace;
     }
 }
+
+// The whole start-up and menu in process: after "O" the title comes back with the backs that
+// the settings name now, whatever the options pages did.
+TEST(ShellMain, OptionsReloadTheCardBacks) {
+    kwtest::GameDir dir;
+    const fs::path old = fs::current_path();
+    fs::current_path(dir.path());
+    pc::start_for_test();
+    int n = 0;
+    pc::set_poll_hook([&n] {
+        n++;
+        if (n == 1) pc::push_key(pc::key::space); // ends the opening; the title ignores it
+        if (n == 200) {
+            data[0] = 6, data[1] = 1;
+            pc::push_key(0x186F); // o
+        }
+        if (n == 400) pc::push_key(0x1051); // Q
+        if (n == 600) pc::push_key(pc::key::space);
+    });
+    EXPECT_EQ(kwmain(), 0);
+    EXPECT_GE(n, 600);
+    EXPECT_FALSE(pc::in_graphics());
+    FILE* f = std::fopen("source0.dat", "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<std::vector<unsigned char>> backs;
+    unsigned char* b = nullptr;
+    while (pc::read_block(f, &b) == pc::block_ok) {
+        backs.emplace_back(b, b + pc::block_length(b[0] | b[1] << 8, b[2] | b[3] << 8));
+        std::free(b);
+    }
+    std::fclose(f);
+    ASSERT_EQ(backs.size(), 12u);
+    EXPECT_EQ(std::memcmp(icons[43], backs[5].data(), backs[5].size()), 0);
+    EXPECT_EQ(std::memcmp(icons[44], backs[6].data(), backs[6].size()), 0);
+    fs::current_path(old);
+}
