@@ -74,28 +74,6 @@ void sheet(const fs::path& game, const fs::path& png, int background,
     pc::save_png(png.c_str());
 }
 
-// The opening as it will be seen: the green screen, the picture, the circle, and the palette
-// the opening sets (white shows green there, brown shows white).
-void opening_view(const fs::path& game, const fs::path& png) {
-    pc::set_all_palette(pc::standard_palette());
-    pc::set_palette(15, 2);
-    pc::set_palette(12, 63);
-    pc::set_palette(11, 62);
-    pc::set_palette(5, 1);
-    pc::set_palette(6, 63);
-    pc::set_fill_color(2);
-    pc::bar(0, 0, pc::screen_width - 1, pc::screen_height - 1);
-    std::FILE* f = std::fopen((game / "source3.dat").c_str(), "rb");
-    unsigned char* block = nullptr;
-    if (f && pc::read_block(f, &block) == pc::block_ok)
-        pc::put_image(235, 170, block, pc::copy_put);
-    std::free(block);
-    if (f) std::fclose(f);
-    pc::set_color(4);
-    pc::circle(320, 245, 100);
-    pc::save_png(png.c_str());
-}
-
 // The control icons where the game puts them: copied on the white instructions page, inverted
 // on the black options page; and the suit symbols in the Crazy Eights suit chooser.
 void icons_view(const fs::path& game, const fs::path& png) {
@@ -160,8 +138,7 @@ int main(int argc, char** argv) {
         fs::create_directories(dir);
         sheet(game, dir / "sheet_backs_icons.png", 7, {"source0.dat", "source1.dat"});
         sheet(game, dir / "sheet_faces.png", 7, {"source2.dat"});
-        sheet(game, dir / "sheet_walkers.png", 0, {"source5.dat", "source6.dat"});
-        opening_view(game, dir / "opening.png");
+        sheet(game, dir / "sheet_walkers.png", 0, {"source5.dat", "source6.dat", "source3.dat"});
         icons_view(game, dir / "icons_in_place.png");
     }
     pc::close_graphics();
