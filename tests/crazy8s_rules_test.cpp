@@ -392,6 +392,19 @@ TEST_F(Crazy8s, StockOnlyAnswersWhenNothingIsPlayableOrADemandIsOpen) {
     EXPECT_EQ(pointerplace, 49);
 }
 
+TEST_F(Crazy8s, PlayerDrawsUntilACardFits) {
+    table({cd(C, 6)}, {cd(D, 1), cd(C, 9), cd(D, 2)}, {cd(H, 13)});
+    holds({cd(D, 4)});
+    pointerplace = 49;
+    space8();
+    space8(); // the 9 of clubs fits: the stock answers no more
+    space8();
+    EXPECT_EQ(place[2].cardnum, cd(D, 1));
+    EXPECT_EQ(place[3].cardnum, cd(C, 9));
+    EXPECT_EQ(place[4].quality, 0);
+    EXPECT_EQ(stockcards(), std::vector<int>{cd(D, 2)});
+}
+
 TEST_F(Crazy8s, PlayerDrawsIntoTheFirstFreePlace) {
     table({cd(C, 6)}, {cd(D, 1), cd(D, 2), cd(D, 3)}, {cd(H, 13)});
     holds({cd(D, 4), cd(D, 5), cd(D, 7)});
