@@ -20,13 +20,21 @@ add_custom_command(OUTPUT ${KW_MAN}
 add_custom_target(manpage ALL DEPENDS ${KW_MAN})
 install(FILES ${KW_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-if(TARGET kwicons)
-  foreach(size 48 128 256)
-    install(FILES ${CMAKE_BINARY_DIR}/icons/kwplay-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME kwplay.png)
-  endforeach()
-endif()
+# The icons are drawn from the game's own art by a small program of ours.
+add_executable(mkicons ${CMAKE_SOURCE_DIR}/dist/mkicons.cpp)
+target_link_libraries(mkicons PRIVATE kwgame)
+set(KW_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(KW_ICONS ${KW_ICON_DIR}/kwplay-48.png ${KW_ICON_DIR}/kwplay-128.png ${KW_ICON_DIR}/kwplay-256.png)
+add_custom_command(OUTPUT ${KW_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KW_ICON_DIR}
+  COMMAND mkicons ${KW_GAME_DIR} ${KW_ICON_DIR}
+  DEPENDS mkicons gameart gamedata VERBATIM)
+add_custom_target(kwicons ALL DEPENDS ${KW_ICONS})
+foreach(size 48 128 256)
+  install(FILES ${KW_ICON_DIR}/kwplay-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME kwplay.png)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kwcards)
