@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev hershey-fonts-
           console-setup-linux)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
-             x11-apps imagemagick desktop-file-utils appstream)
+             x11-apps imagemagick desktop-file-utils appstream dpkg-dev file)
 fi
 missing=()
 for p in "${packages[@]}"; do
