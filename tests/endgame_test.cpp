@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the stand-in with "who pn po pt soundswitch" and a script.
+// Runs the stand-in with "who pn po pt soundswitch mouseswitch" and a script.
 kwtest::RunResult endscreens(kwtest::GameDir& dir, const std::string& figures,
                              const std::string& script) {
     fs::copy_file(fs::path(KW_TEST_BIN) / "endscreens", dir.file("endscreens"),
@@ -58,7 +58,7 @@ const int fanfare[56][2] = {
 // for the prompt, and the fanfare plays its 56 notes by the clock and starts over.
 TEST(EndScreens, GameOverThenWinnerWithItsFanfare) {
     kwtest::GameDir dir;
-    auto r = endscreens(dir, "0 -1 -1 -1 1",
+    auto r = endscreens(dir, "0 -1 -1 -1 1 0",
                         "key Enter\nkey a\nshot gameover.png\nkey Space\nwait 400\n"
                         "shot winner.png\nkey y\nwait 1\nshot outtro.png\nkey Space\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -80,12 +80,25 @@ TEST(EndScreens, GameOverThenWinnerWithItsFanfare) {
 
 TEST(EndScreens, SilentWithTheSoundSwitchOffAndStoppedByTheMouse) {
     kwtest::GameDir dir;
-    // No mouse set-up has run: the winner screen asks the driver all the same.
-    auto r =
-        endscreens(dir, "3 -1 12 30 0", "key Space\nwait 100\nclick 300 300\nwait 5\nkey Space\n");
+    // Keyboard mode: the winner screen asks the driver all the same.
+    auto r = endscreens(dir, "3 -1 12 30 0 0",
+                        "key Space\nwait 100\nclick 300 300\nwait 5\nkey Space\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("left waiting: 0"), std::string::npos) << r.out;
     EXPECT_TRUE(tones(r.trace).empty()) << r.trace;
+}
+
+// The press that ends GAME OVER, still held, does not end the winner screen; a new one does.
+TEST(EndScreens, AButtonHeldFromGameOverDoesNotStopTheWinner) {
+    kwtest::GameDir dir;
+    auto r = endscreens(dir, "0 -1 -1 -1 1 1",
+                        "wait 5\npress 300 300\nwait 60\nrelease\nwait 5\nclick 310 310\n"
+                        "wait 5\nkey Space\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("left waiting: 0"), std::string::npos) << r.out;
+    auto t = tones(r.trace);
+    ASSERT_FALSE(t.empty());
+    EXPECT_GE(t.back().first - t.front().first, 55) << r.trace; // it played on while held
 }
 
 // The score strip for each kind of winner: where its text starts and ends (the last number's
@@ -95,8 +108,8 @@ TEST(EndScreens, ScoreLines) {
         const char* figures;
         int end; // 0: no score line
     } cases[] = {
-        {"0 -1 -1 -1 0", 0},         {"0 37 -1 -1 0", 132 + 16}, {"1 -1 120 80 0", 428 + 16},
-        {"2 -1 80 120 0", 428 + 24}, {"3 -1 12 30 0", 384 + 16},
+        {"0 -1 -1 -1 0 0", 0},         {"0 37 -1 -1 0 0", 132 + 16}, {"1 -1 120 80 0 0", 428 + 16},
+        {"2 -1 80 120 0 0", 428 + 24}, {"3 -1 12 30 0 0", 384 + 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.figures);

@@ -63,11 +63,17 @@ static void putnumber(int x, int y, int n) {
     pc::out_text_xy(x, y, s);
 }
 
-// The key is only looked at: it stays in the buffer for the prompt that follows.
-static int stopwanted() {
+// The key is only looked at: it stays in the buffer for the prompt that follows. The button
+// counts only once it has been seen up: the click that ended GAME OVER is still held when the
+// first card lands, and would otherwise end the animation before it is seen.
+static int stopwanted(int& buttonwasup) {
     if (pc::key_waiting()) return 1;
     mousecall(6);
-    return out.x.ax & 1;
+    if (!(out.x.ax & 1)) {
+        buttonwasup = 1;
+        return 0;
+    }
+    return buttonwasup;
 }
 
 void winner(int who, int pn, int po, int pt) {
@@ -102,7 +108,7 @@ void winner(int who, int pn, int po, int pt) {
     pc::seed_random(pc::seconds());
     int dirx = 1, diry = 1;
     fanfareplace f = {-1, 0};
-    int stopped = 0;
+    int stopped = 0, buttonwasup = 0;
     while (!stopped) {
         pc::set_text_style(pc::sansserif_font, 8);
         int textplacex = (who == 1 || who == 2) ? 50 : 125;
@@ -128,7 +134,7 @@ void winner(int who, int pn, int po, int pt) {
             if (stx < 1) dirx = 1;
             if (sty > 373) diry = -1;
             if (sty < 30) diry = 1;
-            if (stopwanted()) {
+            if (stopwanted(buttonwasup)) {
                 stopped = 1;
                 break;
             }

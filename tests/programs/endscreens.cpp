@@ -1,5 +1,6 @@
 // A stand-in game end for the tests: a table, the GAME OVER banner, the winner screen with the
-// figures of endscreens.txt ("who pn po pt soundswitch"), the closing panel, then one key.
+// figures of endscreens.txt ("who pn po pt soundswitch mouseswitch"), the closing panel, then
+// one key.
 #include <cstdio>
 
 #include "options/settings.h"
@@ -15,13 +16,17 @@ static void drawtable() {
 int main(int argc, char** argv) {
     int rc = pc::start(argc, argv, "endscreens");
     if (rc >= 0) return rc;
-    int who = 0, pn = -1, po = -1, pt = -1, soundswitch = 1;
+    int who = 0, pn = -1, po = -1, pt = -1, soundswitch = 1, mouseswitch = 0;
     if (std::FILE* f = std::fopen("endscreens.txt", "r")) {
-        if (std::fscanf(f, "%d %d %d %d %d", &who, &pn, &po, &pt, &soundswitch) != 5) return 9;
+        if (std::fscanf(f, "%d %d %d %d %d %d", &who, &pn, &po, &pt, &soundswitch, &mouseswitch) !=
+            6)
+            return 9;
         std::fclose(f);
     }
     fillarray();
     data[4] = soundswitch;
+    data[5] = mouseswitch;
+    mouse();
     pc::register_resource(pc::display_driver);
     pc::open_graphics();
     loadicons(0);
