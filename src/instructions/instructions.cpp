@@ -1,0 +1,176 @@
+// The instructions: the print-or-view prompt, the printer notice that prints "readme.doc", and
+// the pager that shows "instruct.tex" nineteen lines a page.
+#include "instructions/instructions.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/pc.h"
+#include "saver/idle.h"
+#include "table/table.h"
+
+char strings[135][55];
+int tp;
+
+static const int pagelines = 19;
+static const int lastpage = 114; // tp of the seventh page
+
+static int keychar(int code) {
+    int c = code & 0xFF;
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    return c;
+}
+
+static void whitescreen() {
+    pc::set_fill_color(15);
+    pc::bar(0, 0, 639, 479);
+}
+
+// The most of the file that 135 entries can take: 53 characters and a CR LF each.
+static const int textbytes = 135 * 55;
+
+// One entry of at most 53 characters from the text at `at`. A line break right after the 53rd
+// character is taken with it, so a line of exactly 53 characters fills one entry and leaves no
+// empty entry behind; a longer line goes on in the next entry. A DOS line end (CR LF) counts as
+// one line break, and any byte the font cannot show (tabs, control codes, bytes above 126) is
+// kept as a blank, so a stray byte in the file never draws garbage. 0 at the end of the text.
+static int readentry(const unsigned char* text, int len, int& at, char* s) {
+    if (at >= len) return 0;
+    int n = 0;
+    while (at < len) {
+        int c = text[at];
+        int linebreak = c == '\n' ? 1 : c == '\r' && at + 1 < len && text[at + 1] == '\n' ? 2 : 0;
+        if (linebreak) {
+            at += linebreak;
+            break;
+        }
+        if (n == 53) break;
+        s[n++] = c >= 32 && c <= 126 ? char(c) : ' ';
+        at++;
+    }
+    s[n] = 0;
+    return 1;
+}
+
+int readinstructs() {
+    std::memset(strings, 0, sizeof strings);
+    std::FILE* f = std::fopen("instruct.tex", "rb");
+    if (!f) return -1;
+    static unsigned char text[textbytes];
+    int len = int(std::fread(text, 1, sizeof text, f));
+    std::fclose(f);
+    int n = 0, at = 0;
+    while (n < 135 && readentry(text, len, at, strings[n])) n++;
+    return n;
+}
+
+int printmouseopt() {
+    mousecall(5);
+    if (!(out.x.ax & 1)) return 0;
+    int x = out.x.cx, y = out.x.dx;
+    if (y < 381 || y > 424) return 0;
+    if (x >= 146 && x <= 249) return 0x1970;
+    if (x >= 371 && x <= 499) return 0x2F76;
+    return 0;
+}
+
+int instructmouse() {
+    mousecall(1);
+    mousecall(5);
+    if (!(out.x.ax & 1)) return 0;
+    scrsaver(0, donothing);
+    int x = out.x.cx, y = out.x.dx;
+    if (x >= 10 && x <= 50 && y >= 441) return pc::key::left;
+    if (x >= 590 && y >= 441) return pc::key::right;
+    if (x >= 295 && x <= 334 && y >= 405 && y <= 435) return pc::key::home;
+    return 0;
+}
+
+// The pager's wait for a key, a click or the end of the saver (1).
+static int pagerinput() {
+    // A click is one page: the button that made it has to come up before the next one counts,
+    // or a click held for a few frames would run through all the pages.
+    if (mouseon == 1) {
+        do mousecall(3);
+        while (out.x.bx & 1);
+    }
+    scrsaver(0, donothing);
+    int k = 0;
+    while (k == 0) {
+        if (scrsaver(1, donothing)) {
+            k = 1;
+        } else if (pc::key_waiting()) {
+            k = pc::read_key();
+            scrsaver(0, donothing);
+        } else if (mouseon == 1) {
+            k = instructmouse();
+        }
+    }
+    if (mouseon == 1) mousecall(2);
+    return k;
+}
+
+void doinstructs() {
+    if (readinstructs() < 0) return;
+    tp = 0;
+    int draw = 1;
+    for (;;) {
+        pc::set_color(0);
+        if (draw) {
+            whitescreen();
+            for (int i = 0; i < pagelines; i++) pc::out_text_xy(45, 15 + 20 * i, strings[tp + i]);
+            draw = 0;
+        }
+        pc::out_text_xy(120, 440, "Press or click left or right arrows");
+        if (tp > 0) pc::put_image(10, 440, icons[16], pc::copy_put);
+        if (tp < lastpage) pc::put_image(590, 440, icons[17], pc::copy_put);
+        pc::put_image(295, 405, icons[18], pc::copy_put);
+
+        int k = pagerinput();
+        if (k == 1) draw = 1; // the saver has left the screen cleared
+        if (k == pc::key::home) k = pc::key::esc;
+        if (k == pc::key::left && tp > 0) {
+            tp -= pagelines;
+            draw = 1;
+        }
+        if (k == pc::key::right && tp < lastpage) {
+            tp += pagelines;
+            draw = 1;
+        }
+        if (k == pc::key::esc || keychar(k) == 'Q') return;
+    }
+}
+
+// The printer notice: "P" prints, Esc goes back without printing; nothing else counts.
+static void printnotice() {
+    pc::out_text_xy(20, 30, "Please have printer turned on and online,");
+    pc::out_text_xy(20, 50, "then press 'P' to start printing. Prints");
+    pc::out_text_xy(20, 70, "to LPT1.");
+    int c;
+    do c = pc::con_getch();
+    while (c != 'P' && c != 'p' && c != 27);
+    // The print command's own messages and result are all the player learns of a missing
+    // printer, as with any print from the command line.
+    if (c != 27) pc::print_file("readme.doc");
+}
+
+void instructions() {
+    pc::set_fill_color(0);
+    pc::bar(50, 380, 575, 479);
+    pc::set_text_style(pc::sansserif_font, 4);
+    pc::set_color(12);
+    pc::out_text_xy(150, 380, "(P)rint file or (V)iew?");
+    if (mouseon == 1) mousecall(1);
+    int choice = 0;
+    while (choice != 'P' && choice != 'V') {
+        if (pc::key_waiting()) choice = keychar(pc::read_key());
+        else if (mouseon == 1) choice = keychar(printmouseopt());
+    }
+    if (mouseon == 1) mousecall(2);
+
+    whitescreen();
+    pc::set_text_style(pc::triplex_font, 2);
+    pc::set_color(0);
+    if (choice == 'V') doinstructs();
+    else printnotice();
+}

@@ -1,3 +1,0 @@
-// Temporary definitions until the instructions land.
-#include "instructions/instructions.h"
-void instructions() {}

@@ -1,3 +1,0 @@
-// Temporary definitions until the opening lands.
-#include "opening/opening.h"
-void opening() {}
