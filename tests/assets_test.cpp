@@ -216,7 +216,10 @@ TEST_F(Assets, OpeningPictureStaysInsideTheCircleAndUsesNoWhite) {
             int c = p.at(x, y);
             EXPECT_NE(c, 15) << x << "," << y;
             const double dx = 235 + x - 320, dy = 170 + y - 245;
-            if (dx * dx + dy * dy >= 99.0 * 99.0) {
+            // outside the circle, and on the picture's own edge (where a card would be cut off
+            // straight), there is only the green
+            const bool edge = x == 0 || y == 0 || x == p.w - 1 || y == p.h - 1;
+            if (edge || dx * dx + dy * dy >= 99.0 * 99.0) {
                 EXPECT_EQ(c, 2) << x << "," << y;
             }
             art += c != 2;

@@ -42,9 +42,9 @@ Canvas opening_picture(const MapFile& suits) {
     // The picture's corner (235, 170) is outside the circle, so the picture is a rectangle
     // around the circle's centre (85, 75 here) and only its middle holds the cards.
     Canvas pic(171, 151, 2);
-    const double pivot_x = 85, pivot_y = 132;
+    const double pivot_x = 85, pivot_y = 134;
     const char* order[4] = {"clubs", "diamonds", "hearts", "spades"};
-    const double angles[4] = {-42, -14, 14, 42};
+    const double angles[4] = {-40, -13, 13, 40};
     for (int k = 0; k < 4; k++) {
         Canvas card = ace(suits, order[k]);
         const double a = angles[k] * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
@@ -57,9 +57,9 @@ Canvas opening_picture(const MapFile& suits) {
                 for (int sy = 0; sy < 3; sy++)
                     for (int sx = 0; sx < 3; sx++) {
                         double dx = x + (sx + 0.5) / 3 - pivot_x, dy = y + (sy + 0.5) / 3 - pivot_y;
-                        // the card, shown 1.2 times its size, stands on the pivot: u across,
+                        // the card, shown 1.25 times its size, stands on the pivot: u across,
                         // v up from 6 pixels above it
-                        double u = (dx * ca + dy * sa) / 1.2, v = (-dx * sa + dy * ca) / 1.2;
+                        double u = (dx * ca + dy * sa) / 1.25, v = (-dx * sa + dy * ca) / 1.25;
                         int cu = static_cast<int>(std::floor(u + 25)),
                             cv = static_cast<int>(std::floor(v + 75));
                         if (card.inside(cu, cv)) votes[card.get(cu, cv)]++, inside++;
