@@ -15,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
 #include "platform/speaker.h"
@@ -250,6 +251,7 @@ void start_for_test() {
     machine().headless = 1;
     rt::reset_input_state();
     rt::test_mode = true;
+    seed_random(1); // every test starts from the same numbers
     rt::poll_hook = nullptr;
     rt::exit_handler = nullptr;
 }
