@@ -281,7 +281,8 @@ TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
                    {"6", "key 1"}, {"6", "key 3"}};
     for (const auto& e : entries) {
         kwtest::GameDir dir;
-        std::string script = "wait 2\nshot before.png\nkey " + std::string(e.name) + "\n";
+        // The space bar ends the opening and does nothing on the title screen.
+        std::string script = "key Space\nwait 2\nshot before.png\nkey " + std::string(e.name) + "\n";
         if (e.answer) script += std::string(e.answer) + "\n";
         // Keys other than the space bar leave the table waiting.
         script += "wait 2\nshot table.png\nkey Enter\nkey x\nwait 2\nshot still.png\nkey Space\n"
@@ -297,7 +298,7 @@ TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
 TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
     kwtest::GameDir dir;
     // Blackjack for two by a click on "TWO", then a click for "(Click)".
-    auto r = kwtest::run(dir, "wait 2\nshot before.png\nkey 6\nwait 2\nclick 250 400\nwait 2\n"
+    auto r = kwtest::run(dir, "key Space\nwait 2\nshot before.png\nkey 6\nwait 2\nclick 250 400\nwait 2\n"
                               "shot table.png\nclick 300 300\nwait 2\nshot after.png\nkey q\n"
                               "key Space\n");
     EXPECT_EQ(r.status, 0) << r.err;
