@@ -23,6 +23,13 @@ std::int64_t monotonic_ns() {
     return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+std::int64_t tick_start_ns(std::int64_t tick) {
+    // Whole seconds and the rest apart, so the nanoseconds never overflow.
+    std::int64_t cycles = tick * 65536;
+    return machine().epoch_ns + cycles / timer_hz * 1000000000 +
+           cycles % timer_hz * 1000000000 / timer_hz;
+}
+
 void advance_to_next_tick() {
     Machine& m = machine();
     m.virtual_cycles = ((m.virtual_cycles >> 16) + 1) << 16;

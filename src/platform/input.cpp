@@ -93,12 +93,7 @@ void window_wait_until(std::int64_t until) {
         window_pump(0);
 }
 
-std::int64_t next_tick_ns() {
-    const Machine& m = machine();
-    std::int64_t t = std::int64_t(std::uint32_t(ticks())) + 1;
-    // The time of tick t: t * 65536 / 1193182 seconds after the epoch.
-    return m.epoch_ns + t * 65536 * 1000000000 / 1193182;
-}
+std::int64_t next_tick_ns() { return tick_start_ns(std::int64_t(std::uint32_t(ticks())) + 1); }
 
 void frontend_step(Poll kind, bool key_empty) {
     if (window_changed()) {

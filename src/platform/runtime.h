@@ -62,6 +62,7 @@ bool machine_attach(int fd); // a child: use the parent's block
 // The clock (clock.cpp).
 void advance_to_next_tick(); // headless: virtual time to the start of the next tick
 std::int64_t monotonic_ns();
+std::int64_t tick_start_ns(std::int64_t tick); // windowed clock: when that tick begins
 
 // The window (window.cpp). All do nothing without a window.
 bool window_open(int scale, bool fullscreen, std::string& error);
