@@ -231,6 +231,8 @@ TEST(ShellRun, MenuKeys) {
         // The scoreboard question waits for "1" or Ctrl+W and takes q as nothing.
         {"s asks which scoreboard", "key s\nkey q\nkey Space\n", 3},
         {"S asks which scoreboard", "key S\nkey q\nkey Space\n", 3},
+        // The instructions' question waits for P or V.
+        {"i asks print or view", "key i\nkey q\nkey Space\n", 3},
         {"without a mouse", "key Up\nkey Esc\nkey Space\n", 0, {"--no-mouse"}},
         {"a click on 'Q' to quit", "key Space\nwait 2\nclick 200 400\nwait 2\nkey Space\n", 0},
         {"a click beside the boxes", "key Space\nwait 2\nclick 620 100\nwait 2\nkey Space\n", 3},
