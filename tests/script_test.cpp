@@ -106,6 +106,7 @@ TEST_F(Script, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
         {"key\n", ":1: key needs one key"},
         {"wait -1\n", ":1: wait needs a number"},
         {"wait 2x\n", ":1: wait needs a number"},
+        {"wait 99999999999\n", ":1: wait needs a number"},
         {"\n\nclick 10 y\n", ":3: click needs X Y"},
         {"move 1\n", ":1: move needs X Y"},
         {"release now\n", ":1: release takes nothing"},

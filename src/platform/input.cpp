@@ -29,7 +29,8 @@ long idle_test_ticks = 0; // test mode: empty key polls in a row
 
 bool wait_pending() {
     if (!waiting) return false;
-    if (std::int32_t(ticks() - wait_until) < 0) return true;
+    // Modulo 2^32, as the tick count wraps.
+    if (std::int32_t(std::uint32_t(ticks()) - std::uint32_t(wait_until)) < 0) return true;
     waiting = false;
     return false;
 }
@@ -46,7 +47,7 @@ void run_commands() {
             m.input_serial++;
             break;
         case script::Op::wait:
-            wait_until = ticks() + c.a;
+            wait_until = std::int32_t(std::uint32_t(ticks()) + std::uint32_t(c.a));
             waiting = c.a > 0;
             break;
         case script::Op::move:

@@ -3,7 +3,6 @@
 #include "platform/script.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -76,8 +75,9 @@ std::string parse_line(const std::string& raw, int line, std::vector<Command>& o
     }
     if (cmd == "wait") {
         int n = 0;
-        if (args.size() != 1 || !to_int(args[0], 0, INT_MAX, n))
-            return "wait needs a number of clock ticks (0 or more)";
+        // Up to 2^30 ticks (about two years), so the end of the wait compares modulo 2^32.
+        if (args.size() != 1 || !to_int(args[0], 0, 1L << 30, n))
+            return "wait needs a number of clock ticks (0 to 1073741824)";
         out.push_back(make(Op::wait, line, n));
         return "";
     }
