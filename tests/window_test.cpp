@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/fonts/fonts.h"
 #include "support/run.h"
 
 extern char** environ;
@@ -323,4 +324,55 @@ TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
     EXPECT_NE(kill(kids[0], 0), 0) << "the child still runs";
     EXPECT_NE(slurp(dir.file("t.txt")).find(" exit 0\n"), std::string::npos);
     EXPECT_EQ(slurp(dir.file("t.txt")).find(" child "), std::string::npos);
+}
+
+TEST(Window, TheTextConsoleIsShownInTheVgaFont) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb x;
+    ASSERT_GT(x.display, 0);
+    kwtest::GameDir dir;
+    kwtest::add_test_program(dir, "iodemo");
+    dir.write("s.txt", "wait 2\nkey g\n");
+    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+                                    "XDG_CONFIG_HOME=" + dir.file("config").string()};
+    fs::path out = dir.file("out.txt");
+    pid_t pid =
+        spawn({"./iodemo", "--scale=1", "--script=s.txt"}, env, dir.path().string(), out.string());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("Back on the text") != std::string::npos; },
+                         10000ms));
+    std::string win;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            win = command({"xdotool", "search", "--name", "Kettlewick Card Games"}, env,
+                          dir.path().string());
+            return !win.empty();
+        },
+        5000ms));
+    win = win.substr(0, win.find('\n'));
+    std::this_thread::sleep_for(300ms);
+    command({"import", "-window", win, dir.file("console.png").string()}, env, dir.path().string());
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+
+    Rgb shown;
+    ASSERT_TRUE(read_png(dir.file("console.png"), shown));
+    ASSERT_EQ(shown.w, 640u);
+    // 80 x 25 cells of 8 x 16 pixels, centred: the text starts 40 pixels down.
+    const char* lines[2] = {"iodemo ready", "Back on the text screen."};
+    int wrong = 0, lit = 0;
+    for (int row = 0; row < 2; row++)
+        for (int col = 0; lines[row][col]; col++) {
+            const std::uint8_t* glyph = pc::fonts::vga8x16[(unsigned char)lines[row][col]];
+            for (int y = 0; y < 16; y++)
+                for (int b = 0; b < 8; b++) {
+                    bool on = glyph[y] & (0x80 >> b);
+                    std::uint32_t want = on ? 0xAAAAAAu : 0u;
+                    if (on) lit++;
+                    if (shown.at(unsigned(col * 8 + b), unsigned(40 + row * 16 + y)) != want)
+                        wrong++;
+                }
+        }
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(wrong, 0);
 }
