@@ -16,8 +16,7 @@ namespace {
 // Runs the stand-in with "who pn po pt soundswitch mouseswitch" and a script.
 kwtest::RunResult endscreens(kwtest::GameDir& dir, const std::string& figures,
                              const std::string& script) {
-    fs::copy_file(fs::path(KW_TEST_BIN) / "endscreens", dir.file("endscreens"),
-                  fs::copy_options::overwrite_existing);
+    kwtest::add_test_program(dir, "endscreens");
     dir.write("endscreens.txt", figures);
     return kwtest::run(dir, script, {"--seed=7"}, "endscreens", 60);
 }

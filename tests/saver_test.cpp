@@ -314,7 +314,10 @@ TEST(SaverInKwplay, MissingOrCrashingSaver) {
         SCOPED_TRACE(crash ? "crashing saver" : "no saver");
         kwtest::GameDir dir;
         dir.remove("source4.dat");
-        if (crash) fs::copy_file(fs::path(KW_TEST_BIN) / "crashsaver", dir.file("source4.dat"));
+        if (crash) {
+            kwtest::add_test_program(dir, "crashsaver");
+            fs::rename(dir.file("crashsaver"), dir.file("source4.dat"));
+        }
         auto r = idle(dir, 2600, "shot after.png\n");
         ASSERT_EQ(r.status, 0) << r.err << r.trace;
         EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), 1u) << r.trace;
