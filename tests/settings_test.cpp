@@ -1,10 +1,12 @@
 // The settings file: what fillarray makes of missing, short, odd and damaged files, and that
 // savechanges writes the file it reads back, never leaving a broken one.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -110,10 +112,17 @@ TEST_F(Settings, EveryColourChoiceAndNoOther) {
     }
 }
 
+// Nothing but the settings file may be left in the directory after a save, failed or not.
+static std::vector<std::string> entries() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+    return names;
+}
+
 TEST_F(Settings, TheDefaultsMakeTheTwentyEightCharacterFile) {
     savechanges();
     EXPECT_EQ(read(), "2,5,3,1,1,1,1,2,3,4,5,6,7,8,");
-    EXPECT_FALSE(fs::exists("kwcards.ini.new"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"kwcards.ini"});
 }
 
 TEST_F(Settings, WhatIsSavedIsReadBack) {
@@ -128,20 +137,26 @@ TEST_F(Settings, WhatIsSavedIsReadBack) {
     EXPECT_EQ(screencolor, 9);
 }
 
-TEST_F(Settings, AWriteThatFailsKeepsTheOldFile) {
+TEST_F(Settings, AWriteThatFailsLeavesNothingBehind) {
+    // A disk that fills up after 10 bytes: the old file stays whole.
     write("3,3,3,1,1,1,1,2,3,4,5,6,7,8,");
     data[0] = 6;
-    // The temporary file cannot be made where a directory of its name stands.
-    fs::create_directory("kwcards.ini.new");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{}, small{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    small = old;
+    small.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     savechanges();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
     EXPECT_EQ(read(), "3,3,3,1,1,1,1,2,3,4,5,6,7,8,");
-    fs::remove("kwcards.ini.new");
+    EXPECT_EQ(entries(), std::vector<std::string>{"kwcards.ini"});
 
-    // The new file cannot replace a directory: nothing is left behind.
+    // The new file cannot replace a directory of its name: the directory stays as it was.
     fs::remove("kwcards.ini");
     fs::create_directory("kwcards.ini");
     fs::create_directory("kwcards.ini/keep");
     savechanges();
     EXPECT_TRUE(fs::is_directory("kwcards.ini/keep"));
-    EXPECT_FALSE(fs::exists("kwcards.ini.new"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"kwcards.ini"});
 }
