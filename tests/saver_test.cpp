@@ -307,14 +307,15 @@ TEST(SaverInKwplay, TheKeyThatEndsTheSaverActsOnTheTitleScreen) {
     EXPECT_GE(tickof(exits[0]), tickof(child[0]));
 }
 
-// Without source4.dat, or with one that crashes, the title screen comes back and the menu
-// goes on.
-TEST(SaverInKwplay, MissingOrCrashingSaver) {
-    for (bool crash : {false, true}) {
-        SCOPED_TRACE(crash ? "crashing saver" : "no saver");
+// Without source4.dat, with a file that is no program, or with a saver that crashes after
+// painting the screen red, the title screen comes back and the menu goes on.
+TEST(SaverInKwplay, MissingBrokenOrCrashingSaver) {
+    for (const char* kind : {"missing", "not a program", "crashing"}) {
+        SCOPED_TRACE(kind);
         kwtest::GameDir dir;
         dir.remove("source4.dat");
-        if (crash) {
+        if (kind[0] == 'n') dir.write("source4.dat", "just text\n");
+        if (kind[0] == 'c') {
             kwtest::add_test_program(dir, "crashsaver");
             fs::rename(dir.file("crashsaver"), dir.file("source4.dat"));
         }
