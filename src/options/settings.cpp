@@ -5,12 +5,13 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/disk.h"
+
 // Backs 2 and 5, a green table, music, sound and mouse on, pieces 1 to 8 for the eight parts.
 int data[14] = {2, 5, 3, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8};
 int screencolor; // 0 until fillarray; choice 3 of the defaults makes it green (2)
 
 static const char settingsfile[] = "kwcards.ini";
-static const char settingstemp[] = "kwcards.ini.new";
 
 void setscreencolor(int choice) {
     static const int colors[9] = {0, 0, 5, 2, 3, 6, 7, 9, 15};
@@ -63,12 +64,10 @@ void fillarray() {
 // The file is written beside the old one and renamed over it, so a full disk or a crash while
 // writing never leaves a truncated settings file; a failed write keeps the old file.
 void savechanges() {
-    std::FILE* f = std::fopen(settingstemp, "w");
+    std::FILE* f = pc::open_replacement(settingsfile);
     if (!f) return;
     int bad = 0;
     for (int i = 0; i <= 13; i++)
         if (std::fprintf(f, "%d,", data[i]) < 0) bad = 1;
-    if (std::fflush(f) != 0 || std::ferror(f)) bad = 1;
-    if (std::fclose(f) != 0) bad = 1;
-    if (bad || std::rename(settingstemp, settingsfile) != 0) std::remove(settingstemp);
+    pc::finish_replacement(f, settingsfile, bad);
 }

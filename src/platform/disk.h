@@ -34,3 +34,17 @@ std::string program_file();
 void enter_game_dir();
 
 } // namespace pc
+
+#include <cstdio>
+
+namespace pc {
+
+// Every file the game writes is replaced whole, so a crash or a full disk never leaves half a
+// file: open_replacement opens a temporary file beside `name` for writing as text;
+// finish_replacement closes it and renames it over `name` when all was written (`failed` 0 and
+// no stream error), else removes it and leaves the old file as it was. 0 when `name` now holds
+// the new contents.
+std::FILE* open_replacement(const char* name, const char* mode = "w");
+int finish_replacement(std::FILE* f, const char* name, int failed = 0);
+
+} // namespace pc

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/machine.h"
 #include "platform/present.h"
 #include "platform/program.h"
@@ -64,17 +65,9 @@ bool write_png(std::FILE* f, const std::vector<std::uint32_t>& pixels, int w, in
 // Written beside the target and renamed over it, so a reader never sees half a file.
 int write_png_file(const char* path, const std::vector<std::uint32_t>& pixels, int w, int h,
                    bool alpha) {
-    if (!path || !*path) return -1;
-    const std::string tmp = std::string(path) + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    std::FILE* f = open_replacement(path, "wb");
     if (!f) return -1;
-    bool ok = write_png(f, pixels, w, h, alpha);
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path) != 0) {
-        std::remove(tmp.c_str());
-        return -1;
-    }
-    return 0;
+    return finish_replacement(f, path, write_png(f, pixels, w, h, alpha) ? 0 : 1);
 }
 
 } // namespace
@@ -98,7 +91,8 @@ int save_png_icon(const char* path, int x1, int y1, int x2, int y2, int size, in
             int sx = ox + (2 * x + 1) * side / (2 * size), sy = oy + (2 * y + 1) * side / (2 * size);
             if (sx < x1 || sx > x2 || sy < y1 || sy > y2) continue;
             int index = m.frame[sy][sx] & 15;
-            if (index != clear) px[static_cast<std::size_t>(y) * size + x] = ega_to_rgb32(m.palette[index]);
+            if (index != clear)
+                px[static_cast<std::size_t>(y) * size + x] = ega_to_rgb32(m.palette[index]);
         }
     return write_png_file(path, px, size, size, true);
 }

@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cstdio>
+
+#include "platform/disk.h"
 #include <cstring>
 
 void freshscores(scoreentry board[20]) {
@@ -69,18 +71,10 @@ int readscorefile(const char* file, scoreentry board[20]) {
 int writescorefile(const char* file, const scoreentry board[20]) {
     // Mended: the board is written to a temporary file beside it and renamed over it, so a
     // failed save keeps the old board instead of leaving none.
-    char tmp[256];
-    std::snprintf(tmp, sizeof tmp, "%s.tmp", file);
-    std::FILE* f = std::fopen(tmp, "w");
+    std::FILE* f = pc::open_replacement(file);
     if (!f) return -1;
     int bad = 0;
     for (int k = 0; k < 20; k++)
         if (std::fprintf(f, "%s\n%d\n", board[k].name, board[k].score) < 0) bad = 1;
-    if (std::fflush(f) != 0 || std::ferror(f)) bad = 1;
-    if (std::fclose(f) != 0) bad = 1;
-    if (bad || std::rename(tmp, file) != 0) {
-        std::remove(tmp);
-        return -1;
-    }
-    return 0;
+    return pc::finish_replacement(f, file, bad);
 }
