@@ -12,15 +12,14 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$game/." "$work/"
 rm -f "$work/kwcards.ini"
 
-# The title screen after the opening; then Crazy Eights with seed 13: the player's 2 of clubs,
-# the computer's 2 of hearts in answer, and two of the four cards owed already drawn.
+# The title screen after the opening; then Crazy Eights with seed 35: the player's 2 of spades,
+# the computer's 2 of diamonds in answer, and two of the four cards owed already drawn.
 cat > "$work/shots.txt" <<'SCRIPT'
 key Space
 wait 3
 shot title.png
 key 2
 wait 3
-key Right
 key Right
 key Right
 key Right
@@ -40,7 +39,7 @@ key Esc
 SCRIPT
 
 status=0
-(cd "$work" && ./kwplay --video=headless --seed=13 --no-mouse --script=shots.txt) >/dev/null 2>&1 ||
+(cd "$work" && ./kwplay --video=headless --seed=35 --no-mouse --script=shots.txt) >/dev/null 2>&1 ||
   status=$?
 # 3: the script ended at the game's closing banner, as planned.
 if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then

@@ -61,7 +61,8 @@ class Shot {
     std::vector<int> px_;
 };
 
-// From the opening and the title into the game.
+// From the opening and the title into the game. The seeds below were chosen for the deals they
+// give after the opening has drawn its 110 random numbers; each test says what its seed deals.
 const char* intro = "key Space\nwait 3\nkey 2\nwait 3\n";
 
 int column(int p) { return 25 + 75 * ((p - 1) % 8); }
@@ -92,17 +93,17 @@ void expectdeal(const Shot& s) {
 }
 
 TEST(Crazy8sRun, KeyboardDealJackAndOptionsRoundTrip) {
-    // Seed 14 deals the player J C, J S, 6 D, J H, 7 S, 9 H, J D, 4 D and turns up the 8 of
-    // spades; the computer holds 6 C, 9 D, 3 D, K H, 7 H, K C, 10 D, 10 C.
+    // Seed 34 deals the player 5 H, 2 C, 3 S, J D, J H, 4 H, 6 H, 8 S and turns up the 8 of
+    // hearts; the computer holds A C, 9 H, J C, Q C, 5 D, 8 C, 9 C, K C.
     kwtest::GameDir dir;
     std::string script = std::string(intro) +
                          "shot deal.png\n"
                          "key o\nwait 3\nkey Home\nwait 3\nshot marked.png\n"
-                         "key Right\nwait 1\nkey Space\nwait 3\nshot jack.png\n"
-                         "key Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
+                         "key Right\nkey Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
+                         "shot jack.png\nkey Right\nwait 2\nkey Space\nwait 3\n"
                          "shot prompt.png\nkey Space\nwait 3\nshot answer.png\n"
                          "key Esc\nwait 3\nshot over.png\nkey Space\nwait 3\nshot thanks.png\n";
-    auto r = kwtest::run(dir, script, {"--seed=14", "--no-mouse"});
+    auto r = kwtest::run(dir, script, {"--seed=34", "--no-mouse"});
     EXPECT_EQ(r.status, 3) << r.err; // the script ends at the play-again question
     Shot deal(dir, "deal.png"), marked(dir, "marked.png"), jack(dir, "jack.png"),
         prompt(dir, "prompt.png"), answer(dir, "answer.png"), over(dir, "over.png"),
@@ -117,25 +118,25 @@ TEST(Crazy8sRun, KeyboardDealJackAndOptionsRoundTrip) {
     // The computer's hand is laid out afresh too, from x = 300 - 4 * 15 for eight cards.
     EXPECT_GT(marked.count(363, 115, 402, 188, 15), deal.count(363, 115, 402, 188, 15) + 100);
     EXPECT_EQ(marked.at(364, 116), 15);
-    EXPECT_GT(marked.count(365, 135, 400, 185, 0), 200); // the spade in the patch
+    EXPECT_GT(marked.count(365, 135, 400, 185, 4), 200); // the heart in the patch
     EXPECT_TRUE(marked.same(deal, 0, 229, 639, 460));
     EXPECT_TRUE(marked.same(deal, 245, 108, 310, 198));
     EXPECT_EQ(deal.at(242, 50), table);
     EXPECT_NE(marked.at(242, 50), table);
 
-    // The Jack of spades from place 2: no prompt, the computer does not move.
+    // The Jack of hearts from place 5: no prompt, the computer does not move.
     EXPECT_EQ(jack.at(363, 150), 0); // the black frame of a face card on the discard
-    EXPECT_EQ(jack.at(130, 270), table);
-    EXPECT_EQ(jack.at(100, 270), 4); // place 2 is an empty slot now
+    EXPECT_EQ(jack.at(355, 270), table);
+    EXPECT_EQ(jack.at(325, 270), 4); // place 5 is an empty slot now
     EXPECT_EQ(messageblue(jack, 10, 639), 0);
     EXPECT_TRUE(jack.same(marked, 0, 0, 639, 101));
-    EXPECT_GT(pointerat(jack, 2), 10);
+    EXPECT_GT(pointerat(jack, 5), 10);
 
-    // The 7 of spades from place 5 asks before the computer goes; it answers with its 7 of
+    // The 4 of hearts from place 6 asks before the computer goes; it answers with its 9 of
     // hearts and holds seven cards.
     EXPECT_GT(messageblue(prompt, 10, 639), 300);
-    EXPECT_EQ(prompt.at(355, 270), table);
-    EXPECT_GT(answer.count(350, 108, 415, 198, 4), 150); // red pips of the 7 of hearts
+    EXPECT_EQ(prompt.at(430, 270), table);
+    EXPECT_GT(answer.count(350, 108, 415, 198, 4), 150); // red pips of the 9 of hearts
     EXPECT_EQ(answer.at(250, 50), table);
     EXPECT_NE(answer.at(260, 50), table);
     EXPECT_EQ(answer.at(412, 50), table);
@@ -194,21 +195,22 @@ TEST(Crazy8sRun, KeyboardPointerFollowsTheKeyTable) {
 }
 
 TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
-    // Seed 3 deals the player 3 H, Q C, 4 D, A D, 9 H, K D, 6 C, A H and turns up the 3 of
-    // diamonds; the computer holds 2 S, 8 S, 2 H, 4 H, J D, Q D, Q H, A C.
+    // Seed 13 deals the player A S, 9 S, 3 C, 3 S, 4 C, 2 C, 2 D, 5 H and turns up the 3 of
+    // diamonds; the computer answers the 3 of spades with its Jack of spades and then, in the
+    // pass the Jack gives, its 6 of spades.
     kwtest::GameDir dir;
     std::string script = std::string(intro) +
                          "shot deal.png\n"
-                         "click 500 250\nwait 3\n" // the 6 of clubs does not go on a diamond
+                         "click 55 250\nwait 3\n"  // the ace of spades does not go on a 3 D
                          "click 95 250\nwait 3\n"  // the gap between columns 1 and 2
                          "click 270 150\nwait 3\n" // the stock, while cards can be played
                          "click 380 150\nwait 3\n" // the discard pile is no target
                          "shot still.png\n"
-                         "click 200 250\nwait 3\nshot prompt.png\n" // the 4 of diamonds
+                         "click 280 250\nwait 3\nshot prompt.png\n" // the 3 of spades
                          "click 600 20\nwait 3\nshot answer.png\n"
                          "click 470 140\nwait 3\nshot over.png\n" // (Q)uit
                          "click 600 20\nwait 3\nshot thanks.png\n";
-    auto r = kwtest::run(dir, script, {"--seed=3"});
+    auto r = kwtest::run(dir, script, {"--seed=13"});
     EXPECT_EQ(r.status, 3) << r.err;
     Shot deal(dir, "deal.png"), still(dir, "still.png"), prompt(dir, "prompt.png"),
         answer(dir, "answer.png"), over(dir, "over.png"), thanks(dir, "thanks.png");
@@ -219,11 +221,10 @@ TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
     EXPECT_TRUE(still.same(deal, 0, 0, 620, 460));
 
     EXPECT_GT(messageblue(prompt, 10, 639), 300);
-    EXPECT_EQ(prompt.at(205, 270), table); // place 3 is an empty slot
-    EXPECT_EQ(prompt.at(175, 270), 4);
-    // The computer follows with its Jack of diamonds and, in the pass the Jack gives, its
-    // Queen of diamonds: a face card on the discard and six backs left.
-    EXPECT_EQ(answer.at(363, 150), 0);
+    EXPECT_EQ(prompt.at(280, 270), table); // place 4 is an empty slot
+    EXPECT_EQ(prompt.at(250, 270), 4);
+    // The Jack and then the 6 of spades: black pips on the discard and six backs left.
+    EXPECT_GT(answer.count(350, 108, 415, 198, 0), 300);
     EXPECT_EQ(answer.at(250, 50), table);
     EXPECT_NE(answer.at(260, 50), table);
     EXPECT_EQ(answer.at(400, 50), table);
@@ -235,22 +236,22 @@ TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
 }
 
 TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
-    // Seed 13 deals the player 10 H, 9 D, 5 D, 6 S, 2 C, 3 C, A D, K H and turns up the 7 of
-    // clubs; the computer holds a 2 of hearts. The player's two makes it take two cards and
+    // Seed 35 deals the player 10 D, Q D, 3 S, 2 S, 4 D, 7 C, 8 C, 6 H and turns up the 8 of
+    // spades; the computer holds a 2 of diamonds. The player's two makes it take two cards and
     // answer with its own two, so the player must pick up 4.
     kwtest::GameDir dir;
     std::string script = std::string(intro) +
-                         "key Right\nkey Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
+                         "key Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
                          "key Space\nwait 3\nshot four.png\n"
                          "key o\nwait 3\nkey Home\nwait 3\nshot redrawn.png\n"
                          "key Up\nwait 1\nkey Space\nwait 1\nkey Space\nwait 1\nkey Space\n"
                          "wait 3\nshot one.png\nkey Space\nwait 3\nshot free.png\n";
-    auto r = kwtest::run(dir, script, {"--seed=13", "--no-mouse"});
+    auto r = kwtest::run(dir, script, {"--seed=35", "--no-mouse"});
     EXPECT_EQ(r.status, 3) << r.err;
     Shot four(dir, "four.png"), redrawn(dir, "redrawn.png"), one(dir, "one.png"),
         free(dir, "free.png");
     ASSERT_TRUE(four.ok() && redrawn.ok() && one.ok() && free.ok());
-    EXPECT_GT(four.count(350, 108, 415, 198, 4), 60); // the 2 of hearts on the discard
+    EXPECT_GT(four.count(350, 108, 415, 198, 4), 60); // the 2 of diamonds on the discard
     EXPECT_GT(messageblue(four, 10, 230), 300);       // "YOU MUST PICK UP "
     EXPECT_GT(messageblue(four, 242, 255), 20);       // "4"
     EXPECT_GT(messageblue(four, 265, 420), 300);      // "MORE CARDS"
@@ -262,13 +263,13 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     EXPECT_FALSE(one.same(four, 242, 198, 256, 225));
     EXPECT_GT(messageblue(one, 265, 420), 250);
     EXPECT_LT(messageblue(one, 265, 420), messageblue(four, 265, 420) - 30);
-    EXPECT_EQ(one.at(85, 285), 15); // the drawn cards fill place 5, then row 2
+    EXPECT_EQ(one.at(85, 285), 15); // the drawn cards fill place 4, then row 2
     EXPECT_EQ(messageblue(free, 10, 639), 0);
     EXPECT_EQ(free.at(235, 285), 15); // place 11
 }
 
 // The 523 Hz click of a played card: heard when the game has no piece playing, never over its
-// piece. Seed 3's 4 of diamonds in place 3 goes on the 3 of diamonds.
+// piece. Seed 3's 9 of clubs in place 3 goes on the King of clubs.
 TEST(Crazy8sRun, ClickOnlyWhenTheGamesPieceIsNotPlaying) {
     for (int i = 1; i <= notes8[0]; i++) ASSERT_NE(notes8[i], 523) << "piece 8 would hide it";
     struct Case {
