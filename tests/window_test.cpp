@@ -95,28 +95,22 @@ bool read_png(const fs::path& f, Rgb& img) {
     return png_image_finish_read(&image, nullptr, img.px.data(), 0, nullptr) != 0;
 }
 
-// A private X server on a free display number.
+// A private X server on a display number it picks itself (-displayfd), so tests that run at
+// the same time never share one.
 struct Xvfb {
     pid_t pid = -1;
     int display = -1;
     Xvfb() {
-        for (int n = 77; n < 200 && pid < 0; n++) {
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (fs::exists(sock) || fs::exists(lock)) continue;
-            pid = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1400x1050x24",
-                         "-nolisten", "tcp"},
-                        {}, "/");
-            if (pid > 0 && wait_for([&] { return fs::exists(sock); }, 5000ms)) {
-                display = n;
-                return;
-            }
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
-            pid = -1;
-        }
+        std::string tmpl = (fs::temp_directory_path() / "kwxvfb-XXXXXX").string();
+        int fd = mkstemp(tmpl.data());
+        if (fd < 0) return;
+        close(fd);
+        pid = spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "1400x1050x24", "-nolisten", "tcp"},
+                    {}, "/", tmpl);
+        if (pid > 0 &&
+            wait_for([&] { return slurp(tmpl).find('\n') != std::string::npos; }, 10000ms))
+            display = std::atoi(slurp(tmpl).c_str());
+        fs::remove(tmpl);
     }
     ~Xvfb() {
         if (pid > 0) {
@@ -181,7 +175,7 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(have("xdotool") && have("import")) << "xdotool and ImageMagick are needed";
     Xvfb x;
-    ASSERT_GT(x.display, 0) << "no free display for Xvfb";
+    ASSERT_GE(x.display, 0) << "no free display for Xvfb";
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
     std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
@@ -298,7 +292,7 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
 TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     Xvfb x;
-    ASSERT_GT(x.display, 0);
+    ASSERT_GE(x.display, 0);
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
     kwtest::add_test_program(dir, "childdemo");
@@ -329,7 +323,7 @@ TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
 TEST(Window, TheTextConsoleIsShownInTheVgaFont) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     Xvfb x;
-    ASSERT_GT(x.display, 0);
+    ASSERT_GE(x.display, 0);
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
     dir.write("s.txt", "wait 2\nkey g\n");
