@@ -439,7 +439,9 @@ bool window_present() {
     else
         blit_to_surface();
     // The system's pointer would stand beside the driver's own cursor.
-    SDL_ShowCursor(cursor_visible(m) ? SDL_DISABLE : SDL_ENABLE);
+    static int pointer = -1;
+    int want = cursor_visible(m) ? SDL_DISABLE : SDL_ENABLE;
+    if (want != pointer) SDL_ShowCursor(pointer = want);
     remember_shown(m);
     redraw = false;
     last_frame = monotonic_ns();
