@@ -316,7 +316,8 @@ TEST(ShellMain, OptionsReloadTheCardBacks) {
             data[0] = 6, data[1] = 1;
             pc::push_key(0x186F); // o
         }
-        if (n == 400) pc::push_key(0x1051); // Q
+        if (n == 300) pc::push_key(pc::key::esc); // leaves the options (or quits without them)
+        if (n == 400) pc::push_key(0x1051);         // Q
         if (n == 600) pc::push_key(pc::key::space);
     });
     EXPECT_EQ(kwmain(), 0);
