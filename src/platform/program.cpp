@@ -143,6 +143,11 @@ bool attach_to_parent() {
 
 } // namespace
 
+std::string check_command_line(int argc, char** argv, int& done) {
+    Options o;
+    return parse(argc, argv, o, done);
+}
+
 bool is_child() {
     return child;
 }

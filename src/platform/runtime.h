@@ -37,6 +37,10 @@ bool is_child();       // attached to a parent's machine through KWCARDS_MACHINE
 bool has_window();     // this process owns an SDL window
 bool script_running(); // an input script still has commands (the player waits in a window)
 
+// The command line checked alone, starting nothing (the fuzzer's way in): "" when it is fine,
+// else the complaint; `done` becomes 0 when --help or --version printed their text.
+std::string check_command_line(int argc, char** argv, int& done);
+
 // A whole decimal number within lo..hi (command line, script, environment).
 bool parse_number(const std::string& s, long lo, long hi, long& v);
 
