@@ -174,28 +174,39 @@ void blit_to_surface() {
         SDL_LockSurface(s);
         bool same = s->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                     s->format->format == SDL_PIXELFORMAT_RGB888;
-        std::uint32_t lut_from[16], lut_to[16];
-        int nlut = 0;
+        if (!same) {
+            // Another 32-bit layout: at most 16 colours are on the screen, map each once.
+            std::uint32_t from[16], to[16];
+            int n = 0;
+            for (std::uint32_t& v : picture) {
+                int i = 0;
+                while (i < n && from[i] != v) i++;
+                if (i == n) {
+                    std::uint32_t mapped =
+                        SDL_MapRGB(s->format, v >> 16 & 255, v >> 8 & 255, v & 255);
+                    if (n == 16) {
+                        v = mapped;
+                        continue;
+                    }
+                    from[n] = v;
+                    to[n++] = mapped;
+                }
+                v = to[i];
+            }
+        }
         for (int y = 0; y < H; y++) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                          size_t(oy + y * k) * s->pitch) +
                         ox;
             const std::uint32_t* src = picture.data() + size_t(y) * W;
-            for (int x = 0; x < W; x++) {
-                std::uint32_t v = src[x];
-                if (!same) {
-                    // At most 16 colours on the screen: map each once.
-                    int i = 0;
-                    while (i < nlut && lut_from[i] != v) i++;
-                    if (i == nlut && nlut < 16) {
-                        lut_from[nlut] = v;
-                        lut_to[nlut++] =
-                            SDL_MapRGB(s->format, v >> 16 & 255, v >> 8 & 255, v & 255);
-                    }
-                    v = i < nlut ? lut_to[i]
-                                 : SDL_MapRGB(s->format, v >> 16 & 255, v >> 8 & 255, v & 255);
-                }
-                std::fill(row + x * k, row + x * k + k, v);
+            if (k == 1) {
+                std::memcpy(row, src, size_t(W) * 4);
+                continue;
+            }
+            if (k == 2) {
+                for (int x = 0; x < W; x++) row[2 * x] = row[2 * x + 1] = src[x];
+            } else {
+                for (int x = 0; x < W; x++) std::fill(row + x * k, row + x * k + k, src[x]);
             }
             for (int r = 1; r < k; r++)
                 std::memcpy(reinterpret_cast<std::uint8_t*>(row) + size_t(r) * s->pitch, row,
