@@ -1,14 +1,16 @@
 // Crazy Eights through the whole program: seeded headless runs with an input script, checked on
 // their screenshots (the deal, the key table, the mouse, a Jack, a run of twos, the options round
 // trip and the end panels).
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/pc.h"
 #include "sound/sound.h"
 #include "support/run.h"
+#include "table/table.h"
 
 namespace {
 
@@ -74,6 +76,44 @@ int pointerat(const Shot& s, int p) {
 }
 int messageblue(const Shot& s, int x1, int x2) { return s.count(x1, 198, x2, 225, 1); }
 
+enum { C = 1, D = 2, H = 3, S = 4 };
+int cd(int s, int n) { return (s - 1) * 13 + n; }
+
+// The cards a screenshot shows in row 1 of the player's hand, each found by drawing every card
+// where it lies and comparing (right of where the keyboard pointer may stand).
+std::vector<int> rowone(const Shot& shot) {
+    static kwtest::GameDir images;
+    static bool loaded = false;
+    if (!loaded) {
+        pc::start_for_test();
+        pc::open_graphics();
+        std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(images.path());
+        loadicons(0);
+        loadicons(1);
+        loadcrds();
+        std::filesystem::current_path(here);
+        initcards();
+        loaded = true;
+    }
+    std::vector<int> found;
+    for (int p = 1; p <= 8; p++) {
+        int x = column(p), y = 230, which = 0;
+        for (int k = 1; k <= 52 && which == 0; k++) {
+            cardup2(x, y, k);
+            bool same = true;
+            for (int j = y; j <= y + 90 && same; j++)
+                for (int i = x + 14; i <= x + 65 && same; i++)
+                    same = pc::get_pixel(i, j) == shot.at(i, j);
+            if (same) which = k;
+        }
+        found.push_back(which);
+    }
+    return found;
+}
+const char* newdeal = "the seed deals other cards now (does the opening draw a different number of random "
+                      "numbers?): choose seeds again for what this test needs";
+
 // The table as the deal leaves it: eight cards up in row 1, eight backs for the computer, the
 // stock and the discard, the two words on the right, the pointer at place 1.
 void expectdeal(const Shot& s) {
@@ -110,6 +150,9 @@ TEST(Crazy8sRun, KeyboardDealJackAndOptionsRoundTrip) {
         thanks(dir, "thanks.png");
     ASSERT_TRUE(deal.ok() && marked.ok() && jack.ok() && prompt.ok() && answer.ok() && over.ok() &&
                 thanks.ok());
+    ASSERT_EQ(rowone(deal), (std::vector<int>{cd(H, 5), cd(C, 2), cd(S, 3), cd(D, 11), cd(H, 11),
+                                              cd(H, 4), cd(H, 6), cd(S, 8)}))
+        << newdeal;
     expectdeal(deal);
     EXPECT_GT(pointerat(deal, 1), 10);
 
@@ -216,6 +259,9 @@ TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
         answer(dir, "answer.png"), over(dir, "over.png"), thanks(dir, "thanks.png");
     ASSERT_TRUE(deal.ok() && still.ok() && prompt.ok() && answer.ok() && over.ok() &&
                 thanks.ok());
+    ASSERT_EQ(rowone(deal), (std::vector<int>{cd(S, 1), cd(S, 9), cd(C, 3), cd(S, 3), cd(C, 4),
+                                              cd(C, 2), cd(D, 2), cd(H, 5)}))
+        << newdeal;
     expectdeal(deal);
     EXPECT_EQ(pointerat(deal, 1), 0); // no keyboard pointer with the mouse
     EXPECT_TRUE(still.same(deal, 0, 0, 620, 460));
@@ -240,7 +286,7 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     // spades; the computer holds a 2 of diamonds. The player's two makes it take two cards and
     // answer with its own two, so the player must pick up 4.
     kwtest::GameDir dir;
-    std::string script = std::string(intro) +
+    std::string script = std::string(intro) + "shot deal.png\n" +
                          "key Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
                          "key Space\nwait 3\nshot four.png\n"
                          "key o\nwait 3\nkey Home\nwait 3\nshot redrawn.png\n"
@@ -248,9 +294,12 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
                          "wait 3\nshot one.png\nkey Space\nwait 3\nshot free.png\n";
     auto r = kwtest::run(dir, script, {"--seed=35", "--no-mouse"});
     EXPECT_EQ(r.status, 3) << r.err;
-    Shot four(dir, "four.png"), redrawn(dir, "redrawn.png"), one(dir, "one.png"),
-        free(dir, "free.png");
-    ASSERT_TRUE(four.ok() && redrawn.ok() && one.ok() && free.ok());
+    Shot deal(dir, "deal.png"), four(dir, "four.png"), redrawn(dir, "redrawn.png"),
+        one(dir, "one.png"), free(dir, "free.png");
+    ASSERT_TRUE(deal.ok() && four.ok() && redrawn.ok() && one.ok() && free.ok());
+    ASSERT_EQ(rowone(deal), (std::vector<int>{cd(D, 10), cd(D, 12), cd(S, 3), cd(S, 2), cd(D, 4),
+                                              cd(C, 7), cd(C, 8), cd(H, 6)}))
+        << newdeal;
     EXPECT_GT(four.count(350, 108, 415, 198, 4), 60); // the 2 of diamonds on the discard
     EXPECT_GT(messageblue(four, 10, 230), 300);       // "YOU MUST PICK UP "
     EXPECT_GT(messageblue(four, 242, 255), 20);       // "4"
@@ -284,9 +333,13 @@ TEST(Crazy8sRun, ClickOnlyWhenTheGamesPieceIsNotPlaying) {
     for (const Case& c : cases) {
         kwtest::GameDir dir;
         dir.write("kwcards.ini", c.settings);
-        std::string script = std::string(intro) + "key Right\nkey Right\nwait 2\nkey Space\nwait 3\n";
+        std::string script = std::string(intro) +
+                             "shot deal.png\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n";
         auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
         EXPECT_EQ(r.status, 3) << r.err;
+        Shot deal(dir, "deal.png");
+        ASSERT_TRUE(deal.ok());
+        ASSERT_EQ(rowone(deal)[2], cd(C, 9)) << newdeal;
         size_t clicks = 0, tones = 0;
         for (const std::string& line : kwtest::trace_lines(r.trace, "sound")) {
             tones++;
