@@ -135,6 +135,9 @@ int print_file(const char* name) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    // The print command shares nothing of the machine.
+    if (rt::machine_fd() >= 0) posix_spawn_file_actions_addclose(&fa, rt::machine_fd());
+    if (machine().trace_fd >= 0) posix_spawn_file_actions_addclose(&fa, machine().trace_fd);
     std::fflush(stdout);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0].c_str(), &fa, nullptr, argv.data(), environ);
