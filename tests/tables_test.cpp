@@ -1,5 +1,6 @@
 // The four table games: their questions, deals and tables, played in-process on a headless PC.
 #include <deque>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
@@ -8,8 +9,11 @@
 #include "games/tables/tables.h"
 #include "options/settings.h"
 #include "platform/pc.h"
+#include "shell/shell.h"
 #include "support/run.h"
 #include "table/table.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -304,4 +308,40 @@ TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(dir.read("before.png"), dir.read("table.png"));
     EXPECT_EQ(dir.read("before.png"), dir.read("after.png"));
+}
+
+// The whole menu in process: Solitaire's winnings outlive the game only in the betting mode,
+// and the mode is forgotten when the title comes back.
+TEST(TablesMain, SolitaireWinningsStayOnlyAfterBetting) {
+    const struct {
+        int key, winnings;
+    } modes[] = {{'b', 48}, {'s', 0}, {'n', 0}};
+    for (const auto& m : modes) {
+        kwtest::GameDir dir;
+        const fs::path old = fs::current_path();
+        fs::current_path(dir.path());
+        pc::start_for_test();
+        int n = 0, seen_winnings = -1, seen_player = -1;
+        pc::set_poll_hook([&] {
+            n++;
+            if (n == 1) pc::push_key(pc::key::space); // ends the opening; the title ignores it
+            if (n == 100) pc::push_key('5');
+            // Winnings from an earlier deal, while the mode question waits: a betting deal
+            // takes its 52 from them.
+            if (n == 150) score[1] = 100;
+            if (n == 160) pc::push_key(m.key);
+            if (n == 300) pc::push_key(pc::key::space); // (Click)
+            if (n == 450) {
+                seen_winnings = score[1];
+                seen_player = player;
+                pc::push_key('q');
+            }
+            if (n == 600) pc::push_key(pc::key::space);
+        });
+        EXPECT_EQ(kwmain(), 0);
+        pc::set_poll_hook(nullptr);
+        EXPECT_EQ(seen_winnings, m.winnings) << char(m.key);
+        EXPECT_EQ(seen_player, 0) << char(m.key);
+        fs::current_path(old);
+    }
 }
