@@ -281,6 +281,26 @@ TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
     EXPECT_EQ(thanks.at(5, 300), table);
 }
 
+// A table colour chosen in the options reaches the game's table at once; the cards are rebuilt
+// from the state as they were.
+TEST(Crazy8sRun, OptionsColourReachesTheTable) {
+    kwtest::GameDir dir;
+    std::string script = std::string(intro) +
+                         "shot deal.png\nkey o\nwait 3\nkey 1\nwait 2\nkey Home\nwait 3\n"
+                         "shot black.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot deal(dir, "deal.png"), black(dir, "black.png");
+    ASSERT_TRUE(deal.ok() && black.ok());
+    EXPECT_EQ(black.at(5, 300), 0);
+    EXPECT_EQ(black.at(200, 450), 0);
+    for (int p = 1; p <= 8; p++)
+        EXPECT_TRUE(black.same(deal, column(p) + 14, 231, column(p) + 64, 319)) << "place " << p;
+    EXPECT_TRUE(black.same(deal, 351, 109, 414, 197)); // the discard
+    EXPECT_GT(pointerat(black, 1), 10);
+    EXPECT_EQ(dir.read("kwcards.ini"), "2,5,1,1,1,1,1,2,3,4,5,6,7,8,");
+}
+
 TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     // Seed 35 deals the player 10 D, Q D, 3 S, 2 S, 4 D, 7 C, 8 C, 6 H and turns up the 8 of
     // spades; the computer holds a 2 of diamonds. The player's two makes it take two cards and
