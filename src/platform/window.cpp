@@ -257,7 +257,7 @@ void screenshot() {
         std::snprintf(name, sizeof name, "kwplay-%03d.png", n);
         if (access(name, F_OK) != 0) {
             if (save_png(name) != 0)
-                std::fprintf(stderr, "kwplay: cannot write the screenshot %s\n", name);
+                std::fprintf(stderr, "%s: cannot write the screenshot %s\n", program_name, name);
             return;
         }
     }
