@@ -1,3 +1,0 @@
-// Temporary definitions until the options pages land.
-#include "options/options.h"
-void optinterface() {}
