@@ -15,12 +15,6 @@ int tp;
 static const int pagelines = 19;
 static const int lastpage = 114; // tp of the seventh page
 
-static int keychar(int code) {
-    int c = code & 0xFF;
-    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-    return c;
-}
-
 static void whitescreen() {
     pc::set_fill_color(15);
     pc::bar(0, 0, 639, 479);

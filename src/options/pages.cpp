@@ -21,10 +21,6 @@ static const int none = -1; // no input yet
 // watch gets a redraw that does nothing.
 static void optnothing() {}
 
-static int keychar(int k) {
-    return std::toupper(k & 0xFF);
-}
-
 static void hidecursor() {
     if (mouseon == 1) mousecall(2);
 }

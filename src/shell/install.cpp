@@ -5,6 +5,7 @@
 
 #include "platform/pc.h"
 #include "shell/shell.h"
+#include "table/wait.h"
 
 // The game's files, in the order they are copied; the program itself comes first.
 static const char* const gamefiles[] = {
@@ -32,8 +33,7 @@ void install() {
 
     int temp = 0;
     while (temp != 'I' && temp != 'N' && temp != 27) {
-        temp = pc::con_getch();
-        if (temp >= 'a' && temp <= 'z') temp -= 'a' - 'A';
+        temp = keychar(pc::con_getch());
     }
     if (temp == 'N') return;
 

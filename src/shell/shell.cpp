@@ -18,14 +18,6 @@
 // The music flag of the end-of-game prompt: 0 while its piece is still to be stepped.
 static unsigned firsttime;
 
-// The menu and the prompts compare the character of a key, upper-cased; the scan code is
-// ignored, so both cases and the number-pad digits work.
-static int keychar(int code) {
-    int c = code & 0xFF;
-    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-    return c;
-}
-
 static void showcursor() {
     if (mouseon == 1) mousecall(1);
 }

@@ -89,3 +89,9 @@ unsigned wait4click(unsigned temp, int t, redrawfcn fcn, unsigned callfcn) {
 }
 
 void donothing() {}
+
+int keychar(int code) {
+    int c = code & 0xFF;
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    return c;
+}

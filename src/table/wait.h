@@ -18,3 +18,6 @@ unsigned wait4click(unsigned temp, int t, redrawfcn fcn, unsigned callfcn);
 void donothing();
 // One mouse service with in.x.bx = 0 (the left button); the reply is in out.
 void mousecall(unsigned service);
+// The character of a key code, upper-cased: what the menus and questions compare, so both cases
+// of a letter and the number-pad digits work and keys without a character give 0.
+int keychar(int code);

@@ -29,21 +29,14 @@ void askon(int color, int blankleft, int qx, const char* question) {
     pc::out_text_xy(qx, 380, question);
 }
 
-// The menus compare the character of a key code, upper-cased.
-static int upperchar(int code) {
-    int c = code & 0xFF;
-    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-    return c;
-}
-
 int askchoice(const char* choices, int (*hittest)()) {
     int c = 0;
     while (c == 0 || std::strchr(choices, c) == nullptr) {
         c = 0;
         if (pc::key_waiting())
-            c = upperchar(pc::read_key());
+            c = keychar(pc::read_key());
         else if (mouseon == 1)
-            c = upperchar(hittest());
+            c = keychar(hittest());
     }
     if (mouseon == 1) mousecall(2);
     return c;
