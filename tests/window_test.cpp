@@ -235,6 +235,10 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     EXPECT_TRUE(
         wait_for([&] { return slurp(conf).find("fullscreen=1") != std::string::npos; }, 3000ms))
         << slurp(conf);
+    command({"xdotool", "key", "--window", win, "alt+Return", "ctrl+F8"}, env, dir.path().string());
+    EXPECT_TRUE(
+        wait_for([&] { return slurp(conf).find("fullscreen=0") != std::string::npos; }, 3000ms))
+        << slurp(conf);
     command({"xdotool", "key", "--window", win, "x"}, env, dir.path().string());
     int ws = 0;
     bool ended = wait_for([&] { return waitpid(pid, &ws, WNOHANG) == pid; }, 5000ms);
@@ -249,7 +253,9 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     for (const char* line :
          {"key 7777 ", "key 4177 ", "key 4375 ", "key 283 ", "key 18231 ", "press 100 50 "})
         EXPECT_NE(got.find(line), std::string::npos) << line << " in\n" << got;
-    EXPECT_EQ(got.find("key 34304"), std::string::npos) << "F12 reached the program";
+    // The window's own keys (F12, F11, Alt+Enter, Ctrl+F8) never reach the program.
+    for (const char* code : {"key 34304 ", "key 34048 ", "key 7181 ", "key 16896 ", "key 25856 "})
+        EXPECT_EQ(got.find(code), std::string::npos) << code << " reached the program";
     EXPECT_TRUE(fs::exists(dir.file("kwplay-000.png")));
 
     // The window shows the framebuffer at twice its size (the cursor aside).
