@@ -41,8 +41,8 @@ set(CPACK_PACKAGE_NAME kwcards)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kettlewick Card Games team <cards@kettlewick.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "six card games on a classic 16-colour screen")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "six card games on a classic 16-colour screen\n Crazy Eights, 52 Pickup, Solitaire, a Matching Game, Thirty-one and\n Blackjack, with PC-speaker music, scoreboards, options and a screen saver.")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Crazy Eights, 52 Pickup, Solitaire, a Matching Game, Thirty-one and Blackjack, with\nPC-speaker music, scoreboards, options and a screen saver.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
