@@ -105,7 +105,7 @@ void opening() {
     for (;;) {
         pc::set_palette(9, phases[p][0]);
         pc::set_palette(10, phases[p][1]);
-        tunes(data[6]);
+        tunes(data[6]); // one music step among the four settings: three a pass
         pc::set_palette(11, phases[p][2]);
         pc::set_palette(12, phases[p][3]);
         p = (p + 1) % 4;
