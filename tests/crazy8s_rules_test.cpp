@@ -481,6 +481,24 @@ TEST_F(Crazy8s, EmptyStockUnderNewDiscardsIsTurnedOverBeforeADraw) {
     EXPECT_EQ(pile[1], cd(C, 6));
 }
 
+TEST_F(Crazy8s, StuckTableWaitsForThePlayerToQuit) {
+    // One card in the pile, nothing fits on either side: the stock does nothing, the loop goes
+    // on until the player quits.
+    table({cd(C, 6)}, {}, {cd(D, 13)});
+    holds({cd(H, 4)});
+    pointerplace = 1;
+    reservebuf(1);
+    feed = {pc::key::up, pc::key::space, pc::key::space, 0x1071}; // 0x1071 is q
+    shandy();
+    releasebuf();
+    EXPECT_TRUE(feed.empty());
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(comphand(), std::vector<int>{cd(D, 13)});
+    EXPECT_EQ(place[1].cardnum, cd(H, 4));
+    EXPECT_EQ(place[2].quality, 0);
+    EXPECT_EQ(pointerplace, 49);
+}
+
 TEST_F(Crazy8s, FullHandDrawsNothingButTheDemandCountsDown) {
     // 32 cards none of which goes on the 6 of clubs.
     std::vector<int> mine;
@@ -632,7 +650,7 @@ class TestPlayer {
         last_ = now;
         int target = choose();
         if (target == 0) {
-            pc::push_key('q'); // a stuck table: nothing fits and nothing can be drawn
+            pc::push_key(0x1071); // q: a stuck table: nothing fits and nothing can be drawn
             return;
         }
         int step = level_ % 3;

@@ -2,7 +2,6 @@
 // or a click does, the draw from the stock and the turning over of the discard pile.
 #include "games/crazy8s/crazy8s.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "options/options.h"
@@ -138,7 +137,7 @@ void shandy() {
                 space8();
             }
         }
-        if (std::toupper(k & 0xFF) == 'O') {
+        if (keychar(k) == 'O') {
             tunes(0);
             if (mouseon == 1) mousecall(2);
             else erasepointer(pointerplace);

@@ -1,6 +1,5 @@
 // Crazy Eights: the player's discard, the pick-up demand of twos and the Queen of spades, the
 // suit chooser after an eight, and the computer's whole turn.
-#include <cctype>
 
 #include "games/crazy8s/crazy8s.h"
 #include "options/settings.h"
@@ -93,7 +92,7 @@ void changesuit8() {
     int choice = 0;
     while (choice != 'C' && choice != 'D' && choice != 'H' && choice != 'S') {
         if (pc::key_waiting()) {
-            choice = std::toupper(pc::read_key() & 0xFF);
+            choice = keychar(pc::read_key());
         } else if (mouseon == 1) {
             mousecall(5);
             int x = out.x.cx, y = out.x.dx;
