@@ -115,11 +115,11 @@ class Instructions : public ::testing::Test {
     void keys(std::initializer_list<int> codes) {
         for (int k : codes) inputs.push_back([k] { pc::push_key(k); });
     }
-    void mousemode() {
-        mouseon = 1;
-        pc::Regs r{}, o{};
-        r.x.ax = 0;
-        pc::mouse_service(r, o);
+    // Mouse mode as the start-up sets it, with the mouse switch on.
+    static void mousemode() {
+        data[5] = 1;
+        mouse();
+        ASSERT_EQ(mouseon, 1);
     }
     // The left button goes down at (x, y) and comes up `polls` polls later.
     void click(int x, int y, int polls = 2) {

@@ -69,11 +69,11 @@ class Opening : public ::testing::Test {
         pc::set_poll_hook(nullptr);
         pc::set_mouse(0, 0, false);
     }
-    void mousemode() {
-        mouseon = 1;
-        pc::Regs r{}, o{};
-        r.x.ax = 0;
-        pc::mouse_service(r, o);
+    // Mouse mode as the start-up sets it, with the mouse switch on.
+    static void mousemode() {
+        data[5] = 1;
+        mouse();
+        ASSERT_EQ(mouseon, 1);
     }
     // Runs the opening; act(poll) at every poll gives the input that should end it.
     template <class F> void run(F act) {
