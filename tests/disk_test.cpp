@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fonts/fonts.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/present.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +145,17 @@ TEST(Console, PrintsIntoTheTextScreenAndToStandardOutput) {
     EXPECT_EQ(std::string(m.console[22], 7), "line 29"); // scrolled up
     EXPECT_EQ(m.console[23][79], 'z');
     EXPECT_EQ(std::string(m.console[24], 6), "zzzzz ");
+    // As shown (the window, a screenshot): each cell in the 8 x 16 font, 40 pixels down.
+    std::vector<std::uint32_t> px(640 * 480);
+    pc::screen_to_rgb32(m, px.data());
+    const std::uint8_t* z = pc::fonts::vga8x16['z'];
+    int wrong = 0;
+    for (int y = 0; y < 16; y++)
+        for (int b = 0; b < 8; b++)
+            if (px[size_t(40 + 24 * 16 + y) * 640 + 8 + b] !=
+                ((z[y] & (0x80 >> b)) ? 0xFFAAAAAAu : 0xFF000000u))
+                wrong++;
+    EXPECT_EQ(wrong, 0);
     pc::con_clear();
     EXPECT_EQ(m.console[0][0], ' ');
     EXPECT_EQ(m.con_row, 0);

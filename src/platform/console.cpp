@@ -2,13 +2,16 @@
 // mode) and a copy of everything on standard output.
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/fonts/fonts.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/present.h"
 
 namespace pc {
 namespace {
@@ -80,6 +83,26 @@ int con_printf(const char* format, ...) {
     text.resize(size_t(n));
     con_print(text.c_str());
     return n;
+}
+
+void screen_to_rgb32(const Machine& m, std::uint32_t* out) {
+    if (m.graphics) {
+        frame_to_rgb32(m, out);
+        return;
+    }
+    // The text screen: 80 x 25 cells of 8 x 16 pixels in light grey on black, centred.
+    constexpr int w = 640, h = 480, top = (h - 25 * 16) / 2;
+    std::uint32_t fg = ega_to_rgb32(m.palette[7]), bg = ega_to_rgb32(m.palette[0]);
+    std::fill(out, out + size_t(w) * h, bg);
+    for (int row = 0; row < 25; row++)
+        for (int col = 0; col < 80; col++) {
+            const std::uint8_t* g = fonts::vga8x16[(unsigned char)m.console[row][col]];
+            for (int y = 0; y < 16; y++) {
+                std::uint32_t* p = out + size_t(top + row * 16 + y) * w + col * 8;
+                for (int x = 0; x < 8; x++)
+                    if (g[y] & (0x80 >> x)) p[x] = fg;
+            }
+        }
 }
 
 int con_getch() {

@@ -74,7 +74,7 @@ int write_png_file(const char* path, const std::vector<std::uint32_t>& pixels, i
 
 int save_png(const char* path) {
     std::vector<std::uint32_t> rgb(static_cast<std::size_t>(screen_width) * screen_height);
-    frame_to_rgb32(machine(), rgb.data());
+    screen_to_rgb32(machine(), rgb.data()); // the text console too, as a screenshot shows it
     return write_png_file(path, rgb, screen_width, screen_height, false);
 }
 

@@ -18,5 +18,8 @@ namespace pc {
 std::uint32_t ega_to_rgb32(int ega_value);
 // out must hold 640 * 480 values.
 void frame_to_rgb32(const Machine& m, std::uint32_t* out);
+// The screen as shown: the framebuffer in graphics mode, else the 80 x 25 text console in the
+// 8 x 16 VGA font (console.cpp). 640 x 480 values, no cursor.
+void screen_to_rgb32(const Machine& m, std::uint32_t* out);
 
 } // namespace pc

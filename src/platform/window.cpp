@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/fonts/fonts.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/present.h"
@@ -116,21 +115,6 @@ void placement(int& s, int& ox, int& oy) {
     oy = (h - H * s) / 2;
 }
 
-void draw_console(const Machine& m, std::uint32_t* out) {
-    std::uint32_t fg = ega_to_rgb32(m.palette[7]), bg = ega_to_rgb32(m.palette[0]);
-    std::fill(out, out + size_t(W) * H, bg);
-    constexpr int top = (H - 25 * 16) / 2; // 80 x 25 cells of 8 x 16, centred
-    for (int row = 0; row < 25; row++)
-        for (int col = 0; col < 80; col++) {
-            const std::uint8_t* g = fonts::vga8x16[(unsigned char)m.console[row][col]];
-            for (int y = 0; y < 16; y++) {
-                std::uint32_t* p = out + size_t(top + row * 16 + y) * W + col * 8;
-                for (int x = 0; x < 8; x++)
-                    if (g[y] & (0x80 >> x)) p[x] = fg;
-            }
-        }
-}
-
 // The driver's cursor over the picture: screen mask AND, then cursor mask XOR, on the colour
 // numbers, as the VGA's 16 colours are combined.
 void draw_cursor(const Machine& m, std::uint32_t* out) {
@@ -151,10 +135,7 @@ void draw_cursor(const Machine& m, std::uint32_t* out) {
 }
 
 void build_picture(const Machine& m) {
-    if (m.graphics)
-        frame_to_rgb32(m, picture.data());
-    else
-        draw_console(m, picture.data());
+    screen_to_rgb32(m, picture.data());
     if (cursor_visible(m)) draw_cursor(m, picture.data());
 }
 
