@@ -2,26 +2,16 @@
 // turn when it has to draw before it can play (a turn without an eight or a flip never waits).
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <filesystem>
 
+#include "gameimages.h"
 #include "games/crazy8s/crazy8s.h"
 #include "options/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 
-namespace fs = std::filesystem;
-
-// The real card images, from the game directory built beside this program, and a dealt game.
+// The real card images and a dealt game.
 static void deal() {
-    pc::start_for_test();
-    pc::open_graphics();
-    fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "game";
-    fs::path here = fs::current_path();
-    fs::current_path(game);
-    loadicons(0);
-    loadicons(1);
-    loadcrds();
-    fs::current_path(here);
+    loadgameimages();
     data[3] = 0;
     mouseon = 0;
     setscreencolor(3);
