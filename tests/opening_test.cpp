@@ -270,14 +270,23 @@ TEST(OpeningRun, TheBeginningMusicPlaysUnlessSwitchedOff) {
     EXPECT_EQ(notes[2], "6 sound 247");
     fs::copy_file(dir.file("opening.png"), shotdir() + "/opening.png", fs::copy_options::overwrite_existing);
 
-    kwtest::GameDir quiet;
-    quiet.write("kwcards.ini", "2\n5\n3\n0\n1\n1\n1\n2\n3\n4\n5\n6\n7\n8\n");
-    r = kwtest::run(quiet, "wait 5\nshot opening.png\nkey Space\n" + toend, {"--no-mouse"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(kwtest::trace_lines(r.trace, "sound").empty());
-    EXPECT_NE(quiet.read("opening.png"), dir.read("opening.png"));
-    fs::copy_file(quiet.file("opening.png"), shotdir() + "/opening-nomouse.png",
-                  fs::copy_options::overwrite_existing);
+    // Silent with the music switched off, or with no piece for the beginning screens; the
+    // first of these runs without a mouse, so its picture lacks "OR CLICK MOUSE".
+    const char* const silent[2] = {"2\n5\n3\n0\n1\n1\n1\n2\n3\n4\n5\n6\n7\n8\n",
+                                   "2\n5\n3\n1\n1\n1\n0\n2\n3\n4\n5\n6\n7\n8\n"};
+    for (const char* settings : silent) {
+        kwtest::GameDir quiet;
+        quiet.write("kwcards.ini", settings);
+        bool first = settings == silent[0];
+        r = kwtest::run(quiet, "wait 5\nshot opening.png\nkey Space\n" + toend,
+                        first ? std::vector<std::string>{"--no-mouse"} : std::vector<std::string>{});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(kwtest::trace_lines(r.trace, "sound").empty()) << settings;
+        if (!first) continue;
+        EXPECT_NE(quiet.read("opening.png"), dir.read("opening.png"));
+        fs::copy_file(quiet.file("opening.png"), shotdir() + "/opening-nomouse.png",
+                      fs::copy_options::overwrite_existing);
+    }
 }
 
 TEST(OpeningRun, AKeyThatEndsItActsOnTheTitleScreen) {
