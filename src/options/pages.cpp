@@ -147,13 +147,6 @@ int begin::control(unsigned whi, unsigned& where, int& item, int& row) {
     int r = none;
     scrsaver(0, optnothing);
     int color = screencolor;
-    // Decided: a button still held from the last click does not count again. The arrow that
-    // turns the page lies where the other page has its exit icon, so a held click would
-    // otherwise leave the options the moment the new page is up.
-    if (mouseon == 1) {
-        do mousecall(3);
-        while (out.x.bx & 1);
-    }
     do {
         screencolor = 0;
         if (scrsaver(1, optnothing) == 1) {
@@ -168,10 +161,16 @@ int begin::control(unsigned whi, unsigned& where, int& item, int& row) {
         if (mouseon == 1) {
             mousecall(1);
             mousecall(5);
+            // Decided: only a press since the last poll counts (the driver's press count), not
+            // a button still held. The arrow that turns the page lies where the other page has
+            // its exit icon, so a held click would otherwise leave the options the moment the
+            // new page is up.
             if (out.x.ax & 1) {
                 scrsaver(0, optnothing);
                 int x = out.x.cx, y = out.x.dx;
-                int hit = whi == 1 ? click1(x, y, where, item, row) : click2(x, y, where);
+                int hit = none;
+                if (out.x.bx != 0)
+                    hit = whi == 1 ? click1(x, y, where, item, row) : click2(x, y, where);
                 if (hit != none) r = hit;
             }
         }
