@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -202,6 +204,9 @@ int start(int argc, char** argv, const char* name) {
         // The parent's machine: its frontend shows the picture and feeds the input.
         rt::child = true;
         rt::trace_exit = false;
+        // A parent that is killed (SIGTERM, SIGKILL) cannot end us itself; we go with it
+        // instead of waiting for ever for polls or a window that nobody serves any more.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         return -1;
     }
 

@@ -49,6 +49,14 @@ std::vector<char*> pointers(std::vector<std::string>& v) {
     return p;
 }
 
+// kwplay ended by a signal takes its child along: the child would otherwise wait for ever for a
+// parent to serve its polls and show its picture.
+void end_with_child(int sig) {
+    if (child_pid > 0) kill(child_pid, SIGKILL);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 } // namespace
 
 void kill_child() {
@@ -65,7 +73,7 @@ void kill_child() {
 void run_beside_child(int pid, int& status) {
     Machine& m = machine();
     std::uint32_t serial = m.input_serial;
-    std::int64_t deadline = 0;
+    std::int64_t deadline = 0, last_poll = 0;
     for (;;) {
         int ws = 0;
         pid_t r = waitpid(pid, &ws, WNOHANG);
@@ -82,8 +90,14 @@ void run_beside_child(int pid, int& status) {
             window_beside_child();
         } else if (m.headless) {
             // Serve the child's polls as they come; between them look whether it has ended.
-            for (int i = 0; i < 1000 && serve_child_poll(i == 0 ? 5 : 0); i++) {
-            }
+            bool served = false;
+            for (int i = 0; i < 1000 && serve_child_poll(i == 0 ? 5 : 0); i++) served = true;
+            // A child that has not polled for a second (hung, or a program that never joined the
+            // machine) would stop the script and its clock for ever: they go on without it, so
+            // the key that ends a saver still comes and the deadline below can end it.
+            std::int64_t now = monotonic_ns();
+            if (served || !last_poll) last_poll = now;
+            if (now - last_poll > 1000000000LL) serve_poll(Poll::key_test, kb_empty());
         }
         if (m.input_serial != serial) {
             serial = m.input_serial;
@@ -104,17 +118,28 @@ int run_program(const char* name) {
     auto env_s = rt::child_environment();
     auto envp = rt::pointers(env_s);
     Machine& m = machine();
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    // With a window, SDL already turns these signals into the window's close, which ends the
+    // child; without one they would end us alone.
+    const int ending[3] = {SIGTERM, SIGINT, SIGHUP};
+    sighandler_t before[3] = {SIG_DFL, SIG_DFL, SIG_DFL};
+    const bool catching = !rt::has_window();
+    for (int i = 0; i < 3 && catching; i++) {
+        before[i] = signal(ending[i], rt::end_with_child);
+        if (before[i] == SIG_IGN) signal(ending[i], SIG_IGN); // nohup and the like stay so
+    }
+    int rc = posix_spawn(&rt::child_pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
     if (rc != 0) {
+        rt::child_pid = 0;
+        for (int i = 0; i < 3 && catching; i++) signal(ending[i], before[i]);
         rt::trace("child -1");
         return -1;
     }
-    rt::child_pid = pid;
+    pid_t pid = rt::child_pid;
     m.child_running = 1;
     int status = -1;
     rt::run_beside_child(pid, status);
     rt::child_pid = 0;
+    for (int i = 0; i < 3 && catching; i++) signal(ending[i], before[i]);
     m.child_running = 0;
     rt::trace("child %d", status);
     return status;

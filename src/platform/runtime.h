@@ -28,6 +28,9 @@ extern bool test_mode;
 void set_script(std::vector<script::Command> cmds, bool headless_end);
 void reset_input_state();
 // A headless child's input poll, served by the parent; false when none came within wait_ms.
+// The script's and the clock's part of one poll (input.cpp); the parent runs it by itself for a
+// headless child that has stopped polling, so that the keys meant to end it still come.
+void serve_poll(Poll kind, bool key_empty);
 bool serve_child_poll(int wait_ms);
 // The parent's window while its child runs: events, frames, the script.
 void window_beside_child();

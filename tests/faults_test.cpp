@@ -1,0 +1,433 @@
+// Faults from outside, on the built programs run headless: a read-only game directory, a full
+// disk while a file is saved, missing and damaged data files, a saver that hangs, and the window
+// closed or SIGTERM at every screen of a tour. No crash, no file lost, both programs end.
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "support/run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every regular file of the game directory with its contents.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = slurp(e.path());
+    return files;
+}
+
+// What differs between two snapshots, for the failure message; "" when nothing.
+std::string changes(const std::map<std::string, std::string>& before,
+                    const std::map<std::string, std::string>& after) {
+    std::string d;
+    for (const auto& [name, text] : before)
+        if (!after.count(name))
+            d += name + " gone; ";
+        else if (after.at(name) != text)
+            d += name + " changed; ";
+    for (const auto& [name, text] : after)
+        if (!before.count(name)) d += name + " added; ";
+    return d;
+}
+
+struct Limits {
+    bool unprivileged = false; // as a user who may not write the game directory
+    long file_size = -1;       // RLIMIT_FSIZE in bytes, SIGXFSZ ignored: a disk that is full
+    bool trace = true;
+    int timeout_s = 90;
+    // Runs in the test while the program runs (given its process id and the side directory).
+    std::function<void(pid_t, const fs::path&)> during;
+};
+
+struct Outcome {
+    int status = -1; // exit status, 128 + signal when killed
+    std::string out, err, trace;
+    bool left_running = false; // a process of the run (kwplay or its saver) outlived it
+    fs::path side;             // where the script, the output and any shots were
+};
+
+// The side directory: the script, trace and output files, apart from the game directory so
+// that they are neither in the way of a read-only directory nor counted as its changes.
+class Side {
+  public:
+    Side() {
+        std::string t = (fs::temp_directory_path() / "kwfault-XXXXXX").string();
+        if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp");
+        dir = t;
+        fs::permissions(dir, fs::perms::all);
+    }
+    ~Side() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+// The process group of a run has no member left (waiting up to 5 s for it to go).
+bool group_gone(pid_t pgid) {
+    for (int i = 0; i < 250; i++) {
+        if (kill(-pgid, 0) != 0 && errno == ESRCH) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Runs kwplay in `dir` headless with the script, in a process group of its own.
+Outcome launch(const fs::path& dir, const std::string& script, const Limits& lim,
+               const std::vector<std::string>& extra = {"--seed=3"}) {
+    Side side;
+    Outcome o;
+    const fs::path script_file = side.dir / "script", trace_file = side.dir / "trace";
+    // "@SIDE@" in the script stands for the side directory (for shots kept out of the game's).
+    std::string text = script;
+    for (size_t at; (at = text.find("@SIDE@")) != std::string::npos;)
+        text.replace(at, 6, side.dir.string());
+    std::ofstream(script_file) << text;
+    std::ofstream(trace_file).flush();
+    fs::permissions(trace_file, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                    ~fs::perms::others_exec);
+    int out = ::open((side.dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int err = ::open((side.dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    std::vector<std::string> args = {"./kwplay", "--video=headless",
+                                     "--script=" + script_file.string()};
+    if (lim.trace) args.push_back("--trace=" + trace_file.string());
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        int in = ::open("/dev/null", O_RDONLY);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        if (lim.unprivileged && getuid() == 0) {
+            // Root may write anywhere: the run drops to the user "nobody" instead.
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(121);
+            prctl(PR_SET_DUMPABLE, 1); // the leak checker at exit needs it after setuid
+        }
+        if (lim.file_size >= 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit r{rlim_t(lim.file_size), rlim_t(lim.file_size)};
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+        execv("./kwplay", argv.data());
+        _exit(122);
+    }
+    ::close(out);
+    ::close(err);
+    setpgid(pid, pid); // either side may be first
+    if (lim.during) lim.during(pid, side.dir);
+    int ws = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(lim.timeout_s);
+    while (waitpid(pid, &ws, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &ws, 0);
+            ADD_FAILURE() << "the run did not end in " << lim.timeout_s << " s";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    o.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    o.left_running = !group_gone(pid);
+    if (o.left_running) kill(-pid, SIGKILL);
+    o.out = slurp(side.dir / "out");
+    o.err = slurp(side.dir / "err");
+    o.trace = slurp(trace_file);
+    return o;
+}
+
+const char* const title = "key Space\nwait 50\n"; // the opening ended, the title screen shown
+const char* const quit = "key q\nkey Space\n";    // the title's Q, the exit screen's key
+const char* const loading = "Loading data.  One moment please...";
+
+void make_read_only(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        fs::permissions(e.path(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+}
+
+// Options with a new table colour, left with Esc (which saves the settings), then the board
+// menu's reset of the 52 Pickup board (Ctrl+W, 1), then the end.
+std::string save_both() {
+    return std::string(title) + "key o\nwait 10\nkey 3\nwait 5\nkey Esc\nwait 20\n" +
+           "key s\nwait 5\nkey Ctrl+W\nkey 1\nwait 20\n" + quit;
+}
+
+const char* const old_settings = "1,1,8,0,0,0,0,0,0,0,0,0,0,0,";
+
+std::string old_board() {
+    std::string b;
+    for (int k = 0; k < 20; k++)
+        b += "ACE" + std::to_string(k) + "\n" + std::to_string(900 - k) + "\n";
+    return b;
+}
+
+} // namespace
+
+// Nothing can be saved: the game plays on, says no more than its own message about the score
+// file, and leaves every file as it was.
+TEST(Faults, ReadOnlyGameDirectory) {
+    kwtest::GameDir dir;
+    dir.write("kwcards.ini", old_settings);
+    dir.write("data5.cgs", old_board());
+    make_read_only(dir.path());
+    auto before = snapshot(dir.path());
+    Limits lim;
+    lim.unprivileged = true;
+    // A directory the player cannot write to is the floppy the game came on: the installer is
+    // offered first, and N goes on with the game.
+    auto r = launch(dir.path(), "key n\n" + save_both(), lim);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(changes(before, snapshot(dir.path())), "");
+    const std::string tail = std::string(loading) + "Error openg score file\n";
+    EXPECT_TRUE(r.out.ends_with(tail)) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(r.left_running);
+}
+
+// The disk fills while the settings and the score file are written: both old files stay whole,
+// no temporary file is left, and the game goes on to its normal end.
+TEST(Faults, DiskFullWhileSaving) {
+    {
+        // Without the fault the same run rewrites both files, so the checks below mean something.
+        kwtest::GameDir dir;
+        dir.write("kwcards.ini", old_settings);
+        dir.write("data5.cgs", old_board());
+        auto r = launch(dir.path(), save_both(), Limits{});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(dir.read("kwcards.ini"), "1,1,3,0,0,0,0,0,0,0,0,0,0,0,");
+        EXPECT_EQ(dir.read("data5.cgs").substr(0, 6), "X\n100\n");
+    }
+    kwtest::GameDir dir;
+    dir.write("kwcards.ini", old_settings);
+    dir.write("data5.cgs", old_board());
+    auto before = snapshot(dir.path());
+    Limits lim;
+    lim.file_size = 16; // less than either file
+    lim.trace = false;  // the trace would hit the same limit
+    auto r = launch(dir.path(), save_both(), lim);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(changes(before, snapshot(dir.path())), "");
+    EXPECT_FALSE(r.left_running);
+}
+
+// Each data file missing in turn: the image files end the program with their message and
+// status 0; the others are done without.
+TEST(Faults, EachDataFileMissing) {
+    struct Case {
+        const char* file;
+        const char* script;  // after the title
+        const char* message; // what stdout ends with; "" for a run that goes on
+    } cases[] = {
+        {"source0.dat", "", "Unable to open files. Program terminating."},
+        {"source1.dat", "", "Unable to open files. Program terminating."},
+        {"source2.dat", "", "Unable to open files. Program terminating."},
+        {"source3.dat", "", "Missing necessary files in opening"},
+        {"source5.dat", "wait 2600\n", "Error in handling file.\n"},
+        {"source6.dat", "wait 2600\n", "Error in handling file.\n"},
+        {"instruct.tex", "key i\nkey v\nwait 10\n", ""},
+        {"data1.cgs", "", ""},
+        {"data5.cgs", "key s\nkey 1\nwait 10\n", ""},
+        {"kwcards.ini", "key o\nwait 5\nkey Esc\nwait 5\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        kwtest::GameDir dir;
+        dir.remove(c.file);
+        auto r = launch(dir.path(), std::string(title) + c.script + quit, Limits{});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string m = c.message;
+        EXPECT_TRUE(r.out.ends_with(m)) << r.out;
+        EXPECT_FALSE(r.left_running);
+    }
+}
+
+namespace {
+
+// The byte offsets where the blocks of an image file end.
+std::vector<size_t> block_ends(const std::string& f) {
+    std::vector<size_t> ends;
+    for (size_t at = 0; at + 4 <= f.size();) {
+        unsigned w = (unsigned char)f[at] | (unsigned char)f[at + 1] << 8;
+        unsigned h = (unsigned char)f[at + 2] | (unsigned char)f[at + 3] << 8;
+        at += 6 + 4 * ((w + 8) / 8) * (h + 1);
+        ends.push_back(at);
+    }
+    return ends;
+}
+
+} // namespace
+
+// Each image file cut at a random byte, and with a block claiming 65535 x 65535: the program
+// ends with its message when it needed what is lost, and plays on otherwise.
+TEST(Faults, DamagedImageFiles) {
+    struct Case {
+        const char* file;
+        size_t needed; // the blocks the program reads (backs 2 and 5: eleven of source0.dat)
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"source0.dat", 11, "", "Unable to open files. Program terminating."},
+        {"source1.dat", 19, "", "Unable to open files. Program terminating."},
+        {"source2.dat", 24, "", "Unable to open files. Program terminating."},
+        {"source3.dat", 1, "", "Missing necessary files in opening"},
+        {"source5.dat", 8, "wait 2600\n", "Error in handling file.\n"},
+        {"source6.dat", 8, "wait 2600\n", "Error in handling file.\n"},
+    };
+    std::mt19937 random(20261221);
+    for (const auto& c : cases) {
+        kwtest::GameDir dir;
+        const std::string whole = dir.read(c.file);
+        const auto ends = block_ends(whole);
+        ASSERT_GE(ends.size(), c.needed) << c.file;
+        for (int damage = 0; damage < 3; damage++) {
+            std::string f = whole;
+            size_t block = 0, cut = 0;
+            bool lost = true;
+            if (damage < 2) {
+                // One cut anywhere, one inside the blocks that are read.
+                size_t limit = damage == 0 ? f.size() : ends[c.needed - 1];
+                cut = std::uniform_int_distribution<size_t>(0, limit - 1)(random);
+                f.resize(cut);
+                lost = cut < ends[c.needed - 1];
+            } else {
+                block = std::uniform_int_distribution<size_t>(0, c.needed - 1)(random);
+                size_t at = block == 0 ? 0 : ends[block - 1];
+                f.replace(at, 4, "\xFF\xFF\xFF\xFF");
+            }
+            SCOPED_TRACE(std::string(c.file) + (damage < 2 ? " cut at " + std::to_string(cut)
+                                                           : " block " + std::to_string(block + 1) +
+                                                                 " claims 65535 x 65535"));
+            dir.write(c.file, f);
+            auto r = launch(dir.path(), std::string(title) + c.script + quit, Limits{});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            const std::string m = lost ? c.message : "";
+            EXPECT_TRUE(r.out.ends_with(m)) << r.out;
+            if (!lost) {
+                EXPECT_EQ(kwtest::trace_lines(r.trace, "exit").size(), 1u) << r.trace;
+            }
+            EXPECT_FALSE(r.left_running);
+        }
+    }
+}
+
+// A saver that never looks at the machine and never ends: the key after it has started ends
+// it within 2 s and the title screen goes on to the normal end.
+TEST(Faults, HangingSaverIsKilledAfterAKey) {
+    kwtest::GameDir dir;
+    dir.remove("source4.dat");
+    dir.write("source4.dat", "#!/bin/sh\nexec sleep 600\n");
+    fs::permissions(dir.file("source4.dat"), fs::perms::owner_all);
+    auto start = std::chrono::steady_clock::now();
+    auto r =
+        launch(dir.path(), std::string(title) + "wait 2500\nkey Space\nwait 20\n" + quit, Limits{});
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto child = kwtest::trace_lines(r.trace, "child");
+    ASSERT_EQ(child.size(), 1u) << r.trace;
+    EXPECT_NE(child[0].find("child 137"), std::string::npos) << child[0]; // SIGKILL
+    EXPECT_LT(took, std::chrono::seconds(30));
+    EXPECT_FALSE(r.left_running);
+}
+
+namespace {
+
+// A tour of the screens: the script that reaches each one.
+struct Screen {
+    const char* name;
+    std::string script;
+};
+
+std::vector<Screen> tour() {
+    const std::string t = title;
+    return {
+        {"opening", "wait 5\n"},
+        {"title", t},
+        {"instructions prompt", t + "key i\nwait 5\n"},
+        {"instructions pager", t + "key i\nkey v\nwait 5\n"},
+        {"options page 1", t + "key o\nwait 5\n"},
+        {"options page 2", t + "key o\nwait 5\nkey PgUp\nwait 5\n"},
+        {"board menu", t + "key s\nwait 5\n"},
+        {"scoreboard", t + "key s\nkey 1\nwait 10\n"},
+        {"52 Pickup players", t + "key 1\nwait 5\n"},
+        {"52 Pickup table", t + "key 1\nwait 5\nkey 1\nwait 30\n"},
+        {"Crazy Eights", t + "key 2\nwait 30\n"},
+        {"Thirty-one", t + "key 3\nwait 10\n"},
+        {"Matching Game", t + "key 4\nwait 10\n"},
+        {"Solitaire", t + "key 5\nwait 10\n"},
+        {"Blackjack", t + "key 6\nwait 10\n"},
+        {"saver", t + "wait 2600\n"},
+    };
+}
+
+} // namespace
+
+// The window closed at each screen: status 0, no file changed, kwplay and any saver gone.
+TEST(Faults, WindowClosedAtEveryScreen) {
+    for (const auto& s : tour()) {
+        SCOPED_TRACE(s.name);
+        kwtest::GameDir dir;
+        auto before = snapshot(dir.path());
+        auto r = launch(dir.path(), s.script + "close\n", Limits{});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(changes(before, snapshot(dir.path())), "");
+        EXPECT_FALSE(r.left_running);
+    }
+}
+
+// SIGTERM at each screen, sent once the screen has been shown: the program ends by the signal,
+// no file changed, and a saver that was running ends too.
+TEST(Faults, TerminatedAtEveryScreen) {
+    for (const auto& s : tour()) {
+        SCOPED_TRACE(s.name);
+        kwtest::GameDir dir;
+        auto before = snapshot(dir.path());
+        Limits lim;
+        lim.during = [](pid_t pid, const fs::path& side) {
+            for (int i = 0; i < 60000 && !fs::exists(side / "here.png"); i++)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            kill(pid, SIGTERM);
+        };
+        auto r = launch(dir.path(), s.script + "shot @SIDE@/here.png\nwait 1000000\n", lim);
+        EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+        EXPECT_EQ(changes(before, snapshot(dir.path())), "");
+        EXPECT_FALSE(r.left_running);
+    }
+}
