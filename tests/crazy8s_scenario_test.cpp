@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "crazy8s_player.h"
 #include "platform/pc.h"
 #include "sound/sound.h"
 #include "support/run.h"
@@ -370,6 +371,73 @@ TEST(Crazy8sRun, ClickOnlyWhenTheGamesPieceIsNotPlaying) {
             EXPECT_GT(tones, 0u) << c.what; // the piece is heard
         }
     }
+}
+
+// A whole game with the keyboard through the program, to the winner screen and the
+// congratulations. The game is first played in-process by the test player, from the same deal,
+// and its keys are then typed into kwplay; the program must end the same way.
+TEST(Crazy8sRun, WholeKeyboardGameToTheWinnerScreen) {
+    // How many random numbers the program draws before the deal (the opening uses some): the
+    // count after which seed 3's shuffle gives the cards seed 3 deals.
+    kwtest::GameDir dir;
+    kwtest::run(dir, std::string(intro) + "shot deal.png\n", {"--seed=3", "--no-mouse"});
+    Shot deal(dir, "deal.png");
+    ASSERT_TRUE(deal.ok());
+    std::vector<int> dealt = rowone(deal);
+    int before = -1;
+    for (int k = 0; k < 20000 && before < 0; k++) {
+        pc::seed_random(3);
+        for (int i = 0; i < k; i++) pc::next_random();
+        int order[52], spare[52];
+        count = 52;
+        shuffle(order, spare);
+        if (std::vector<int>(order, order + 8) == dealt) before = k;
+    }
+    ASSERT_GE(before, 0);
+
+    std::vector<int> keys;
+    unsigned seed = 0;
+    std::vector<int> panel;
+    for (unsigned s = 1; s <= 40 && seed == 0; s++) {
+        keys.clear();
+        pc::start_for_test();
+        pc::open_graphics();
+        mouseon = 0;
+        crazy8test::TestPlayer player(false, &keys);
+        pc::set_poll_hook([&player] { player.poll(); });
+        pc::seed_random(s);
+        for (int i = 0; i < before; i++) pc::next_random();
+        crazy8s();
+        releasebuf();
+        pc::set_poll_hook(nullptr);
+        if (playerwins8() == 0) seed = s;
+    }
+    ASSERT_NE(seed, 0u);
+    for (int y = 105; y <= 295; y++)
+        for (int x = 190; x <= 460; x++) panel.push_back(pc::get_pixel(x, y));
+
+    std::string script = intro;
+    for (int k : keys) {
+        const char* name = k == pc::key::up      ? "Up"
+                           : k == pc::key::down  ? "Down"
+                           : k == pc::key::left  ? "Left"
+                           : k == pc::key::right ? "Right"
+                           : k == pc::key::space ? "Space"
+                           : k == 0x1071         ? "q"
+                                                 : "c";
+        script += std::string("key ") + name + "\nwait 1\n";
+    }
+    script += "wait 3\nshot end.png\n";
+    kwtest::GameDir game;
+    auto r = kwtest::run(game, script, {"--seed=" + std::to_string(seed), "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err; // the script ends at the play-again question
+    Shot end(game, "end.png");
+    ASSERT_TRUE(end.ok());
+    EXPECT_EQ(end.at(5, 470), 7) << "seed " << seed << ": not the winner screen's strip";
+    size_t i = 0, differ = 0;
+    for (int y = 105; y <= 295; y++)
+        for (int x = 190; x <= 460; x++) differ += end.at(x, y) != panel[i++];
+    EXPECT_EQ(differ, 0u) << "seed " << seed << ": not the congratulations panel";
 }
 
 } // namespace
