@@ -16,6 +16,7 @@
 #include "options/settings.h"
 #include "platform/pc.h"
 #include "support/run.h"
+#include "support/screen_suite.h"
 #include "table/table.h"
 
 namespace fs = std::filesystem;
@@ -56,21 +57,8 @@ int pixels(int x1, int y1, int x2, int y2, int c) {
 // Runs the instructions in process on a copy of the game directory. Each input is given when
 // the program waits (a key test or mouse poll of a new clock tick); what the screen shows
 // then is noted first.
-class Instructions : public ::testing::Test {
+class Instructions : public kwtest::ScreenSuite {
   protected:
-    static inline kwtest::GameDir* dir = nullptr;
-    static void SetUpTestSuite() {
-        dir = new kwtest::GameDir;
-        ASSERT_EQ(chdir(dir->path().c_str()), 0);
-        pc::start_for_test();
-        pc::open_graphics();
-        loadicons(0);
-    }
-    static void TearDownTestSuite() {
-        (void)chdir("/");
-        delete dir;
-    }
-
     std::deque<std::function<void()>> inputs;
     std::vector<Seen> seen;
     std::int32_t acted = -1;

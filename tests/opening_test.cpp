@@ -15,6 +15,7 @@
 #include "options/settings.h"
 #include "platform/pc.h"
 #include "support/run.h"
+#include "support/screen_suite.h"
 #include "table/table.h"
 
 namespace fs = std::filesystem;
@@ -36,21 +37,8 @@ std::vector<int> blockpixels(const unsigned char* block, int& w, int& h) {
     return px;
 }
 
-class Opening : public ::testing::Test {
+class Opening : public kwtest::ScreenSuite {
   protected:
-    static inline kwtest::GameDir* dir = nullptr;
-    static void SetUpTestSuite() {
-        dir = new kwtest::GameDir;
-        ASSERT_EQ(chdir(dir->path().c_str()), 0);
-        pc::start_for_test();
-        pc::open_graphics();
-        loadicons(0);
-    }
-    static void TearDownTestSuite() {
-        (void)chdir("/");
-        delete dir;
-    }
-
     int polls = 0;
     std::vector<std::vector<std::uint8_t>> palettes; // at each poll
     std::vector<int> screen;                         // the screen at the first poll
