@@ -119,7 +119,8 @@ TEST(OptionsRun, ThePreviewPlaysTheSelectedPartsPieceOverAndOver) {
                                   "key Down\nwait 30\n"                     // Solitaire, piece 2
                                   "key 0\nwait 20\n"                        // silence again
                                   "key 3\nwait 20\n"                        // piece 3 at once
-                                  "key Up\nwait 10\n"                       // piece 0
+                                  "key Down\nwait 20\n" // Matching Game, piece 3 from its start
+                                  "click 500 235\nwait 10\n"    // Beginning screens, piece 0
                                   "click 500 410\nwait 190\n" + // Game end, piece 8, twice
                                   quit);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -127,8 +128,16 @@ TEST(OptionsRun, ThePreviewPlaysTheSelectedPartsPieceOverAndOver) {
     ASSERT_EQ(runs.size(), 3u) << r.trace;
     EXPECT_GE(runs[0].size(), 5u);
     EXPECT_EQ(runs[0], opening(notes2, (int)runs[0].size()));
-    EXPECT_GE(runs[1].size(), 3u);
-    EXPECT_EQ(runs[1], opening(notes3, (int)runs[1].size()));
+    // Piece 3 on Solitaire, then from its first note again on Matching Game.
+    const int n3 = (int)runs[1].size();
+    bool restarted = false;
+    for (int a = 3; a <= n3 - 3; a++) {
+        std::vector<int> both = opening(notes3, a), again = opening(notes3, n3 - a);
+        both.insert(both.end(), again.begin(), again.end());
+        restarted = restarted || runs[1] == both;
+    }
+    EXPECT_TRUE(restarted);
+    EXPECT_NE(runs[1], opening(notes3, n3));
     const int n8 = notes8[0];
     ASSERT_GT((int)runs[2].size(), n8) << "piece 8 starts again";
     std::vector<int> twice = opening(notes8, n8);

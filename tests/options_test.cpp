@@ -371,6 +371,32 @@ TEST_F(Options, TheIconsTurnThePagesAndLeave) {
     visit();
 }
 
+// The icons stand inverted at the bottom corners: page 1 the exit icon on the left and the right
+// arrow on the right, page 2 the left arrow on the left and the exit icon on the right.
+TEST_F(Options, TheFrameShowsTheIconsInverted) {
+    auto inverted = [](int x, int y, int icon, const char* what) {
+        const unsigned char* b = icons[icon];
+        // Left of the idle ring in the bottom right corner.
+        int x2 = std::min(x + (b[0] | b[1] << 8), 627), y2 = y + (b[2] | b[3] << 8);
+        std::vector<int> shown = area(x, y, x2, y2);
+        pc::put_image(x, y, b, pc::copy_put);
+        std::vector<int> plain = area(x, y, x2, y2);
+        for (int& c : plain) c = 15 - c;
+        EXPECT_TRUE(shown == plain) << what;
+    };
+    check([&] {
+        inverted(10, 445, 18, "page 1 exit");
+        inverted(591, 445, 17, "page 1 right arrow");
+    });
+    keys({pgup});
+    check([&] {
+        inverted(10, 445, 16, "page 2 left arrow");
+        inverted(591, 445, 18, "page 2 exit");
+    });
+    keys({esc});
+    visit();
+}
+
 TEST_F(Options, PageTurnsKeepPageOnesRowAndResetPageTwos) {
     keys({down, pgup, down, down});
     check([] { expectpage2(3, "page 2, row 3"); });
