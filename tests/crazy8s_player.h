@@ -27,8 +27,9 @@ inline bool keys_empty() {
 // bar (a prompt), then the suit chooser's clubs, and round again.
 class TestPlayer {
   public:
-    // With `keys`, every key it presses is written down too.
-    explicit TestPlayer(bool mouse, std::vector<int>* keys = nullptr) : mouse_(mouse), keys_(keys) {}
+    // With `log`, every key it presses is written down too, and every click as click(x, y).
+    explicit TestPlayer(bool mouse, std::vector<int>* log = nullptr) : mouse_(mouse), log_(log) {}
+    static int click(int x, int y) { return 0x40000000 | x << 12 | y; }
     void poll() {
         if (++polls_ > 100000) throw Stuck();
         checkcards();
@@ -65,13 +66,14 @@ class TestPlayer {
   private:
     void press(int key) {
         pc::push_key(key);
-        if (keys_) keys_->push_back(key);
+        if (log_) log_->push_back(key);
     }
     void press(int x, int y) {
         hx_ = x;
         hy_ = y;
         held_ = 1;
         pc::set_mouse(x, y, true);
+        if (log_) log_->push_back(click(x, y));
     }
     static int fits(int c) {
         return c != 0 && (cards[c].suit == suit || cards[c].number == cards[pile[top]].number ||
@@ -120,7 +122,7 @@ class TestPlayer {
     }
 
     bool mouse_;
-    std::vector<int>* keys_;
+    std::vector<int>* log_;
     int polls_ = 0, level_ = 0, held_ = 0, hx_ = 0, hy_ = 0;
     std::vector<int> last_;
 };

@@ -373,10 +373,10 @@ TEST(Crazy8sRun, ClickOnlyWhenTheGamesPieceIsNotPlaying) {
     }
 }
 
-// A whole game with the keyboard through the program, to the winner screen and the
-// congratulations. The game is first played in-process by the test player, from the same deal,
-// and its keys are then typed into kwplay; the program must end the same way.
-TEST(Crazy8sRun, WholeKeyboardGameToTheWinnerScreen) {
+// Whole games through the program, one with the keyboard only and one with the mouse, to the
+// winner screen and the congratulations. Each is first played in-process by the test player from
+// the same deal; its keys and clicks are then given to kwplay, which must end the same way.
+TEST(Crazy8sRun, WholeGamesToTheWinnerScreen) {
     // How many random numbers the program draws before the deal (the opening uses some): the
     // count after which seed 3's shuffle gives the cards seed 3 deals.
     kwtest::GameDir dir;
@@ -395,49 +395,61 @@ TEST(Crazy8sRun, WholeKeyboardGameToTheWinnerScreen) {
     }
     ASSERT_GE(before, 0);
 
-    std::vector<int> keys;
-    unsigned seed = 0;
-    std::vector<int> panel;
-    for (unsigned s = 1; s <= 40 && seed == 0; s++) {
-        keys.clear();
-        pc::start_for_test();
-        pc::open_graphics();
-        mouseon = 0;
-        crazy8test::TestPlayer player(false, &keys);
-        pc::set_poll_hook([&player] { player.poll(); });
-        pc::seed_random(s);
-        for (int i = 0; i < before; i++) pc::next_random();
-        crazy8s();
-        releasebuf();
-        pc::set_poll_hook(nullptr);
-        if (playerwins8() == 0) seed = s;
-    }
-    ASSERT_NE(seed, 0u);
-    for (int y = 105; y <= 295; y++)
-        for (int x = 190; x <= 460; x++) panel.push_back(pc::get_pixel(x, y));
+    for (bool withmouse : {false, true}) {
+        SCOPED_TRACE(withmouse ? "mouse" : "keyboard");
+        std::vector<int> log;
+        unsigned seed = 0;
+        for (unsigned s = 1; s <= 40 && seed == 0; s++) {
+            log.clear();
+            pc::start_for_test();
+            pc::open_graphics();
+            mouse(); // the driver set up as the program does
+            mouseon = withmouse ? 1 : 0;
+            crazy8test::TestPlayer player(withmouse, &log);
+            pc::set_poll_hook([&player] { player.poll(); });
+            pc::seed_random(s);
+            for (int i = 0; i < before; i++) pc::next_random();
+            crazy8s();
+            releasebuf();
+            pc::set_poll_hook(nullptr);
+            if (playerwins8() == 0) seed = s;
+        }
+        ASSERT_NE(seed, 0u);
+        std::vector<int> panel;
+        for (int y = 105; y <= 295; y++)
+            for (int x = 190; x <= 460; x++) panel.push_back(pc::get_pixel(x, y));
 
-    std::string script = intro;
-    for (int k : keys) {
-        const char* name = k == pc::key::up      ? "Up"
-                           : k == pc::key::down  ? "Down"
-                           : k == pc::key::left  ? "Left"
-                           : k == pc::key::right ? "Right"
-                           : k == pc::key::space ? "Space"
-                           : k == 0x1071         ? "q"
-                                                 : "c";
-        script += std::string("key ") + name + "\nwait 1\n";
+        std::string script = intro;
+        for (int k : log) {
+            if (k & 0x40000000) {
+                // Two ticks: a click and the next one in the same poll would hide the first.
+                script += "click " + std::to_string(k >> 12 & 0x3FF) + " " +
+                          std::to_string(k & 0xFFF) + "\nwait 2\n";
+                continue;
+            }
+            const char* name = k == pc::key::up      ? "Up"
+                               : k == pc::key::down  ? "Down"
+                               : k == pc::key::left  ? "Left"
+                               : k == pc::key::right ? "Right"
+                               : k == pc::key::space ? "Space"
+                               : k == 0x1071         ? "q"
+                                                     : "c";
+            script += std::string("key ") + name + "\nwait 1\n";
+        }
+        script += "wait 3\nshot end.png\n";
+        kwtest::GameDir game;
+        std::vector<std::string> args = {"--seed=" + std::to_string(seed)};
+        if (!withmouse) args.push_back("--no-mouse");
+        auto r = kwtest::run(game, script, args);
+        EXPECT_EQ(r.status, 3) << r.err; // the script ends at the play-again question
+        Shot end(game, "end.png");
+        ASSERT_TRUE(end.ok());
+        EXPECT_EQ(end.at(5, 470), 7) << "seed " << seed << ": not the winner screen's strip";
+        size_t i = 0, differ = 0;
+        for (int y = 105; y <= 295; y++)
+            for (int x = 190; x <= 460; x++) differ += end.at(x, y) != panel[i++];
+        EXPECT_EQ(differ, 0u) << "seed " << seed << ": not the congratulations panel";
     }
-    script += "wait 3\nshot end.png\n";
-    kwtest::GameDir game;
-    auto r = kwtest::run(game, script, {"--seed=" + std::to_string(seed), "--no-mouse"});
-    EXPECT_EQ(r.status, 3) << r.err; // the script ends at the play-again question
-    Shot end(game, "end.png");
-    ASSERT_TRUE(end.ok());
-    EXPECT_EQ(end.at(5, 470), 7) << "seed " << seed << ": not the winner screen's strip";
-    size_t i = 0, differ = 0;
-    for (int y = 105; y <= 295; y++)
-        for (int x = 190; x <= 460; x++) differ += end.at(x, y) != panel[i++];
-    EXPECT_EQ(differ, 0u) << "seed " << seed << ": not the congratulations panel";
 }
 
 } // namespace
