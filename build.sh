@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev hershey-fonts-
           console-setup-linux)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
-             x11-apps imagemagick desktop-file-utils appstream dpkg-dev file)
+             x11-apps imagemagick desktop-file-utils appstream dpkg-dev file valgrind bc)
 fi
 missing=()
 for p in "${packages[@]}"; do
