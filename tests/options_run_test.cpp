@@ -1,6 +1,5 @@
-// The options through the whole program: "O" on the title screen with an input script, the
-// settings file each visit leaves, the music preview and the next game's music in the trace,
-// the saver during a page, and screenshots of both pages.
+// The options through the whole program with an input script: the settings file each visit
+// leaves, the preview and the next game's music in the trace, the saver, page screenshots.
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>

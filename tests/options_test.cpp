@@ -1,6 +1,5 @@
-// The options pages in process on a headless PC: every key and click of both pages, their boxes
-// and arrows, page turns, the idle watch, the scoreboard and instructions from page 1, the
-// failure exits, and a change carried into the next game.
+// The options pages in process: every key and click of both pages, boxes, arrows and icons, page
+// turns, the idle watch, scoreboard and instructions, failure exits, and the next game.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,5 @@
-// The options pages: the frame and input wait both pages share, page 1 with the card backs,
-// the table colour, the instructions and the 52 Pickup scoreboard, page 2 with the switches and
-// the music choices, and a visit to both.
+// The options pages: their shared frame and input wait, page 1 (card backs, table colour,
+// instructions, scoreboard), page 2 (switches, music choices with preview), and a visit to both.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +147,8 @@ int begin::control(unsigned whi, unsigned& where, int& item, int& row) {
     scrsaver(0, optnothing);
     int color = screencolor;
     do {
+        // The idle ring takes its colour from the table's; on the black page it must show in
+        // blue and be erased in black.
         screencolor = 0;
         if (scrsaver(1, optnothing) == 1) {
             screencolor = color;
@@ -161,8 +162,8 @@ int begin::control(unsigned whi, unsigned& where, int& item, int& row) {
         if (mouseon == 1) {
             mousecall(1);
             mousecall(5);
-            // Decided: only a press since the last poll counts (the driver's press count), not
-            // a button still held. The arrow that turns the page lies where the other page has
+            // Decided: only a press since the driver was last asked counts (its press count),
+            // not a button still held. The arrow that turns the page lies where the other page has
             // its exit icon, so a held click would otherwise leave the options the moment the
             // new page is up.
             if (out.x.ax & 1) {
