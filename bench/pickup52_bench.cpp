@@ -2,26 +2,17 @@
 // card left on the table in deal order.
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <filesystem>
 
+#include "gameimages.h"
 #include "games/pickup52/pickup52.h"
 #include "options/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 
-namespace fs = std::filesystem;
 
 // The real card images, from the game directory built beside this program, and a dealt table.
 static void deal() {
-    pc::start_for_test();
-    pc::open_graphics();
-    fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "game";
-    fs::path here = fs::current_path();
-    fs::current_path(game);
-    loadicons(0);
-    loadicons(1);
-    loadcrds();
-    fs::current_path(here);
+    loadgameimages();
     data[3] = 0;
     mouseon = 0;
     player = 1;
