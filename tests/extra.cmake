@@ -19,7 +19,7 @@ if(KW_CLANGXX)
 
   # NAME, then the runs of the test command. The fuzzer's findings go to a scratch corpus in
   # the build; the seeds in tests/fuzz/corpus/NAME are only read.
-  set(KW_FUZZ_RUNS 20000)
+  set(KW_FUZZ_RUNS 100000)
   foreach(name settings scores instructions script cmdline blocks loaders)
     set(work ${KW_FUZZ_BIN}/work/${name})
     add_test(NAME fuzz.${name}

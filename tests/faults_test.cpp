@@ -264,18 +264,27 @@ TEST(Faults, EachDataFileMissing) {
         {"data1.cgs", "", ""},
         {"data5.cgs", "key s\nkey 1\nwait 10\n", ""},
         {"kwcards.ini", "key o\nwait 5\nkey Esc\nwait 5\n", ""},
+        {"readme.doc", "key i\nkey p\nwait 5\nkey p\nwait 5\n", ""},
     };
+    // Printing runs `cat` in place of the print command: its own complaint about the missing
+    // file is the only message.
+    setenv("KWCARDS_LP", "cat", 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         kwtest::GameDir dir;
         dir.remove(c.file);
         auto r = launch(dir.path(), std::string(title) + c.script + quit, Limits{});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        if (std::string(c.file) == "readme.doc") {
+            EXPECT_NE(r.err.find("cat: readme.doc: No such file"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
         const std::string m = c.message;
         EXPECT_TRUE(r.out.ends_with(m)) << r.out;
         EXPECT_FALSE(r.left_running);
     }
+    unsetenv("KWCARDS_LP");
 }
 
 namespace {
@@ -348,23 +357,33 @@ TEST(Faults, DamagedImageFiles) {
     }
 }
 
-// A saver that never looks at the machine and never ends: the key after it has started ends
-// it within 2 s and the title screen goes on to the normal end.
+// A saver that hangs, in two ways: one that never joins the machine (a script that sleeps), one
+// that joins it and polls but ignores every key. The key after it has started ends it within
+// 2 s and the title screen goes on to the normal end.
 TEST(Faults, HangingSaverIsKilledAfterAKey) {
-    kwtest::GameDir dir;
-    dir.remove("source4.dat");
-    dir.write("source4.dat", "#!/bin/sh\nexec sleep 600\n");
-    fs::permissions(dir.file("source4.dat"), fs::perms::owner_all);
-    auto start = std::chrono::steady_clock::now();
-    auto r =
-        launch(dir.path(), std::string(title) + "wait 2500\nkey Space\nwait 20\n" + quit, Limits{});
-    auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(r.status, 0) << r.err;
-    auto child = kwtest::trace_lines(r.trace, "child");
-    ASSERT_EQ(child.size(), 1u) << r.trace;
-    EXPECT_NE(child[0].find("child 137"), std::string::npos) << child[0]; // SIGKILL
-    EXPECT_LT(took, std::chrono::seconds(30));
-    EXPECT_FALSE(r.left_running);
+    for (const char* kind : {"never polls", "ignores keys"}) {
+        SCOPED_TRACE(kind);
+        kwtest::GameDir dir;
+        dir.remove("source4.dat");
+        if (kind[0] == 'n') {
+            dir.write("source4.dat", "#!/bin/sh\nexec sleep 600\n");
+            fs::permissions(dir.file("source4.dat"), fs::perms::owner_all);
+        } else {
+            kwtest::add_test_program(dir, "childdemo");
+            fs::rename(dir.file("childdemo"), dir.file("source4.dat"));
+            dir.write("childdemo.ignore", "");
+        }
+        auto start = std::chrono::steady_clock::now();
+        auto r = launch(dir.path(), std::string(title) + "wait 2500\nkey Space\nwait 20\n" + quit,
+                        Limits{});
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.status, 0) << r.err;
+        auto child = kwtest::trace_lines(r.trace, "child");
+        ASSERT_EQ(child.size(), 1u) << r.trace;
+        EXPECT_NE(child[0].find("child 137"), std::string::npos) << child[0]; // SIGKILL
+        EXPECT_LT(took, std::chrono::seconds(30));
+        EXPECT_FALSE(r.left_running);
+    }
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // Long runs in-process under the sanitizers: Crazy Eights and 52 Pickup played game after game,
 // and the whole program (every screen, the saver included) under random keys and clicks.
-// Each runs for KW_SOAK_MINUTES minutes of game time (default 60); e.g. KW_SOAK_MINUTES=60 by hand.
+// Each runs for KW_SOAK_MINUTES minutes of game time (default 180); by hand e.g. KW_SOAK_MINUTES=1200.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +31,7 @@ struct ProgramEnd {
 
 long soak_ticks() {
     const char* m = std::getenv("KW_SOAK_MINUTES");
-    double minutes = m && *m ? std::atof(m) : 60.0;
+    double minutes = m && *m ? std::atof(m) : 180.0;
     return long(minutes * 60 * 18.2065);
 }
 
