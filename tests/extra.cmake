@@ -17,8 +17,9 @@ if(KW_CLANGXX)
   # The fonts the fuzz build compiles are the ones the main build converts.
   add_dependencies(kwfuzz kwpc)
 
-  # NAME, then the runs of the test command. The fuzzer's findings go to a scratch corpus in
-  # the build; the seeds in tests/fuzz/corpus/NAME are only read.
+  # Each fuzzer runs a fixed number of inputs in the test command. Its findings go to a scratch
+  # corpus in the build; the seeds in tests/fuzz/corpus/NAME are only read. By hand, for as long
+  # as wanted: BUILD/fuzz/fuzz_NAME -max_total_time=3600 -close_fd_mask=1 DIR tests/fuzz/corpus/NAME
   set(KW_FUZZ_RUNS 100000)
   foreach(name settings scores instructions script cmdline blocks loaders)
     set(work ${KW_FUZZ_BIN}/work/${name})

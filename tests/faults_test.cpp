@@ -69,7 +69,6 @@ struct Outcome {
     int status = -1; // exit status, 128 + signal when killed
     std::string out, err, trace;
     bool left_running = false; // a process of the run (kwplay or its saver) outlived it
-    fs::path side;             // where the script, the output and any shots were
 };
 
 // The side directory: the script, trace and output files, apart from the game directory so
