@@ -92,12 +92,12 @@ void run_beside_child(int pid, int& status) {
             // Serve the child's polls as they come; between them look whether it has ended.
             bool served = false;
             for (int i = 0; i < 1000 && serve_child_poll(i == 0 ? 5 : 0); i++) served = true;
-            // A child that has not polled for a second (hung, or a program that never joined the
+            // A child that has not polled for 3 s (hung, or a program that never joined the
             // machine) would stop the script and its clock for ever: they go on without it, so
             // the key that ends a saver still comes and the deadline below can end it.
             std::int64_t now = monotonic_ns();
             if (served || !last_poll) last_poll = now;
-            if (now - last_poll > 1000000000LL) serve_poll(Poll::key_test, kb_empty());
+            if (now - last_poll > 3000000000LL) serve_poll(Poll::key_test, kb_empty());
         }
         if (m.input_serial != serial) {
             serial = m.input_serial;
