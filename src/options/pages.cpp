@@ -334,12 +334,10 @@ void page2::write() {
     static const char* const parts[8] = {"Beginning screens", "Solitaire",  "Matching Game",
                                          "Crazy 8's",         "Thirty-one", "52-Pickup",
                                          "Blackjack",         "Game end"};
-    // The music lines come between the headings and the help, as the page is built up.
+    // The headings, then the eight title lines, then the eight parts, then the help.
     for (int i = 0; i < 5; i++) text(texts[i]);
-    for (int i = 0; i < 8; i++) {
-        text({0, 230 + 25 * i, pc::triplex_font, 1, 15, tunetitles[i]});
-        text({450, 230 + 25 * i, pc::triplex_font, 1, 15, parts[i]});
-    }
+    for (int i = 0; i < 8; i++) text({0, 230 + 25 * i, pc::triplex_font, 1, 15, tunetitles[i]});
+    for (int i = 0; i < 8; i++) text({450, 230 + 25 * i, pc::triplex_font, 1, 15, parts[i]});
     for (int i = 5; i < 14; i++) text(texts[i]);
 }
 
