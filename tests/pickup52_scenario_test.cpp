@@ -16,19 +16,17 @@ std::string line(const std::string& text, int n) { // n from 1
     return l;
 }
 
-TEST(Pickup52Scenario, ANameOnTheBoardThenAGameWithoutTheQuestion) {
-    kwtest::GameDir dir;
-    // A board whose lowest entry is below 0, so that even quitting at once makes the list.
+// A board whose lowest entry is below 0, so that even quitting at once makes the list.
+void writelowboard(const kwtest::GameDir& dir) {
     std::string board;
     for (int k = 1; k <= 19; k++)
         board += "P" + std::to_string(k) + "\n" + std::to_string(1000 - k) + "\n";
     board += "LOW\n-5\n";
     dir.write("data5.cgs", board);
-    const std::string script = R"(
-wait 5
-key 1
-key 1
-wait 2
+}
+
+// Quits a one-player game at once, stops the winner screen and signs the board "ANN".
+const std::string quit_and_sign = R"(
 key q
 key Space
 wait 5
@@ -36,6 +34,26 @@ key A
 type NN
 key Enter
 wait 2
+)";
+
+// "No" to playing again, then out of the menu and past the exit screen.
+const std::string no_and_out = R"(
+key N
+wait 2
+key Q
+wait 2
+key Space
+)";
+
+TEST(Pickup52Scenario, ANameOnTheBoardThenAGameWithoutTheQuestion) {
+    kwtest::GameDir dir;
+    writelowboard(dir);
+    const std::string script = R"(
+wait 5
+key 1
+key 1
+wait 2
+)" + quit_and_sign + R"(
 shot board.png
 key Space
 wait 2
@@ -45,12 +63,7 @@ key q
 key Space
 wait 2
 shot thanks.png
-key N
-wait 2
-key Q
-wait 2
-key Space
-)";
+)" + no_and_out;
     kwtest::RunResult r = kwtest::run(dir, script, {"--seed=4", "--no-mouse"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string saved = dir.read("data5.cgs");
@@ -62,6 +75,55 @@ key Space
     // winner animation waits for a key and the script's keys end the run.
     EXPECT_TRUE(std::filesystem::exists(dir.file("board.png")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("thanks.png")));
+}
+
+// Crazy Eights keeps the cards still owed in `player`, the number that 52 Pickup reads as its
+// number of players: quitting Crazy Eights owing 2 must not make the next 52 Pickup a two-player
+// game without asking. Asked, "1" makes it a one-player game, and quitting at once enters 0 on
+// a board whose lowest entry is below 0.
+TEST(Pickup52Scenario, TheQuestionIsAskedAfterCrazyEightsLeftCardsOwed) {
+    kwtest::GameDir dir;
+    writelowboard(dir);
+    // Seed 35: the player's 2 of spades, the computer's 2 of diamonds, two of the four cards
+    // owed drawn, then Esc.
+    const std::string script = R"(
+key Space
+wait 3
+key 2
+wait 3
+key Right
+key Right
+key Right
+wait 2
+key Space
+wait 3
+key Space
+wait 3
+key Up
+wait 1
+key Space
+wait 1
+key Space
+wait 3
+key Esc
+wait 2
+key Space
+wait 2
+key N
+wait 3
+key 1
+wait 2
+key 1
+wait 2
+)" + quit_and_sign + R"(
+key Space
+wait 2
+)" + no_and_out;
+    kwtest::RunResult r = kwtest::run(dir, script, {"--seed=35", "--no-mouse"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string saved = dir.read("data5.cgs");
+    EXPECT_EQ(line(saved, 39), "ANN");
+    EXPECT_EQ(line(saved, 40), "0");
 }
 
 TEST(Pickup52Scenario, TheCardClickSoundsOnlyWithSoundOnAndNoPiecePlaying) {

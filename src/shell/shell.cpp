@@ -149,6 +149,9 @@ static void runchoice(int where) {
     switch (where) {
     case '1':
         hidecursor();
+        // A series asks for the number of players first: Crazy Eights leaves the cards still
+        // owed in player, which 52 Pickup would take for one or two players.
+        player = 0;
         replay(pickup52);
         player = 0;
         mainintro();
