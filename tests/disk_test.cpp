@@ -59,6 +59,11 @@ TEST_F(Disk, DirectoriesAndCopies) {
     EXPECT_EQ(pc::make_dir("kw"), 0); // already there
     EXPECT_TRUE(pc::dir_exists("kw"));
     EXPECT_NE(pc::make_dir("no/such/parent"), 0);
+    EXPECT_EQ(pc::make_path("no/such/parent"), 0); // makes the parents too
+    EXPECT_EQ(pc::make_path("no/such/parent"), 0);
+    EXPECT_TRUE(pc::dir_exists("no/such/parent"));
+    touch("plain", "x");
+    EXPECT_NE(pc::make_path("plain/sub"), 0); // a file where a parent should be
     touch("a.txt", "hello");
     EXPECT_EQ(pc::copy_file("a.txt", "kw/b.txt"), 0);
     touch("c.txt", "other");

@@ -40,12 +40,13 @@ class InstallTest : public ::testing::Test {
                                         fs::perms::others_write,
                         fs::perm_options::remove);
     }
-    bool installed() const {
+    bool installed() const { return installed(home); }
+    static bool installed(const fs::path& at) {
         for (const char* f : {"kwplay", "source0.dat", "source1.dat", "source2.dat", "source3.dat",
                               "source4.dat", "source5.dat", "source6.dat", "data1.cgs", "data2.cgs",
                               "data4.cgs", "data5.cgs", "instruct.tex", "readme.doc", "vendor.doc",
                               "file_id.diz"})
-            if (!fs::is_regular_file(home / f)) return false;
+            if (!fs::is_regular_file(at / f)) return false;
         return true;
     }
 };
@@ -121,6 +122,26 @@ TEST_F(InstallTest, InstallingTwiceSucceeds) {
         EXPECT_NE(r.out.find("Installation complete."), std::string::npos) << i << r.out;
     }
     EXPECT_TRUE(installed());
+}
+
+// Without KWCARDS_INSTALL_DIR the game goes to $XDG_DATA_HOME/kwcards, made with any missing
+// parents (a new account may have no ~/.local/share yet).
+TEST_F(InstallTest, InstallsIntoTheDataHomeMadeWithItsParents) {
+    unsetenv("KWCARDS_INSTALL_DIR");
+    fs::path data = home / "new" / "share";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    GameDir dir;
+    make_read_only(dir);
+    auto r = run(dir, "key i\nkey Space\n" + quit);
+    unsetenv("XDG_DATA_HOME");
+    const std::string target = (data / "kwcards").string();
+    EXPECT_NE(r.out.find("install this program into '" + target + "' is avaibable."),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("off your '" + target + "' directory.  Hit any key to play."),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(installed(data / "kwcards"));
 }
 
 TEST_F(InstallTest, MissingImageFilesMakeTheInstallationUnsuccessful) {

@@ -86,6 +86,13 @@ int make_dir(const std::string& path) {
     return fs::create_directory(path, ec) ? 0 : -1;
 }
 
+int make_path(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return 0;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec) ? 0 : -1;
+}
+
 int count_matches(const std::string& dir, const std::string& pattern) {
     std::error_code ec;
     int n = 0;

@@ -12,6 +12,7 @@ double free_bytes(const std::string& path);
 std::string current_dir();
 int change_dir(const std::string& path); // 0 ok
 int make_dir(const std::string& path);   // 0 ok or already there
+int make_path(const std::string& path);  // the same, making missing parents too
 // Number of files in `dir` whose names match a DOS pattern such as "source*.dat".
 int count_matches(const std::string& dir, const std::string& pattern);
 bool file_exists(const std::string& path);

@@ -37,8 +37,9 @@ void install() {
     }
     if (temp == 'N') return;
 
-    // Copy with the file system, never through a shell; existing files are overwritten.
-    pc::make_dir(c);
+    // Copy with the file system, never through a shell; existing files are overwritten. The game
+    // directory's parents (~/.local/share on a new account) may not exist yet.
+    pc::make_path(c);
     for (const char* name : gamefiles) {
         std::string from = sdir + "/" + name;
         // The installed program lives apart from its data; copy the running program then.
