@@ -144,6 +144,22 @@ TEST_F(InstallTest, InstallsIntoTheDataHomeMadeWithItsParents) {
     EXPECT_TRUE(installed(data / "kwcards"));
 }
 
+// A relative XDG_DATA_HOME is ignored: the game goes to ~/.local/share/kwcards, not to a
+// directory that depends on where the game was started.
+TEST_F(InstallTest, RelativeDataHomeFallsBackToTheHomeDirectory) {
+    unsetenv("KWCARDS_INSTALL_DIR");
+    const std::string oldhome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", "share", 1);
+    GameDir dir;
+    make_read_only(dir);
+    auto r = run(dir, "key i\nkey Space\n" + quit);
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", oldhome.c_str(), 1);
+    EXPECT_NE(r.out.find("Installation complete."), std::string::npos) << r.out;
+    EXPECT_TRUE(installed(home / ".local" / "share" / "kwcards"));
+}
+
 TEST_F(InstallTest, MissingImageFilesMakeTheInstallationUnsuccessful) {
     GameDir dir;
     for (const char* f : {"source0.dat", "source3.dat", "source5.dat", "source6.dat"}) dir.remove(f);

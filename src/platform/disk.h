@@ -24,7 +24,7 @@ int copy_file(const std::string& from, const std::string& to); // overwrites; 0 
 namespace pc {
 
 // The player's own game directory, where the installer copies the game: $KWCARDS_INSTALL_DIR,
-// else $XDG_DATA_HOME/kwcards, else ~/.local/share/kwcards.
+// else $XDG_DATA_HOME/kwcards (when absolute), else ~/.local/share/kwcards.
 std::string install_dir();
 // The game's files as installed with the program: <program's directory>/../share/kwcards.
 std::string system_data_dir();

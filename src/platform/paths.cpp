@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 std::string install_dir() {
     if (const char* dir = std::getenv("KWCARDS_INSTALL_DIR"); dir && *dir) return dir;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
         return (fs::path(data) / "kwcards").string();
     const char* home = std::getenv("HOME");
     return (fs::path(home && *home ? home : ".") / ".local/share/kwcards").string();
