@@ -5,12 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -20,33 +18,15 @@
 #include "platform/fonts/fonts.h"
 #include "support/run.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
+// Window programs keep their own standard error out of the test's output.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env_extra,
             const std::string& cwd, const std::string& out = "/dev/null") {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; e++) env.emplace_back(*e);
-    env.insert(env.end(), env_extra.begin(), env_extra.end());
-    std::vector<char*> argv, envp;
-    std::vector<std::string> a = args;
-    for (auto& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (auto& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? pid : -1;
+    return kwtest::spawn(args, cwd, env_extra, out);
 }
 
 std::string slurp(const fs::path& p) {
@@ -73,6 +53,19 @@ std::string command(const std::vector<std::string>& args, const std::vector<std:
     int ws = 0;
     if (pid > 0) waitpid(pid, &ws, 0);
     return slurp(out);
+}
+
+// The id of the game's window once it is there, "" when it did not come within `limit`.
+std::string find_window(const std::vector<std::string>& env, const std::string& cwd,
+                        std::chrono::milliseconds limit) {
+    std::string win;
+    wait_for(
+        [&] {
+            win = command({"xdotool", "search", "--name", "Kettlewick Card Games"}, env, cwd);
+            return !win.empty();
+        },
+        limit);
+    return win.substr(0, win.find('\n'));
 }
 
 struct Rgb {
@@ -184,17 +177,10 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = spawn({"./iodemo", "--scale=2"}, env, dir.path().string(), out.string());
     ASSERT_GT(pid, 0);
-    std::string win;
-    ASSERT_TRUE(wait_for(
-        [&] {
-            win = command({"xdotool", "search", "--name", "Kettlewick Card Games"}, env,
-                          dir.path().string());
-            return !win.empty();
-        },
-        10000ms));
+    std::string win = find_window(env, dir.path().string(), 10000ms);
+    ASSERT_FALSE(win.empty());
     double first_window_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    win = win.substr(0, win.find('\n'));
     ASSERT_TRUE(
         wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
 
@@ -341,15 +327,8 @@ TEST(Window, TheTextConsoleIsShownInTheVgaFont) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(wait_for([&] { return slurp(out).find("Back on the text") != std::string::npos; },
                          10000ms));
-    std::string win;
-    ASSERT_TRUE(wait_for(
-        [&] {
-            win = command({"xdotool", "search", "--name", "Kettlewick Card Games"}, env,
-                          dir.path().string());
-            return !win.empty();
-        },
-        5000ms));
-    win = win.substr(0, win.find('\n'));
+    std::string win = find_window(env, dir.path().string(), 5000ms);
+    ASSERT_FALSE(win.empty());
     std::this_thread::sleep_for(300ms);
     command({"import", "-window", win, dir.file("console.png").string()}, env, dir.path().string());
     kill(pid, SIGTERM);

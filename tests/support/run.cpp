@@ -50,6 +50,30 @@ std::string GameDir::read(const std::string& name) const { return slurp(dir_ / n
 
 void GameDir::remove(const std::string& name) const { fs::remove(dir_ / name); }
 
+pid_t spawn(const std::vector<std::string>& args, const fs::path& cwd,
+            const std::vector<std::string>& env_extra, const std::string& out,
+            const std::string& err) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) env.emplace_back(*e);
+    env.insert(env.end(), env_extra.begin(), env_extra.end());
+    std::vector<std::string> a = args;
+    std::vector<char*> argv, envp;
+    for (auto& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : -1;
+}
+
 RunResult run(const GameDir& dir, const std::string& script, const std::vector<std::string>& args,
               const std::string& program, int timeout_s) {
     return run_at(dir.path(), (dir.path() / program).string(), script, args, timeout_s);
@@ -71,21 +95,9 @@ RunResult run_at(const fs::path& cwd, const std::string& exe, const std::string&
                                        "--script=" + script_file.string(),
                                        "--trace=" + trace_file.string()};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-    pid_t pid = 0;
     RunResult r;
-    int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return r;
+    pid_t pid = spawn(argv_s, cwd, {}, out_file.string(), err_file.string());
+    if (pid < 0) return r;
 
     int wstatus = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);

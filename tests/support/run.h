@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace kwtest {
@@ -45,6 +46,13 @@ RunResult run_at(const std::filesystem::path& cwd, const std::string& exe, const
 // Copies the test program `name` (built from tests/programs/NAME.cpp) into the game directory,
 // so that it can be run there or started there as a child program.
 void add_test_program(const GameDir& dir, const std::string& name);
+
+// Starts a program (args[0]: a path, or a name looked up on PATH) in `cwd`, with this process's
+// environment plus `env_extra` ("NAME=value"), standard input from /dev/null and its outputs into
+// the files named. Returns its pid, or -1 when it could not be started.
+pid_t spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+            const std::vector<std::string>& env_extra = {}, const std::string& out = "/dev/null",
+            const std::string& err = "/dev/null");
 
 // The trace lines that contain `word` (e.g. "spawn", "sound").
 std::vector<std::string> trace_lines(const std::string& trace, const std::string& word);
