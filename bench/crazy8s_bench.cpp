@@ -5,7 +5,7 @@
 
 #include "gameimages.h"
 #include "games/crazy8s/crazy8s.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gameimages.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "shell/shell.h"
 #include "table/table.h"

@@ -2,7 +2,7 @@
 // calls tunes, so this is the music's cost to the whole program.
 #include <benchmark/benchmark.h>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sound/sound.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

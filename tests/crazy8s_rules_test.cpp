@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "games/crazy8s/crazy8s.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "crazy8s_player.h"

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "instructions/instructions.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "support/run.h"
 #include "support/screen_suite.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "opening/opening.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "support/run.h"
 #include "support/screen_suite.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "options/options.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "shell/shell.h"
 #include "support/run.h"

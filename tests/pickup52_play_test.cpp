@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "games/pickup52/pickup52.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "scores/scores.h"

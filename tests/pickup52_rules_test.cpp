@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "games/pickup52/pickup52.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

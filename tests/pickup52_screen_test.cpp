@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "games/pickup52/pickup52.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

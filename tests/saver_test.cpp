@@ -10,10 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
+#include "table/wait.h"
 #include "support/run.h"
 
 // The saver's own code, compiled in so that its walks can be watched poll by poll.

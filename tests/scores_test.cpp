@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "scores/scores.h"
 #include "support/run.h"
@@ -211,6 +211,40 @@ TEST_F(Scores, BoardMenuResetAndShow) {
     EXPECT_GE(polls, 50);
     EXPECT_FALSE(pc::key_waiting());
     EXPECT_EQ(read("data5.cgs"), old);
+}
+
+// The board menu's other keys and entries: each shows its game's board (a cyan screen), and
+// only that board: with the other files missing nothing would be shown.
+TEST_F(Scores, BoardMenuShowsEachGamesBoard) {
+    struct row {
+        int key;
+        int x, y; // a point of the game's entry on the title screen
+        const char* file;
+    };
+    const row rows[] = {{'1', 100, 250, "data5.cgs"},
+                        {'3', 300, 250, "data4.cgs"},
+                        {'4', 300, 320, "data2.cgs"},
+                        {'5', 500, 250, "data1.cgs"}};
+    for (const row& r : rows) {
+        for (const char* f : {"data1.cgs", "data2.cgs", "data4.cgs", "data5.cgs"})
+            fs::remove(f);
+        write(r.file, board(ladder(1000, -50)));
+        pc::clear_device();
+        keys({r.key, pc::key::space});
+        boardhandle();
+        EXPECT_EQ(pc::get_pixel(5, 470), 3) << r.file << " by key";
+
+        pc::clear_device();
+        int polls = 0;
+        pc::set_poll_hook([&] {
+            if (++polls == 50) pc::push_key(pc::key::space);
+        });
+        pc::set_mouse(r.x, r.y, true);
+        boardhandle();
+        pc::set_mouse(r.x, r.y, false);
+        pc::set_poll_hook(nullptr);
+        EXPECT_EQ(pc::get_pixel(5, 470), 3) << r.file << " by click";
+    }
 }
 
 TEST_F(Scores, AFailedResetKeepsTheOldBoard) {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 
 namespace fs = std::filesystem;
 

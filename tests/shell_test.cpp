@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "shell/shell.h"
 #include "support/run.h"

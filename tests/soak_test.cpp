@@ -12,7 +12,7 @@
 
 #include "games/crazy8s/crazy8s.h"
 #include "games/pickup52/pickup52.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "scores/scorefile.h"

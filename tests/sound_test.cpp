@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sound/sound.h"

@@ -6,8 +6,11 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "games/tables/tables.h"
-#include "options/settings.h"
+#include "games/blackjack/blackjack.h"
+#include "games/matching/matching.h"
+#include "games/solitaire/solitaire.h"
+#include "games/thirtyone/thirtyone.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "shell/shell.h"
 #include "support/run.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "sound/sound.h"

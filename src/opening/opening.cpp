@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "sound/sound.h"
 #include "table/table.h"

@@ -7,7 +7,7 @@
 #include "instructions/instructions.h"
 #include "options/options.h"
 #include "options/pages.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
 #include "scores/scores.h"

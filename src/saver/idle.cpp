@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/clock.h"
+#include "platform/mouse.h"
 #include "platform/programs.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
@@ -36,7 +37,10 @@ unsigned scrsaver(unsigned hate, redrawfcn fcn) {
     indicator(std::abs(screencolor - 1));
     if (end - start <= idlelimit) return 0;
 
-    mousecall(2); // hidden whether or not a mouse is in use: the saver has no cursor
+    // The cursor is hidden whether or not a mouse is in use: the saver has no cursor.
+    pc::Regs hide{}, reply{};
+    hide.x.ax = 2;
+    pc::mouse_service(hide, reply);
     pc::nosound();
     // Neither a failure to start nor the saver's exit status changes what follows: the screen
     // comes back in every case.

@@ -1,5 +1,5 @@
 // The idle watch: counts ticks without input and starts the screen saver program.
 #pragma once
-#include "table/wait.h"
+#include "settings/settings.h"
 
 unsigned scrsaver(unsigned hate, redrawfcn fcn);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -173,26 +173,47 @@ void newboards() {
     getlowhighs();
 }
 
+// The board menu keeps the title's entries of the four games that have a board, each key and
+// each entry's box standing for its game's board; the other entries and the title's help lines
+// are blanked.
+struct boardchoice {
+    int key;   // the title's menu key of the game
+    char x;    // its board
+    int x1, x2, y1, y2; // the entry's box on the title screen
+};
+static const boardchoice boardchoices[4] = {
+    {'1', '5', 11, 199, 231, 274},  // "1) 52 Pickup"
+    {'3', '4', 221, 409, 231, 274}, // "3) 31"
+    {'4', '2', 221, 409, 281, 344}, // "4) Matching" "   Game"
+    {'5', '1', 431, 629, 231, 274}, // "5) Solitaire"
+};
+
 void boardhandle() {
     pc::set_fill_color(0);
-    pc::bar(220, 230, 635, 275);
     pc::bar(110, 170, 600, 229);
-    pc::bar(10, 280, 635, 475);
+    pc::bar(10, 280, 215, 344);
+    pc::bar(425, 280, 635, 344);
+    pc::bar(10, 345, 635, 475);
     pc::set_color(15);
     pc::set_text_style(pc::sansserif_font, 4);
     pc::out_text_xy(220, 380, "Which scoreboard?");
     mousecall(1);
 
+    char board = 0;
     int c = 0;
-    while (c != '1' && c != 23) {
+    while (board == 0 && c != 23) {
         if (pc::key_waiting()) {
             c = pc::read_key() & 0xFF;
             if (c >= 'a' && c <= 'z') c -= 32;
+            for (const boardchoice& b : boardchoices)
+                if (c == b.key) board = b.x;
         } else {
             mousecall(5);
-            if ((out.x.ax & 1) && out.x.cx >= 11 && out.x.cx <= 199 && out.x.dx >= 231 &&
-                out.x.dx <= 274)
-                c = '1';
+            if (out.x.ax & 1)
+                for (const boardchoice& b : boardchoices)
+                    if (out.x.cx >= b.x1 && out.x.cx <= b.x2 && out.x.dx >= b.y1 &&
+                        out.x.dx <= b.y2)
+                        board = b.x;
         }
     }
     mousecall(2);
@@ -200,5 +221,5 @@ void boardhandle() {
     if (c == 23)
         newboards();
     else
-        scoreboards('5', -1);
+        scoreboards(board, -1);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 
 // The position in the piece being played; shared by all pieces, so callers stop the music

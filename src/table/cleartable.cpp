@@ -1,5 +1,5 @@
 // The empty card table every game's full redraw starts from.
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/screen.h"
 #include "table/draw.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

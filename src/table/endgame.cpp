@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/draw.h"
 

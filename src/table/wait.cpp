@@ -2,7 +2,7 @@
 // space bar or a click.
 #include "table/wait.h"
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/keyboard.h"
 #include "saver/idle.h"
 #include "sound/sound.h"

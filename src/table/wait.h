@@ -4,13 +4,12 @@
 #include <cstdint>
 
 #include "platform/mouse.h"
+#include "settings/settings.h"
 
 extern int mouseon; // 1 mouse mode, 0 keyboard mode; fixed at start-up
 extern pc::Regs in, out;
 extern pc::SegRegs seg;
 extern const std::uint16_t arrow1[32];
-
-typedef void (*redrawfcn)();
 
 void mouse();
 void centercursor();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/image.h"
 #include "table/draw.h"
 

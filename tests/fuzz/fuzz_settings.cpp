@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "fuzz.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     kwfuzz::setup();

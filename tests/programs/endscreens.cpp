@@ -3,7 +3,7 @@
 // one key.
 #include <cstdio>
 
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

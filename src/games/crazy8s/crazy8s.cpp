@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "options/options.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
 #include "sound/sound.h"

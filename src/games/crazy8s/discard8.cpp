@@ -2,7 +2,7 @@
 // suit chooser after an eight, and the computer's whole turn.
 
 #include "games/crazy8s/crazy8s.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
 #include "table/table.h"

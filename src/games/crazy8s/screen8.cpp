@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "games/crazy8s/crazy8s.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
 #include "table/table.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "options/options.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/screen.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "games/pickup52/pickup52.h"
-#include "options/settings.h"
+#include "settings/settings.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/text.h"

@@ -1,5 +1,5 @@
 // Thirty-one: three cards each for the computer and the player, a turned-up discard, the table.
-#include "games/tables/tables.h"
+#include "games/thirtyone/thirtyone.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

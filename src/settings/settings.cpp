@@ -1,6 +1,6 @@
 // The player's settings: the 14 choices with their defaults, the table colour they give, and
 // the settings file "kwcards.ini" that keeps them between runs.
-#include "options/settings.h"
+#include "settings/settings.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The Matching Game: the question for one or two players, 52 cards face down in six rows, the table.
-#include "games/tables/prompt.h"
-#include "games/tables/tables.h"
+#include "table/prompt.h"
+#include "games/matching/matching.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

@@ -1,9 +1,9 @@
 // Blackjack: the question for one to three players and the betting table with their money.
 #include <cstdio>
 
-#include "games/tables/prompt.h"
-#include "games/tables/tables.h"
-#include "options/settings.h"
+#include "table/prompt.h"
+#include "games/blackjack/blackjack.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

@@ -1,9 +1,9 @@
 // Solitaire: the mode question, the deal of seven columns and the table.
 #include <cstdio>
 
-#include "games/tables/prompt.h"
-#include "games/tables/tables.h"
-#include "options/settings.h"
+#include "table/prompt.h"
+#include "games/solitaire/solitaire.h"
+#include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
 

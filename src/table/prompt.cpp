@@ -1,5 +1,5 @@
 // The questions of the table games: each asked on the title screen, answered by key or click.
-#include "games/tables/prompt.h"
+#include "table/prompt.h"
 
 #include <cstring>
 
