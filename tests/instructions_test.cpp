@@ -182,15 +182,15 @@ TEST_F(Instructions, TheFileIsCutIntoEntriesOfAtMost53Characters) {
         EXPECT_EQ(strings[c.entries.size()][0], 0) << c.what;
     }
 
-    dir->write("instruct.tex", numbered(140));
-    EXPECT_EQ(readinstructs(), 135);
-    EXPECT_STREQ(strings[134], "Line 135 of the text");
+    dir->write("instruct.tex", numbered(400));
+    EXPECT_EQ(readinstructs(), maxinstructs);
+    EXPECT_STREQ(strings[maxinstructs - 1], "Line 380 of the text");
     dir->remove("instruct.tex");
     EXPECT_EQ(readinstructs(), -1);
 }
 
 TEST_F(Instructions, SevenPagesTurnedByTheArrowKeysAndLeftByQ) {
-    dir->write("instruct.tex", numbered(140));
+    dir->write("instruct.tex", numbered(133));
     keys({pc::key::left, pc::key::right});
     for (int i = 0; i < 6; i++) keys({pc::key::right});
     keys({'x', pc::key::up, pc::key::enter, pc::key::pgdn, pc::key::left, 'q'});
@@ -207,8 +207,23 @@ TEST_F(Instructions, SevenPagesTurnedByTheArrowKeysAndLeftByQ) {
     }
     expectpage(seen[0], filelines(1, 19));
     expectpage(seen[2], filelines(20, 38));
-    // The last page holds entries 114 to 132; 133 and 134 are read but never shown.
     expectpage(seen[7], filelines(115, 133));
+}
+
+// A longer text gets the pages it needs, and no empty page after its last line.
+TEST_F(Instructions, ALongTextHasAsManyPagesAsItNeeds) {
+    for (int lines : {134, 200, 380}) {
+        dir->write("instruct.tex", numbered(lines));
+        seen.clear();
+        for (int i = 0; i < 25; i++) keys({pc::key::right});
+        keys({pc::key::esc});
+        run(pager);
+        const int last = (lines - 1) / 19 * 19;
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().tp, last) << lines;
+        EXPECT_FALSE(seen.back().right) << lines;
+        expectpage(seen.back(), filelines(last + 1, lines));
+    }
 }
 
 TEST_F(Instructions, EscHomeQAndShiftQLeaveAtOnce) {

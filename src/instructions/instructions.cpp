@@ -9,19 +9,26 @@
 #include "saver/idle.h"
 #include "table/table.h"
 
-char strings[135][55];
+char strings[maxinstructs][55];
 int tp;
 
 static const int pagelines = 19;
-static const int lastpage = 114; // tp of the seventh page
+// Decided: the pager has as many pages as the text needs, at least seven (a short text still
+// leaves its empty pages to turn to) and at most maxinstructs / 19; tp of the last page.
+static int lastpage = 6 * pagelines;
+static int pagesfor(int lines) {
+    int pages = (lines + pagelines - 1) / pagelines;
+    if (pages < 7) pages = 7;
+    return (pages - 1) * pagelines;
+}
 
 static void whitescreen() {
     pc::set_fill_color(15);
     pc::bar(0, 0, 639, 479);
 }
 
-// The most of the file that 135 entries can take: 53 characters and a CR LF each.
-static const int textbytes = 135 * 55;
+// The most of the file that all the entries can take: 53 characters and a CR LF each.
+static const int textbytes = maxinstructs * 55;
 
 // One entry of at most 53 characters from the text at `at`. A line break right after the 53rd
 // character is taken with it, so a line of exactly 53 characters fills one entry and leaves no
@@ -54,7 +61,8 @@ int readinstructs() {
     int len = int(std::fread(text, 1, sizeof text, f));
     std::fclose(f);
     int n = 0, at = 0;
-    while (n < 135 && readentry(text, len, at, strings[n])) n++;
+    while (n < maxinstructs && readentry(text, len, at, strings[n])) n++;
+    lastpage = pagesfor(n);
     return n;
 }
 

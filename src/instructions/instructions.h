@@ -2,8 +2,9 @@
 #pragma once
 
 // The instructions text as read at the latest opening of the pager: at most 53 characters an
-// entry, each a line of a page; tp is the first line of the page shown (0, 19, ... 114).
-extern char strings[135][55];
+// entry, each a line of a page; tp is the first line of the page shown (0, 19, 38 ...).
+const int maxinstructs = 20 * 19;
+extern char strings[maxinstructs][55];
 extern int tp;
 
 void instructions();
