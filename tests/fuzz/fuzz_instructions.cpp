@@ -1,4 +1,4 @@
-// Fuzzes the instructions text reader: any "instruct.tex" fills at most 135 page lines of at
+// Fuzzes the instructions text reader: any "instruct.tex" fills at most maxinstructs page lines of at
 // most 53 characters that the pager can show.
 #include <cstring>
 
@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     kwfuzz::setup();
     kwfuzz::write_file("instruct.tex", bytes, size);
     int n = readinstructs();
-    if (n < 0 || n > 135) kwfuzz::fail("entries read: " + std::to_string(n));
+    if (n < 0 || n > maxinstructs) kwfuzz::fail("entries read: " + std::to_string(n));
     for (int i = 0; i < 135; i++) {
         const char* s = strings[i];
         std::size_t len = strnlen(s, sizeof strings[i]);
