@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     kwfuzz::write_file("instruct.tex", bytes, size);
     int n = readinstructs();
     if (n < 0 || n > maxinstructs) kwfuzz::fail("entries read: " + std::to_string(n));
-    for (int i = 0; i < 135; i++) {
+    for (int i = 0; i < maxinstructs; i++) {
         const char* s = strings[i];
         std::size_t len = strnlen(s, sizeof strings[i]);
         if (len > 53) kwfuzz::fail("a page line longer than 53 characters");
