@@ -30,6 +30,10 @@ std::string install_dir();
 std::string system_data_dir();
 // The running program's own file.
 std::string program_file();
+// Where a program file of the game (the saver) is started from: the current directory's, else the
+// system-wide one, installed apart from the data as <program's directory>/../lib/games/kwcards.
+// "./NAME" when neither is there, so that the failure is the current directory's.
+std::string program_path(const char* name);
 // Called once at start: when the current directory holds no game files, changes to the player's
 // game directory if the game is installed there, else to the system data directory.
 void enter_game_dir();

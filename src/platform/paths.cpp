@@ -31,6 +31,18 @@ std::string system_data_dir() {
     return (exe.parent_path().parent_path() / "share" / "kwcards").lexically_normal().string();
 }
 
+std::string program_path(const char* name) {
+    const std::string here = std::string("./") + name;
+    std::error_code ec;
+    if (fs::is_regular_file(here, ec)) return here;
+    fs::path exe = program_file();
+    if (!exe.empty()) {
+        fs::path lib = exe.parent_path().parent_path() / "lib/games/kwcards" / name;
+        if (fs::is_regular_file(lib, ec)) return lib.lexically_normal().string();
+    }
+    return here;
+}
+
 // A directory holds the game when the icons are there: without them the game cannot start.
 static bool holds_game(const fs::path& dir) {
     std::error_code ec;

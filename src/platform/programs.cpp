@@ -2,6 +2,8 @@
 // and printing through the print command. Programs are started directly, never by a shell.
 #include "platform/programs.h"
 
+#include "platform/disk.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -112,7 +114,7 @@ void run_beside_child(int pid, int& status) {
 int run_program(const char* name) {
     rt::trace("spawn %s", name);
     std::fflush(stdout);
-    std::string path = std::string("./") + name;
+    std::string path = program_path(name);
     std::vector<std::string> args = {path};
     auto argv = rt::pointers(args);
     auto env_s = rt::child_environment();

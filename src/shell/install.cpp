@@ -42,8 +42,10 @@ void install() {
     pc::make_path(c);
     for (const char* name : gamefiles) {
         std::string from = sdir + "/" + name;
-        // The installed program lives apart from its data; copy the running program then.
-        if (std::string(name) == "kwplay" && !pc::file_exists(from)) from = pc::program_file();
+        // Installed system-wide, the programs live apart from the data: the running program, and
+        // the saver where the game starts it from.
+        if (!pc::file_exists(from))
+            from = std::string(name) == "kwplay" ? pc::program_file() : pc::program_path(name);
         copyone(from, c + "/" + name, name);
     }
 
