@@ -381,6 +381,7 @@ void playbj() {
     waitnext = 0;
     bjphase = 0;
     pointeroff();
+    pan = 0;
     firsttime = 0;
     tunes(0);
     mousecall(2);
