@@ -137,7 +137,6 @@ void drawcard(int p) {
 const char* statename(int state) {
     switch (state) {
     case bjbusted: return "BUST";
-    case bjnatural: return "BLACKJACK";
     case bjwon: return "WIN";
     case bjlost: return "LOSE";
     case bjpushed: return "PUSH";
@@ -171,14 +170,18 @@ void drawseat(int pl) {
         int cs[5];
         int n = bjcardsof(pl, h, cs);
         if (n == 0) continue;
-        if (bjstate[pl][h] == bjnatural || bjstate[pl][h] == bjbusted)
+        // A blackjack is a single hand, so it takes both lines: the seat is too narrow for it.
+        if (bjstate[pl][h] == bjnatural) {
+            pc::out_text_xy(x, 356, "JACK");
+            std::snprintf(text, sizeof text, "BLACK");
+        } else if (bjstate[pl][h] == bjbusted)
             std::snprintf(text, sizeof text, "%s", statename(bjstate[pl][h]));
         else std::snprintf(text, sizeof text, "%d %s", bjtotal(cs, n), statename(bjstate[pl][h]));
         pc::out_text_xy(x, 332 + 24 * h, text);
     }
     int ins = now && bjphase == bjaskins ? offer : bjins[pl];
     if (ins > 0) {
-        std::snprintf(text, sizeof text, "INSURED $%d", ins);
+        std::snprintf(text, sizeof text, "INS $%d", ins);
         pc::out_text_xy(x, 381, text);
     }
 }
