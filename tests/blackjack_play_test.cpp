@@ -40,14 +40,17 @@ bool showsmoney(const Shot& s, int players, int pl, int money) {
     return true;
 }
 
-int pointerblue(const Shot& s, int x, int y) { return s.count(x - 7, y + 3, x + 13, y + 13, 9); }
+int pointerblue(const Shot& s, int x, int y) {
+    return s.count(x - 7, y + 3, x + 13, y + 13, 9);
+}
 
 TEST(BlackjackPlay, OneRoundByKeyboardWithTheHint) {
     kwtest::GameDir dir;
     auto r = kwtest::run(dir,
-                         intro + "key 1\nwait 3\nshot bet.png\nkey Up\nkey Up\nkey b\nwait 3\n"
-                                 "shot play.png\nkey ?\nwait 2\nshot hint.png\nkey d\nwait 3\n"
-                                 "shot end.png\nkey q\nwait 3\nshot final.png\nkey Space\nwait 3\n" +
+                         intro +
+                             "key 1\nwait 3\nshot bet.png\nkey Up\nkey Up\nkey b\nwait 3\n"
+                             "shot play.png\nkey ?\nwait 2\nshot hint.png\nkey d\nwait 3\n"
+                             "shot end.png\nkey q\nwait 3\nshot final.png\nkey Space\nwait 3\n" +
                              toquit,
                          {"--seed=5", "--no-mouse"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -71,16 +74,16 @@ TEST(BlackjackPlay, OneRoundByKeyboardWithTheHint) {
 
 TEST(BlackjackPlay, ThreePlayersByMouseSplitDoubleAndTheDealer) {
     kwtest::GameDir dir;
-    const std::string bets = "click 270 140\nwait 2\n"                           // $10
-                             "click 160 140\nwait 1\nclick 160 140\nwait 1\n"    // $14
+    const std::string bets = "click 270 140\nwait 2\n"                        // $10
+                             "click 160 140\nwait 1\nclick 160 140\nwait 1\n" // $14
                              "click 270 140\nwait 2\n"
-                             "click 210 140\nwait 1\nclick 270 140\nwait 3\n";  // $8
+                             "click 210 140\nwait 1\nclick 270 140\nwait 3\n"; // $8
     auto r = kwtest::run(dir,
                          intro + "click 400 400\nwait 3\n" + bets +
                              "shot deal.png\nclick 500 140\nwait 2\nshot split.png\n"
-                             "click 260 140\nwait 2\n"   // hand 1 stands on 19; hand 2 has 21
-                             "click 380 140\nwait 2\n"   // player 2 doubles on 9
-                             "click 260 140\nwait 3\n"   // player 3 stands on 13
+                             "click 260 140\nwait 2\n" // hand 1 stands on 19; hand 2 has 21
+                             "click 380 140\nwait 2\n" // player 2 doubles on 9
+                             "click 260 140\nwait 3\n" // player 3 stands on 13
                              "shot end.png\nclick 40 25\nwait 3\nshot final.png\nclick 300 300\n"
                              "wait 3\n" +
                              toquit,
@@ -103,10 +106,11 @@ TEST(BlackjackPlay, OptionsAndTheSaverMidRoundBringTheRoundBackAsItWas) {
     for (const char* mode : {"--no-mouse", "--seed=5"}) {
         kwtest::GameDir dir;
         auto r = kwtest::run(dir,
-                             intro + "key 1\nwait 3\nkey b\nwait 3\nshot play.png\nkey o\nwait 5\n"
-                                     "shot options.png\nkey Esc\nwait 5\nshot back.png\n"
-                                     "wait 2450\nkey x\nwait 3\nshot saved.png\nkey q\nwait 3\n"
-                                     "key Space\nwait 3\n" +
+                             intro +
+                                 "key 1\nwait 3\nkey b\nwait 3\nshot play.png\nkey o\nwait 5\n"
+                                 "shot options.png\nkey Esc\nwait 5\nshot back.png\n"
+                                 "wait 2450\nkey x\nwait 3\nshot saved.png\nkey q\nwait 3\n"
+                                 "key Space\nwait 3\n" +
                                  toquit,
                              {"--seed=5", mode});
         ASSERT_EQ(r.status, 0) << mode << r.err;

@@ -11,10 +11,12 @@
 namespace {
 
 enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int n, int s = S) { return (s - 1) * 13 + n; }
+int cd(int n, int s = S) {
+    return (s - 1) * 13 + n;
+}
 
 std::deque<int> answers;
-std::string asked; // one letter a question: b bet, i insurance, p play
+std::string asked;                // one letter a question: b bet, i insurance, p play
 std::vector<int> money_at_dealer; // each player's money when the dealer turned his card
 int shuffles;
 
@@ -74,10 +76,14 @@ TEST_F(BlackjackRules, TotalsCountAnAceElevenWhenItFits) {
         std::vector<int> hand;
         int total, soft;
     } cases[] = {
-        {{cd(1), cd(13)}, 21, 1},         {{cd(1), cd(6)}, 17, 1},
-        {{cd(1), cd(6), cd(10)}, 17, 0},  {{cd(1), cd(1, H)}, 12, 1},
-        {{cd(1), cd(1, H), cd(9)}, 21, 1}, {{cd(10), cd(6), cd(6, H)}, 22, 0},
-        {{cd(12), cd(11)}, 20, 0},        {{cd(5), cd(5, H), cd(1)}, 21, 1},
+        {{cd(1), cd(13)}, 21, 1},
+        {{cd(1), cd(6)}, 17, 1},
+        {{cd(1), cd(6), cd(10)}, 17, 0},
+        {{cd(1), cd(1, H)}, 12, 1},
+        {{cd(1), cd(1, H), cd(9)}, 21, 1},
+        {{cd(10), cd(6), cd(6, H)}, 22, 0},
+        {{cd(12), cd(11)}, 20, 0},
+        {{cd(5), cd(5, H), cd(1)}, 21, 1},
         {{cd(1), cd(1, C), cd(1, D), cd(1, H)}, 14, 1},
     };
     for (const auto& c : cases) {
@@ -201,10 +207,10 @@ TEST_F(BlackjackRules, DealerDrawsToSeventeenAndStandsOnSoftSeventeen) {
         std::initializer_list<int> answers;
         int money, dealercards;
     } cases[] = {
-        {{cd(10), cd(6), cd(8), cd(1), cd(5)}, {10, 'S'}, 10, 2},       // soft 17 stands
-        {{cd(10), cd(6), cd(8), cd(10, H), cd(5)}, {10, 'S'}, -10, 3},  // 16 draws to 21
-        {{cd(10), cd(6), cd(9), cd(10, H), cd(3)}, {10, 'S'}, 0, 3},    // 19 each: a push
-        {{cd(10), cd(5), cd(7), cd(1), cd(1, H)}, {10, 'S'}, 0, 3},     // soft 16 draws to soft 17
+        {{cd(10), cd(6), cd(8), cd(1), cd(5)}, {10, 'S'}, 10, 2},      // soft 17 stands
+        {{cd(10), cd(6), cd(8), cd(10, H), cd(5)}, {10, 'S'}, -10, 3}, // 16 draws to 21
+        {{cd(10), cd(6), cd(9), cd(10, H), cd(3)}, {10, 'S'}, 0, 3},   // 19 each: a push
+        {{cd(10), cd(5), cd(7), cd(1), cd(1, H)}, {10, 'S'}, 0, 3},    // soft 16 draws to soft 17
         {{cd(10), cd(6), cd(6, H), cd(10, H), cd(10, D)}, {10, 'H'}, -10, 2}, // a bust: no draw
     };
     for (const auto& c : cases) {
@@ -259,7 +265,8 @@ TEST_F(BlackjackRules, ADeckUsedUpInARoundIsMadeOfTheCardsOffTheTable) {
 TEST_F(BlackjackRules, MoneyForThreeSeats) {
     seats(3);
     // Player 1 19 wins, player 2 a blackjack, player 3 17 loses; dealer 18.
-    const std::vector<int> deal = {cd(10), cd(1), cd(10, D), cd(9), cd(9, H), cd(13), cd(7), cd(9, D)};
+    const std::vector<int> deal = {cd(10),   cd(1),  cd(10, D), cd(9),
+                                   cd(9, H), cd(13), cd(7),     cd(9, D)};
     stack(deal);
     round({2, 4, 100, 'S', 'S'});
     EXPECT_EQ(score[1], 2);
@@ -289,18 +296,18 @@ TEST_F(BlackjackRules, HintNamesTheBasicStrategyPlay) {
         std::vector<int> hand;
         int up, play;
     } cases[] = {
-        {{cd(6), cd(5)}, 6, 'D'},          {{cd(6), cd(5)}, 1, 'D'},
-        {{cd(8), cd(8, H)}, 10, 'P'},      {{cd(1), cd(1, H)}, 5, 'P'},
-        {{cd(10), cd(10, H)}, 6, 'S'},     {{cd(10), cd(2)}, 2, 'H'},
-        {{cd(10), cd(3)}, 2, 'H'},         {{cd(10), cd(7)}, 1, 'S'}, {{cd(9), cd(4)}, 2, 'S'},
-        {{cd(1), cd(7)}, 9, 'H'},          {{cd(1), cd(7)}, 2, 'S'},
-        {{cd(5), cd(5, H)}, 9, 'D'},       {{cd(5), cd(4)}, 2, 'D'},
-        {{cd(1), cd(2)}, 5, 'D'},          {{cd(9), cd(7)}, 7, 'H'},
-        {{cd(4), cd(4, H)}, 10, 'H'},      {{cd(9), cd(9, H)}, 7, 'S'},
-        {{cd(9), cd(9, H)}, 9, 'P'},       {{cd(10), cd(6)}, 6, 'S'},
-        {{cd(10), cd(5), cd(2)}, 6, 'S'},
+        {{cd(6), cd(5)}, 6, 'D'},      {{cd(6), cd(5)}, 1, 'D'},
+        {{cd(8), cd(8, H)}, 10, 'P'},  {{cd(1), cd(1, H)}, 5, 'P'},
+        {{cd(10), cd(10, H)}, 6, 'S'}, {{cd(10), cd(2)}, 2, 'H'},
+        {{cd(10), cd(3)}, 2, 'H'},     {{cd(10), cd(7)}, 1, 'S'},
+        {{cd(9), cd(4)}, 2, 'S'},      {{cd(1), cd(7)}, 9, 'H'},
+        {{cd(1), cd(7)}, 2, 'S'},      {{cd(5), cd(5, H)}, 9, 'D'},
+        {{cd(5), cd(4)}, 2, 'D'},      {{cd(1), cd(2)}, 5, 'D'},
+        {{cd(9), cd(7)}, 7, 'H'},      {{cd(4), cd(4, H)}, 10, 'H'},
+        {{cd(9), cd(9, H)}, 7, 'S'},   {{cd(9), cd(9, H)}, 9, 'P'},
+        {{cd(10), cd(6)}, 6, 'S'},     {{cd(10), cd(5), cd(2)}, 6, 'S'},
     };
-    static const int upcard[11] = {0, cd(1, D), cd(2, D), cd(3, D), cd(4, D), cd(5, D),
+    static const int upcard[11] = {0,        cd(1, D), cd(2, D), cd(3, D), cd(4, D), cd(5, D),
                                    cd(6, D), cd(7, D), cd(8, D), cd(9, D), cd(10, D)};
     for (const auto& c : cases) {
         SetUp();
@@ -308,8 +315,8 @@ TEST_F(BlackjackRules, HintNamesTheBasicStrategyPlay) {
         place[1] = {0, 0, upcard[c.up], 1};
         bjhands[1] = 1;
         bjstate[1][0] = bjplaying;
-        EXPECT_EQ(bjhint(1, 0), c.play) << bjvalue(c.hand[0]) << "," << bjvalue(c.hand[1])
-                                        << " against " << c.up;
+        EXPECT_EQ(bjhint(1, 0), c.play)
+            << bjvalue(c.hand[0]) << "," << bjvalue(c.hand[1]) << " against " << c.up;
     }
     // Never insurance from a full deck.
     SetUp();

@@ -69,12 +69,18 @@ int openwords(const word* out[4]) {
 
 const char* playname(int k) {
     switch (k) {
-    case 'H': return "HIT";
-    case 'S': return "STAND";
-    case 'D': return "DOUBLE";
-    case 'P': return "SPLIT";
-    case 'I': return "INSURE";
-    default: return "NO INSURANCE";
+    case 'H':
+        return "HIT";
+    case 'S':
+        return "STAND";
+    case 'D':
+        return "DOUBLE";
+    case 'P':
+        return "SPLIT";
+    case 'I':
+        return "INSURE";
+    default:
+        return "NO INSURANCE";
     }
 }
 
@@ -89,9 +95,12 @@ void message(char* line, int size) {
     int c[10];
     if (waitnext) {
         int n = bjdealercards(c), t = bjtotal(c, n);
-        if (n == 2 && t == 21) std::snprintf(line, size, "DEALER HAS BLACKJACK");
-        else if (t > 21) std::snprintf(line, size, "DEALER BUSTS WITH %d", t);
-        else std::snprintf(line, size, "DEALER HAS %d", t);
+        if (n == 2 && t == 21)
+            std::snprintf(line, size, "DEALER HAS BLACKJACK");
+        else if (t > 21)
+            std::snprintf(line, size, "DEALER BUSTS WITH %d", t);
+        else
+            std::snprintf(line, size, "DEALER HAS %d", t);
     } else if (bjphase == bjaskbet) {
         std::snprintf(line, size, "PLAYER %d, YOUR BET", pan);
     } else if (bjphase == bjaskins) {
@@ -100,7 +109,8 @@ void message(char* line, int size) {
         int t = handtotalnow(pan, bjhandnow);
         if (bjhands[pan] == 2)
             std::snprintf(line, size, "PLAYER %d, HAND %d: %d", pan, bjhandnow + 1, t);
-        else std::snprintf(line, size, "PLAYER %d: %d", pan, t);
+        else
+            std::snprintf(line, size, "PLAYER %d: %d", pan, t);
     } else {
         line[0] = 0;
     }
@@ -130,17 +140,24 @@ void drawprompt() {
 }
 
 void drawcard(int p) {
-    if (place[p].quality == 1) cardup(place[p].xposit, place[p].yposit, place[p].cardnum);
-    else if (place[p].quality == 2) carddown(place[p].xposit, place[p].yposit);
+    if (place[p].quality == 1)
+        cardup(place[p].xposit, place[p].yposit, place[p].cardnum);
+    else if (place[p].quality == 2)
+        carddown(place[p].xposit, place[p].yposit);
 }
 
 const char* statename(int state) {
     switch (state) {
-    case bjbusted: return "BUST";
-    case bjwon: return "WIN";
-    case bjlost: return "LOSE";
-    case bjpushed: return "PUSH";
-    default: return "";
+    case bjbusted:
+        return "BUST";
+    case bjwon:
+        return "WIN";
+    case bjlost:
+        return "LOSE";
+    case bjpushed:
+        return "PUSH";
+    default:
+        return "";
     }
 }
 
@@ -176,7 +193,8 @@ void drawseat(int pl) {
             std::snprintf(text, sizeof text, "BLACK");
         } else if (bjstate[pl][h] == bjbusted)
             std::snprintf(text, sizeof text, "%s", statename(bjstate[pl][h]));
-        else std::snprintf(text, sizeof text, "%d %s", bjtotal(cs, n), statename(bjstate[pl][h]));
+        else
+            std::snprintf(text, sizeof text, "%d %s", bjtotal(cs, n), statename(bjstate[pl][h]));
         pc::out_text_xy(x, 332 + 24 * h, text);
     }
     int ins = now && bjphase == bjaskins ? offer : bjins[pl];
@@ -187,7 +205,9 @@ void drawseat(int pl) {
 }
 
 // The keyboard pointer marks the hand or seat whose turn it is.
-int pointeron() { return mouseon != 1 && pan >= 1 && bjphase != 0 && !waitnext; }
+int pointeron() {
+    return mouseon != 1 && pan >= 1 && bjphase != 0 && !waitnext;
+}
 
 void pointerto() {
     if (!pointeron()) return;
@@ -261,10 +281,14 @@ int bjmouse() {
     int x = out.x.cx, y = out.x.dx;
     int k = 0;
     pc::set_text_style(pc::triplex_font, 3);
-    if (x >= 10 && x <= 10 + pc::text_width("(Q)uit") && y >= 12 && y <= 38) k = 0x1071;
-    else if (x >= 10 && x <= 10 + pc::text_width("(O)ptions") && y >= 42 && y <= 68) k = 0x186F;
-    else if (x >= 10 && x <= 10 + pc::text_width("(?)Hint") && y >= 72 && y <= 98) k = '?';
-    else if (waitnext) k = pc::key::space;
+    if (x >= 10 && x <= 10 + pc::text_width("(Q)uit") && y >= 12 && y <= 38)
+        k = 0x1071;
+    else if (x >= 10 && x <= 10 + pc::text_width("(O)ptions") && y >= 42 && y <= 68)
+        k = 0x186F;
+    else if (x >= 10 && x <= 10 + pc::text_width("(?)Hint") && y >= 72 && y <= 98)
+        k = '?';
+    else if (waitnext)
+        k = pc::key::space;
     else if (y >= wordsy + 2 && y <= wordsy + 28) {
         const word* w[4];
         int n = openwords(w);
@@ -315,7 +339,8 @@ int askbj(int what, int pl, int h) {
         int c = keychar(k);
         if (k == pc::key::up || c == '=') c = '+';
         if (k == pc::key::down) c = '-';
-        if (k == pc::key::esc || c == 'Q') return what == bjaskbet ? 0 : what == bjaskins ? -1 : 'Q';
+        if (k == pc::key::esc || c == 'Q')
+            return what == bjaskbet ? 0 : what == bjaskins ? -1 : 'Q';
         if (c == 'O') {
             optionsbj();
             continue;
@@ -325,7 +350,9 @@ int askbj(int what, int pl, int h) {
             continue;
         }
         if (c == '?') {
-            hintplay = what == bjaskplay ? bjhint(pl, bjhandnow) : what == bjaskins ? bjinshint(pl) : 0;
+            hintplay = what == bjaskplay  ? bjhint(pl, bjhandnow)
+                       : what == bjaskins ? bjinshint(pl)
+                                          : 0;
             pointeroff();
             drawprompt();
             pointerto();
@@ -347,8 +374,9 @@ int askbj(int what, int pl, int h) {
             return offer;
         if (what == bjaskins && (c == 'I' || k == pc::key::enter)) return offer;
         if (what == bjaskins && c == 'N') return 0;
-        if (what == bjaskplay && (c == 'H' || c == 'S' || (c == 'D' && bjcandouble(pl, bjhandnow)) ||
-                                  (c == 'P' && bjcansplit(pl, bjhandnow)))) {
+        if (what == bjaskplay &&
+            (c == 'H' || c == 'S' || (c == 'D' && bjcandouble(pl, bjhandnow)) ||
+             (c == 'P' && bjcansplit(pl, bjhandnow)))) {
             hintplay = 0;
             return c;
         }
@@ -462,9 +490,7 @@ void drawbj() {
 
 void BJmoney() {
     // The money stands under the seat of player `pan`: left, middle and right columns.
-    static const struct {
-        int x1, x2;
-    } columns[3] = {{10, 210}, {226, 420}, {439, 639}};
+    static const struct { int x1, x2; } columns[3] = {{10, 210}, {226, 420}, {439, 639}};
     if (player < 1 || player > 3 || pan < 1 || pan > player) return;
     int c = column(pan);
     pc::set_fill_color(screencolor);

@@ -40,30 +40,30 @@ enum {
     bjshowturn,        // the turn passed (pan, bjhandnow)
 };
 
-extern int bjbet[4];       // each player's bet for the round, kept for the next
-extern int bjstake[4][2];  // what each hand has at stake (the bet, doubled after a double)
-extern int bjstate[4][2];  // each hand's state, above
-extern int bjins[4];       // each player's insurance
-extern int bjhands[4];     // 1, or 2 after a split
-extern int bjhandnow;      // the hand of player `pan` being played, 0 or 1
-extern int bjphase;        // what the round waits for: one of bjask*, 0 between rounds
+extern int bjbet[4];      // each player's bet for the round, kept for the next
+extern int bjstake[4][2]; // what each hand has at stake (the bet, doubled after a double)
+extern int bjstate[4][2]; // each hand's state, above
+extern int bjins[4];      // each player's insurance
+extern int bjhands[4];    // 1, or 2 after a split
+extern int bjhandnow;     // the hand of player `pan` being played, 0 or 1
+extern int bjphase;       // what the round waits for: one of bjask*, 0 between rounds
 
-int bjvalue(int card);                   // 1 for an ace, 10 for the ten-cards
-int bjtotal(const int c[], int n);       // the best total, an ace counting 11 when it fits
-int bjsoft(const int c[], int n);        // 1 when an ace counts 11 in bjtotal
-int bjplace(int pl, int h, int i);       // the place of card i (0..4) of a hand
-int bjcardsof(int pl, int h, int c[5]);  // the hand's cards; returns how many
-int bjdealerplace(int i);                // the place of the dealer's card i (0..9)
-int bjdealercards(int c[10]);            // the dealer's cards; returns how many
+int bjvalue(int card);                  // 1 for an ace, 10 for the ten-cards
+int bjtotal(const int c[], int n);      // the best total, an ace counting 11 when it fits
+int bjsoft(const int c[], int n);       // 1 when an ace counts 11 in bjtotal
+int bjplace(int pl, int h, int i);      // the place of card i (0..4) of a hand
+int bjcardsof(int pl, int h, int c[5]); // the hand's cards; returns how many
+int bjdealerplace(int i);               // the place of the dealer's card i (0..9)
+int bjdealercards(int c[10]);           // the dealer's cards; returns how many
 int bjcandouble(int pl, int h);
 int bjcansplit(int pl, int h);
-void bjshuffle();                         // the whole deck shuffled into `hand`
+void bjshuffle(); // the whole deck shuffled into `hand`
 int bjround(int (*ask)(int what, int pl, int h), void (*show)(int what, int arg));
 
 // The hint: the play of best expected value for the hand against the dealer's up card, from a
 // full deck less the cards in view of that hand, under this table's rules.
-int bjhint(int pl, int h);      // 'H', 'S', 'D' or 'P'
-int bjinshint(int pl);          // 'I' to insure, 'N' not
+int bjhint(int pl, int h); // 'H', 'S', 'D' or 'P'
+int bjinshint(int pl);     // 'I' to insure, 'N' not
 // The expected values behind it, per unit bet, for a hand of ranks (1 ace .. 10) against the up
 // card, with `gone` one more card out of the deck (the other half of a split pair, else 0).
 double bjevstand(const int r[], int n, int up, int gone);

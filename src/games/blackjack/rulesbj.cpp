@@ -41,7 +41,9 @@ int bjsoft(const int c[], int n) {
     return ace && t + 10 <= 21;
 }
 
-int bjplace(int pl, int h, int i) { return pile[pl] + 5 * h + i; }
+int bjplace(int pl, int h, int i) {
+    return pile[pl] + 5 * h + i;
+}
 
 int bjcardsof(int pl, int h, int c[5]) {
     int n = 0;
@@ -53,7 +55,9 @@ int bjcardsof(int pl, int h, int c[5]) {
 }
 
 // The dealer's row holds five; a longer hand goes on over places 36 to 40.
-int bjdealerplace(int i) { return i < 5 ? 1 + i : 31 + i; }
+int bjdealerplace(int i) {
+    return i < 5 ? 1 + i : 31 + i;
+}
 
 int bjdealercards(int c[10]) {
     int n = 0;

@@ -108,10 +108,9 @@ double bjevstand(const int r[], int n, int up, int gone) {
     return ev;
 }
 
-double bjevhit(const int r[], int n, int up, int gone) {
-    auto k = key(r, n, up, gone);
-    auto it = hits.find(k);
-    if (it != hits.end()) return it->second;
+// The hand with one more card from the deck it sees, valued by `after` (which values a bust too).
+static double drawone(const int r[], int n, int up, int gone,
+                      double (*after)(const int r[], int n, int up, int gone)) {
     Deck d = deckless(r, n, up, gone);
     int next[6];
     for (int i = 0; i < n; i++) next[i] = r[i];
@@ -119,38 +118,27 @@ double bjevhit(const int r[], int n, int up, int gone) {
     for (int c = 1; c <= 10; c++) {
         if (d.n[c] == 0) continue;
         next[n] = c;
-        double v = total(next, n + 1) > 21 ? -1 : evbest(next, n + 1, up, gone);
-        ev += v * d.n[c] / d.total;
+        ev += after(next, n + 1, up, gone) * d.n[c] / d.total;
     }
-    return hits[k] = ev;
+    return ev;
+}
+
+double bjevhit(const int r[], int n, int up, int gone) {
+    auto k = key(r, n, up, gone);
+    auto it = hits.find(k);
+    if (it != hits.end()) return it->second;
+    return hits[k] = drawone(r, n, up, gone, evbest);
 }
 
 double bjevdouble(const int r[], int n, int up) {
-    Deck d = deckless(r, n, up, 0);
-    int next[6];
-    for (int i = 0; i < n; i++) next[i] = r[i];
-    double ev = 0;
-    for (int c = 1; c <= 10; c++) {
-        if (d.n[c] == 0) continue;
-        next[n] = c;
-        ev += 2 * bjevstand(next, n + 1, up, 0) * d.n[c] / d.total;
-    }
-    return ev;
+    return 2 * drawone(r, n, up, 0, bjevstand);
 }
 
 // Two hands, each the pair's rank and one more card, played on without a double or another
 // split; Aces take their one card and stand. Each hand is worked out alone.
 double bjevsplit(int rank, int up) {
     int one[1] = {rank};
-    Deck d = deckless(one, 1, up, rank);
-    double ev = 0;
-    for (int c = 1; c <= 10; c++) {
-        if (d.n[c] == 0) continue;
-        int two[2] = {rank, c};
-        double v = rank == 1 ? bjevstand(two, 2, up, rank) : evbest(two, 2, up, rank);
-        ev += v * d.n[c] / d.total;
-    }
-    return 2 * ev;
+    return 2 * drawone(one, 1, up, rank, rank == 1 ? bjevstand : evbest);
 }
 
 int bjhint(int pl, int h) {
