@@ -1,12 +1,16 @@
 // Blackjack through the whole program: seeded headless rounds by keyboard and by mouse, checked
 // on their screenshots against the money the table must show, and the round drawn again the
 // same after the options and after the saver.
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "games/blackjack/blackjack.h"
 #include "platform/pc.h"
 #include "settings/settings.h"
+#include "sound/sound.h"
 #include "support/run.h"
 #include "support/shot.h"
 #include "table/table.h"
@@ -118,6 +122,38 @@ TEST(BlackjackPlay, OptionsAndTheSaverMidRoundBringTheRoundBackAsItWas) {
         EXPECT_NE(dir.read("options.png"), dir.read("play.png")) << mode;
         EXPECT_EQ(dir.read("back.png"), dir.read("play.png")) << mode;
         EXPECT_EQ(dir.read("saved.png"), dir.read("play.png")) << mode;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Blackjack plays its own piece once through; with none chosen the table is silent. The title's
+// piece is switched off, so every tone heard is the game's.
+TEST(BlackjackPlay, PlaysItsPieceOnce) {
+    const struct {
+        const char* settings;
+        const std::int16_t* notes;
+    } cases[] = {{"2,5,3,1,1,1,0,2,3,4,5,6,7,0,", notes7},
+                 {"2,5,3,1,1,1,0,2,3,4,5,6,0,0,", nullptr}};
+    for (const auto& c : cases) {
+        kwtest::GameDir dir;
+        dir.write("kwcards.ini", c.settings);
+        auto r = kwtest::run(dir, intro + "key 1\nwait 3\nkey b\nwait 400\n", {"--seed=5"});
+        std::vector<int> heard;
+        for (const std::string& line : kwtest::trace_lines(r.trace, "sound")) {
+            std::istringstream in(line);
+            int tick = 0, hz = 0;
+            std::string word;
+            if (in >> tick >> word >> hz && hz > 0) heard.push_back(hz);
+        }
+        if (!c.notes) {
+            EXPECT_TRUE(heard.empty()) << r.trace;
+            continue;
+        }
+        ASSERT_EQ(heard.size(), (size_t)c.notes[0]) << r.trace; // once, and no more
+        for (int i = 1; i <= c.notes[0]; i++) EXPECT_EQ(heard[i - 1], c.notes[i]) << i;
     }
 }
 
