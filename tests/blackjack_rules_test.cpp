@@ -290,7 +290,9 @@ TEST_F(BlackjackRules, QuitEndsTheRoundAtAnyQuestion) {
     EXPECT_EQ(score[1], 0);
 }
 
-// The hint against well-known plays of one deck, dealer standing on soft 17.
+// The hint against well-known plays of one deck, dealer standing on soft 17, among them the
+// one-deck plays that go by the cards and not only the total (10 and 3 against a 2 hits, 9 and 4
+// stands).
 TEST_F(BlackjackRules, HintNamesTheBasicStrategyPlay) {
     const struct {
         std::vector<int> hand;
