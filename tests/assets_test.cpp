@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "instructions/instructions.h"
 #include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
@@ -327,7 +328,7 @@ TEST_F(Assets, TextsKeepToThePagerAndDescriptionLimits) {
         size_t lines, width, min_lines;
     };
     for (const TextLimit t :
-         {TextLimit{"instruct.tex", 133, 53, 100}, TextLimit{"file_id.diz", 10, 45, 3},
+         {TextLimit{"instruct.tex", maxinstructs, 53, 100}, TextLimit{"file_id.diz", 10, 45, 3},
           TextLimit{"readme.doc", 10000, 79, 40}, TextLimit{"vendor.doc", 10000, 79, 5}}) {
         SCOPED_TRACE(t.name);
         bool newline = false;
