@@ -5,8 +5,8 @@
 
 #include "gameimages.h"
 #include "games/thirtyone/thirtyone.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 static void setup() {
@@ -47,7 +47,9 @@ static int greedyturn(int side) {
     return 0;
 }
 
-static int turn(int side) { return side == 2 ? (compturn31(side) == 0 ? 1 : 0) : greedyturn(side); }
+static int turn(int side) {
+    return side == 2 ? (compturn31(side) == 0 ? 1 : 0) : greedyturn(side);
+}
 
 // One game from seed `seed`; 1 when the computer (side 2) wins it.
 static int game(int seed) {
@@ -76,9 +78,9 @@ static void BM_games31(benchmark::State& state) {
         for (int g = 1; g <= games; g++) wins += game(g);
     }
     state.counters["computer_wins_%"] = 100.0 * wins / games;
-    state.counters["s_per_game"] = benchmark::Counter(
-        games * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_game"] =
+        benchmark::Counter(games * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_games31)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -21,8 +21,12 @@ int total31(const int c[], int n) {
     return best;
 }
 
-int firstplace31(int side) { return side == 1 ? 4 : 1; }
-int drawnplace31(int side) { return side == 1 ? 7 : 8; }
+int firstplace31(int side) {
+    return side == 1 ? 4 : 1;
+}
+int drawnplace31(int side) {
+    return side == 1 ? 7 : 8;
+}
 
 int handof31(int side) {
     int p = firstplace31(side);
@@ -39,7 +43,9 @@ void startround31() {
     while (count < 52 && pile[count + 1] != 0) count++;
 }
 
-int stockempty31() { return count <= top ? 1 : 0; }
+int stockempty31() {
+    return count <= top ? 1 : 0;
+}
 
 // Takes pile[i] out, closing the gap; the stock ends one card earlier.
 static void removepile31(int i) {
@@ -154,8 +160,10 @@ static int keep31(const int four[4], int* lay) {
             if (i != out && four[i] != 0) sum[cards[four[i]].suit] += value(cards[four[i]].number);
         int first = 0, second = 0;
         for (int s = 1; s <= 4; s++) {
-            if (sum[s] > first) second = first, first = sum[s];
-            else if (sum[s] > second) second = sum[s];
+            if (sum[s] > first)
+                second = first, first = sum[s];
+            else if (sum[s] > second)
+                second = sum[s];
         }
         int rank = first * 64 + second;
         if (rank > best) {

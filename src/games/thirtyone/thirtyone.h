@@ -17,7 +17,7 @@ int total31(const int c[], int n); // the best sum of the cards of one suit
 int handof31(int side);            // the total of a side's three hand cards
 int drawnplace31(int side);        // 7 or 8
 int firstplace31(int side);        // 4 or 1
-void startround31(); // the state of a fresh deal: no knock, no turns, nothing shown
+void startround31();               // the state of a fresh deal: no knock, no turns, nothing shown
 // Plays a round on the dealt table from side `first`; turn(side) plays one turn and returns 0
 // when it laid a card, 1 when it knocked, -1 to stop the game. 0 when the game was stopped.
 int playround31(int first, int (*turn)(int side));
@@ -35,19 +35,19 @@ void roundlosses31(const int total[3], int knocker, int lost[3]);
 
 // What a side may see when it plays: never the other side's hidden cards or the stock's order.
 struct view31 {
-    int mine[4];       // its three cards; [3] the drawn card, 0 before it draws
-    int discard;       // the discard's top card, 0 for none
-    bool seen[53];     // cards whose place it knows: its own, the discard pile, the other's
-                       // cards it saw taken from the discard
+    int mine[4];   // its three cards; [3] the drawn card, 0 before it draws
+    int discard;   // the discard's top card, 0 for none
+    bool seen[53]; // cards whose place it knows: its own, the discard pile, the other's
+                   // cards it saw taken from the discard
     int mylives, theirlives;
-    int turns;         // turns taken in this round by both sides
-    int knocked;       // 1 when the other side has knocked: this is its last turn
+    int turns;   // turns taken in this round by both sides
+    int knocked; // 1 when the other side has knocked: this is its last turn
 };
 view31 viewof31(int side);
 int knockline31(int mylives, int turns); // the total it knocks at
-int compdraw31(const view31& v); // 0 knock, 9 the stock, 10 the discard
-int complay31(const view31& v);  // which of mine[0..3] to lay
-int compturn31(int side);        // one whole turn of the computer: what compdraw31 chose
+int compdraw31(const view31& v);         // 0 knock, 9 the stock, 10 the discard
+int complay31(const view31& v);          // which of mine[0..3] to lay
+int compturn31(int side);                // one whole turn of the computer: what compdraw31 chose
 
 // The screen and the play.
 void play31();
