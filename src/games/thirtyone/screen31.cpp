@@ -288,7 +288,7 @@ static void showround31() {
 }
 
 void play31() {
-    place[knockplace] = {125, 250, 0, 0};
+    place[knockplace] = {125, 258, 0, 0};
     score[0] = score[1] = 3;
     score[2] = 0;
     firsttime = 0;
