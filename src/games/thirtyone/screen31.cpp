@@ -227,7 +227,6 @@ static int playerturn31() {
     phase31 = 0;
     turnprompt31();
     refresh31();
-    if (mouseon == 1) centercursor();
     scrsaver(0, drawtable31);
     for (;;) {
         music31();
@@ -282,7 +281,7 @@ static void showround31() {
     if (lost[2] == 2) cost = "COMPUTER LOSES 2";
     say31(head, cost, "SPACE OR CLICK");
     refresh31();
-    if (mouseon == 1) centercursor();
+    if (mouseon == 1) mousecall(1);
     firsttime = wait4click(firsttime, data[10], drawtable31, 1);
     if (mouseon == 1) mousecall(2);
 }
@@ -294,6 +293,7 @@ void play31() {
     firsttime = 0;
     int first = 1;
     int quit = 0;
+    centercursor();
     for (;;) {
         showdown31 = 0;
         lastmove31 = -1;
