@@ -282,4 +282,29 @@ TEST(ThirtyOneRun, OptionsAndSaverComeBackToTheSameTable) {
     }
 }
 
+// The game plays its own piece, settings element 10, once through; with 0 there it is silent.
+// The title's piece is off here, so every tone comes from the game.
+TEST(ThirtyOneRun, PlaysItsOwnPiece) {
+    const struct {
+        const char* settings;
+        bool heard;
+    } cases[] = {{"2,5,3,1,0,1,0,0,0,0,4,0,0,0,", true}, {"2,5,3,1,0,1,0,0,0,0,0,0,0,0,", false}};
+    for (const auto& c : cases) {
+        kwtest::GameDir dir;
+        dir.write("kwcards.ini", c.settings);
+        auto r = kwtest::run(dir, std::string(intro) + "wait 40\nkey Left\nwait 20\n",
+                             {"--seed=3", "--no-mouse"});
+        EXPECT_EQ(r.status, 3) << r.err;
+        // "sound N" starts a tone ("nosound" matches too and is left out).
+        size_t tones = 0;
+        bool first = false; // piece 4 begins on 440 Hz
+        for (const std::string& line : kwtest::trace_lines(r.trace, "sound ")) {
+            tones++;
+            first = first || line.find("sound 440") != std::string::npos;
+        }
+        EXPECT_EQ(first, c.heard) << c.settings;
+        EXPECT_EQ(tones > 10, c.heard) << c.settings;
+    }
+}
+
 } // namespace
