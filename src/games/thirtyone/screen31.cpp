@@ -201,9 +201,8 @@ static void options31() {
 // 2 the knock stands.
 static int act31() {
     int p = pointerplace;
-    if (phase31 == 0 && (p == 9 || p == 10)) {
+    if (phase31 == 0 && (p == 9 || p == 10) && takecard31(1, p) != 0) {
         click31();
-        takecard31(1, p);
         phase31 = 1;
         turnprompt31();
         if (mouseon != 1) erasepointer(pointerplace), pointerplace = 7;
