@@ -320,8 +320,8 @@ std::vector<std::string> lines_of(const std::string& name, bool* ends_with_newli
     return lines;
 }
 
-// The pager shows seven pages of 19 lines of up to 53 characters; a longer line would spill
-// into the next page line, and a line past 133 is never shown.
+// The pager shows up to twenty pages of 19 lines of up to 53 characters; a longer line would
+// spill into the next page line, and a line past 380 is never shown.
 TEST_F(Assets, TextsKeepToThePagerAndDescriptionLimits) {
     struct TextLimit {
         const char* name;

@@ -210,7 +210,9 @@ TEST_F(TablesTest, MatchingClickBetweenTheWordsDoesNothing) {
 
 TEST_F(TablesTest, ThirtyOneDealsThreeEachAndTurnsUpTheDiscard) {
     for (int& s : score) s = 0;
-    t31();
+    initcards(); // the deal as t31 makes it before the play starts
+    begin31();
+    deal31();
     EXPECT_EQ(count, 42);
     EXPECT_EQ(top, 1);
     EXPECT_EQ(source, 9);
@@ -238,7 +240,9 @@ TEST_F(TablesTest, ThirtyOneDealsThreeEachAndTurnsUpTheDiscard) {
 TEST_F(TablesTest, ThirtyOneShowsNoPointerInMouseMode) {
     mousemode();
     releasebuf();
-    t31();
+    initcards();
+    begin31();
+    deal31();
     EXPECT_EQ(pointerplace, 0);
     EXPECT_EQ(buf, nullptr);
 }
@@ -280,12 +284,12 @@ TEST_F(TablesTest, BlackjackClickBetweenTheWordsDoesNothing) {
 } // namespace
 
 // Through the menu: each entry asks its question, deals, waits for "(Click)" and brings the title
-// screen back as it was.
+// screen back as it was. (Thirty-one is played before its "(Click)"; its own tests go through it.)
 TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
     const struct {
         const char* name;
         const char* answer;
-    } entries[] = {{"3", nullptr}, {"4", "key 2"}, {"5", "key b"}, {"5", "key n"}};
+    } entries[] = {{"4", "key 2"}, {"5", "key b"}, {"5", "key n"}};
     for (const auto& e : entries) {
         kwtest::GameDir dir;
         // The space bar ends the opening and does nothing on the title screen.

@@ -1,19 +1,23 @@
-// Screenshots of the headless runs read back as colour numbers of the standard palette.
+// Screenshots of headless runs read back as palette indices, and the card that lies at a spot of
+// one, found by drawing every card there and comparing.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <png.h>
 #include <string>
 #include <vector>
 
 #include "platform/pc.h"
 #include "support/run.h"
+#include "table/table.h"
 
 namespace kwtest {
 
 // A screenshot read back as palette indices (the standard palette's colours).
 class Shot {
   public:
-    Shot(const kwtest::GameDir& dir, const std::string& name) {
+    static const int table = 2; // the default table colour, green
+    Shot(const GameDir& dir, const std::string& name) {
         png_image img{};
         img.version = PNG_IMAGE_VERSION;
         std::string path = dir.file(name).string();
@@ -43,7 +47,7 @@ class Shot {
     int count(int x1, int y1, int x2, int y2, int c) const {
         int n = 0;
         for (int y = y1; y <= y2; y++)
-            for (int x = x1; x <= x2; x++) n += c < 0 ? at(x, y) != table_ : at(x, y) == c;
+            for (int x = x1; x <= x2; x++) n += c < 0 ? at(x, y) != table : at(x, y) == c;
         return n;
     }
     bool same(const Shot& o, int x1, int y1, int x2, int y2) const {
@@ -55,7 +59,34 @@ class Shot {
 
   private:
     std::vector<int> px_;
-    int table_ = 2; // the default table colour, green
 };
+
+// The large card face up at (x, y) of the shot, or 0; columns left of x + 14, where a keyboard
+// pointer may stand, are not compared. Draws on the test's own headless screen.
+inline int cardat(const Shot& shot, int x, int y) {
+    static GameDir images;
+    static bool loaded = false;
+    if (!loaded) {
+        pc::start_for_test();
+        pc::open_graphics();
+        std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(images.path());
+        loadicons(0);
+        loadicons(1);
+        loadcrds();
+        std::filesystem::current_path(here);
+        initcards();
+        loaded = true;
+    }
+    for (int k = 1; k <= 52; k++) {
+        cardup2(x, y, k);
+        bool same = true;
+        for (int j = y; j <= y + 90 && same; j++)
+            for (int i = x + 14; i <= x + 65 && same; i++)
+                same = pc::get_pixel(i, j) == shot.at(i, j);
+        if (same) return k;
+    }
+    return 0;
+}
 
 } // namespace kwtest
