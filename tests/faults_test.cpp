@@ -263,7 +263,8 @@ TEST(Faults, EachDataFileMissing) {
         {"data1.cgs", "", ""},
         {"data5.cgs", "key s\nkey 1\nwait 10\n", ""},
         {"kwcards.ini", "key o\nwait 5\nkey Esc\nwait 5\n", ""},
-        {"readme.doc", "key i\nkey p\nwait 5\nkey p\nwait 5\n", ""},
+        // The failed print is said on the screen, which waits for a key.
+        {"readme.doc", "key i\nkey p\nwait 5\nkey p\nwait 5\nkey Space\nwait 5\n", ""},
     };
     // Printing runs `cat` in place of the print command: its own complaint about the missing
     // file is the only message.
