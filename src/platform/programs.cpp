@@ -270,6 +270,7 @@ int print_file(const char* name) {
     // What the command left running of its own ends with it.
     rt::end_group(pid);
     rt::child_pid = 0;
+    rt::trace("print end %d", result);
     return result;
 }
 
