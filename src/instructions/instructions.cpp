@@ -149,7 +149,7 @@ static void printnotice() {
     // Mended: the notice names the file and the print command that prints it ("with lp"), where
     // there is no LPT1 to print to.
     std::string command = pc::print_command();
-    if (command.size() > 30) command = command.substr(0, 27) + "...";
+    if (command.size() > 24) command = command.substr(0, 21) + "...";
     const std::string where = "readme.doc with " + command + ".";
     pc::out_text_xy(20, 30, "Please have printer turned on and online,");
     pc::out_text_xy(20, 50, "then press 'P' to start printing. Prints");

@@ -62,6 +62,12 @@ void end_group(pid_t pid) {
     kill(pid, SIGKILL);
 }
 
+// What is left of the group of a child already waited for; the group's number cannot have been
+// taken by another process while any of its members lives.
+void end_leftovers(pid_t pid) {
+    if (pid > 0) kill(-pid, SIGKILL);
+}
+
 // kwplay ended by a signal takes its child along: the child would otherwise wait for ever for a
 // parent to serve its polls and show its picture, or go on printing.
 void end_with_child(int sig) {
@@ -183,7 +189,7 @@ int run_program(const char* name) {
     int status = -1;
     rt::run_beside_child(pid, status);
     // Mended: what the program started of its own ends with it.
-    rt::end_group(pid);
+    rt::end_leftovers(pid);
     rt::child_pid = 0;
     m.child_running = 0;
     rt::trace("child %d", status);
@@ -268,7 +274,7 @@ int print_file(const char* name) {
         }
     }
     // What the command left running of its own ends with it.
-    rt::end_group(pid);
+    rt::end_leftovers(pid);
     rt::child_pid = 0;
     rt::trace("print end %d", result);
     return result;
