@@ -663,7 +663,8 @@ TEST(FaultsWriting, AFileSizeLimitIsAFullDisk) {
 }
 
 // A copy of the game killed with SIGKILL at any moment of saving its board leaves one whole
-// board or the other, and the next copy saves as usual (no lock is left held).
+// board or the other, and the next copy saves as usual (no lock is left held) and clears the
+// temporary files the killed copies left.
 TEST(FaultsWriting, KilledWhileSavingLeavesAWholeBoard) {
     kwtest::GameDir dir;
     dir.write("data5.cgs", fresh_board());
@@ -684,6 +685,7 @@ TEST(FaultsWriting, KilledWhileSavingLeavesAWholeBoard) {
     pid_t last = fork_game(dir.path(), [] { enter_score("LAST", 5000); });
     EXPECT_EQ(wait_status(last), 0);
     EXPECT_EQ(dir.read("data5.cgs").substr(0, 10), "LAST\n5000\n");
+    EXPECT_EQ(leftovers(dir.path()), ""); // the next save clears what the killed ones left
 }
 
 // A script that holds the button down while a screen waits for it to come up goes on: its

@@ -54,7 +54,8 @@ int create_temporary_beside(const std::string& name, std::string& temporary);
 
 // An exclusive lock that two copies of the game take in turn to change `name`: the lock file
 // "NAME.lock" beside it. Returns its descriptor, or -1 when no lock file can be made there (a
-// directory that cannot be written, a link in its place). unlock_beside lets it go.
+// directory that cannot be written, a link in its place). unlock_beside lets it go. Holding
+// it, the temporary files that a copy killed while saving `name` left beside it are removed.
 int lock_beside(const char* name);
 void unlock_beside(const char* name, int lock);
 

@@ -1,8 +1,10 @@
 // Writing a file by whole replacement: a temporary file of its own beside it, renamed over it at
 // the end; and the lock that lets two copies of the game change one file in turn.
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -37,6 +39,28 @@ std::string unique_suffix() {
     std::string s;
     for (int i = 0; i < 6; i++, bits /= 62) s += letters[bits % 62];
     return s;
+}
+
+// Every copy of the game that writes a file it locks holds the lock while its temporary file
+// exists: once we hold it, a temporary file of that name is what a copy killed in the middle of
+// a save left behind.
+void remove_stale_temporaries(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        const std::string f = e->d_name;
+        if (f.size() != base.size() + 11 || f.compare(0, base.size(), base) != 0 ||
+            f[base.size()] != '.' || f.compare(f.size() - 4, 4, ".tmp") != 0)
+            continue;
+        bool letters = true;
+        for (size_t i = base.size() + 1; i < base.size() + 7; i++)
+            letters = letters && std::isalnum((unsigned char)f[i]);
+        if (letters) unlinkat(dirfd(d), f.c_str(), 0);
+    }
+    closedir(d);
 }
 
 } // namespace
@@ -125,8 +149,11 @@ int lock_beside(const char* name) {
         // The holder before us removes the lock file as it lets go: the lock counts only when
         // the file we hold is still the one of that name.
         struct stat now {};
-        if (stat(lock.c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+        if (stat(lock.c_str(), &now) == 0 && now.st_ino == held.st_ino &&
+            now.st_dev == held.st_dev) {
+            remove_stale_temporaries(name);
             return fd;
+        }
         ::close(fd);
     }
     return -1;
