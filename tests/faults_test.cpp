@@ -725,7 +725,7 @@ TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
         int status;
         const char* end; // the trace's end of the print, "" when it had none
     } cases[] = {
-        {"closed while printing", toprint + "wait 20\nshot during.png\nclose\n", false, 0, ""},
+        {"closed while printing", toprint + "wait 900\nshot during.png\nclose\n", false, 0, ""},
         {"SIGTERM while printing", toprint, true, 128 + SIGTERM, ""},
         {"a minute passes", toprint + "wait 1200\nkey Space\nwait 5\n" + quit, false, 0,
          "print end 3"},
