@@ -11,8 +11,9 @@ namespace pc {
 namespace fs = std::filesystem;
 
 std::string install_dir() {
-    if (const char* dir = std::getenv("KWCARDS_INSTALL_DIR"); dir && *dir) return dir;
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+    // A relative directory in either variable is ignored: the game directory must not depend
+    // on where the game was started (for XDG_DATA_HOME the base directory rules say so).
+    if (const char* dir = std::getenv("KWCARDS_INSTALL_DIR"); dir && *dir == '/') return dir;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
         return (fs::path(data) / "kwcards").string();
     const char* home = std::getenv("HOME");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/present.h"
@@ -83,14 +84,12 @@ void save_config() {
     if (f.empty()) return;
     std::error_code ec;
     fs::create_directories(f.parent_path(), ec);
-    fs::path tmp = f;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << "scale=" << remembered_scale << "\nfullscreen=" << (fullscreen ? 1 : 0) << "\n";
-        if (!out) return;
-    }
-    fs::rename(tmp, f, ec);
+    // Replaced whole through a temporary file of its own, never written through a link.
+    std::FILE* out = open_replacement(f.c_str());
+    if (!out) return;
+    int bad =
+        std::fprintf(out, "scale=%d\nfullscreen=%d\n", remembered_scale, fullscreen ? 1 : 0) < 0;
+    finish_replacement(out, f.c_str(), bad);
 }
 
 // --- The picture. ---
