@@ -169,7 +169,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
 }
 
 TEST_F(TablesTest, MatchingTakesOnlyOneOrTwoAndDealsSixRowsFaceDown) {
-    keys({'3', '0', 'a', '2'});
+    keys({'3', '0', 'a', '2', 'q'}); // q leaves the game at its dealt table
     matchgame();
     EXPECT_EQ(disgard, 2);
     EXPECT_EQ(player, 1);
@@ -194,7 +194,7 @@ TEST_F(TablesTest, MatchingTakesOnlyOneOrTwoAndDealsSixRowsFaceDown) {
     // Two players: both sides are labelled.
     EXPECT_TRUE(has_colour(571, 20, 639, 50, 4));
     player = 0;
-    keys({'1'});
+    keys({'1', 'q'});
     matchgame();
     EXPECT_EQ(disgard, 1);
     EXPECT_FALSE(has_colour(571, 20, 639, 50, 4));
@@ -204,6 +204,7 @@ TEST_F(TablesTest, MatchingClickBetweenTheWordsDoesNothing) {
     mousemode();
     click(270, 400);
     click(306, 424);
+    keys({'q'});
     matchgame();
     EXPECT_EQ(disgard, 2);
 }
