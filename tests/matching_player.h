@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "games/matching/matching.h"
-#include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/hand.h"
 #include "table/table.h"
 
 namespace matchtest {
-
-inline bool keys_empty() {
-    const pc::Machine& m = pc::machine();
-    return m.key_head % 16 == m.key_tail % 16;
-}
 
 // What the player did, for a script that does it again through the program: a key, a click, or
 // a pause that lets two shown cards turn by themselves.
@@ -49,14 +44,7 @@ class Player {
         }
         if (up == 2 && lastup_ < 2) turns_++;
         lastup_ = up;
-        if (held_ > 0) {
-            if (++held_ > 2) { // the game has asked the driver while it was down
-                pc::set_mouse(hx_, hy_, false);
-                held_ = 0;
-            }
-            return;
-        }
-        if (!keys_empty()) return;
+        if (hand_.holding() || !kwtest::keys_empty()) return;
         if (pairsleftmatch() == 0) {
             if (!ending.empty() && ended_++ > 3) {
                 press(ending.front());
@@ -93,10 +81,7 @@ class Player {
         log.push_back({Act::key, key});
     }
     void click(int x, int y) {
-        hx_ = x;
-        hy_ = y;
-        held_ = 1;
-        pc::set_mouse(x, y, true);
+        hand_.click(x, y);
         log.push_back({Act::click, x, y});
     }
     // A known pair, else for the second card the known mate of the first, else the first card
@@ -140,7 +125,8 @@ class Player {
 
     bool mouse_, dismiss_, paused_ = false;
     std::map<int, int> seen_; // place -> the number of the card seen there
-    int polls_ = 0, held_ = 0, hx_ = 0, hy_ = 0, lastup_ = 0, turns_ = 0, ended_ = 0;
+    kwtest::Hand hand_;
+    int polls_ = 0, lastup_ = 0, turns_ = 0, ended_ = 0;
 };
 
 } // namespace matchtest
