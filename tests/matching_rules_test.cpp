@@ -1,6 +1,7 @@
 // The Matching Game's rules in-process: a turn of two cards, pairs by rank, the turn passing,
 // what cannot be chosen, the end and the winner, the keyboard pointer; and a player with a
 // perfect memory through whole one-player games to the scoreboard.
+#include <deque>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -155,6 +156,60 @@ TEST_F(MatchRules, PointerMovesOverTheRowsAndPassesEmptySlots) {
 void freshboard() {
     std::ofstream f("data2.cgs");
     for (int i = 0; i < 20; i++) f << "X\n100\n";
+}
+
+// The first entry of the board file, name and score.
+std::pair<std::string, int> topentry() {
+    std::ifstream f("data2.cgs");
+    std::string name, number;
+    std::getline(f, name);
+    std::getline(f, number);
+    return {name, std::stoi(number)};
+}
+
+TEST_F(MatchRules, TheEndOfAGameAWinnerATieTheBoardOrAQuit) {
+    // What stays under the closing panel: the winner screen's strip, the scoreboard, the table.
+    enum { strip = 7, board = 3, table = 2 };
+    screencolor = table;
+    const struct {
+        const char* what;
+        int players, one, two, turns;
+        bool over;
+        int under;
+        bool onboard;
+    } cases[] = {
+        {"player 1 ahead", 2, 14, 12, 50, true, strip, false},
+        {"player 2 ahead", 2, 0, 26, 60, true, strip, false},
+        {"a tie", 2, 13, 13, 40, true, table, false},
+        {"one player, below the board's last", 1, 26, 0, 99, true, board, true},
+        {"one player, equal to the board's last", 1, 26, 0, 100, true, table, false},
+        {"one player quits", 1, 3, 0, 10, false, table, false},
+        {"two players quit", 2, 3, 4, 10, false, table, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshboard();
+        getlowhighs();
+        disgard = c.players;
+        score[0] = c.turns;
+        score[1] = c.one;
+        score[2] = c.two;
+        for (int p = 1; p <= 52; p++) place[p].quality = c.over || p > 14 ? 3 : 2;
+        drawmatch();
+        std::deque<int> keys = {pc::key::space, 'T', pc::key::enter, pc::key::space};
+        pc::set_poll_hook([&keys] {
+            if (!keys.empty() && kwtest::keys_empty()) {
+                pc::push_key(keys.front());
+                keys.pop_front();
+            }
+        });
+        endmatch();
+        pc::set_poll_hook(nullptr);
+        EXPECT_EQ(pc::get_pixel(5, 470), c.under);
+        EXPECT_EQ(pc::get_pixel(192, 107), 7); // the closing panel
+        EXPECT_EQ(topentry(),
+                  (std::pair<std::string, int>{c.onboard ? "T" : "X", c.onboard ? c.turns : 100}));
+    }
 }
 
 TEST_F(MatchRules, PerfectMemoryOverTwoHundredGamesToTheBoard) {

@@ -185,7 +185,9 @@ TEST(MatchingRun, AMismatchShowsUntilAKeyOrAboutOneAndAHalfSecondsThenTheTurnPas
     std::string s = intro(2) + "shot deal.png\n" + click(23) + click(23) +
                     "click 127 200\nwait 2\nshot one.png\n" + click(24) +
                     "wait 22\nshot shown.png\nwait 6\nshot back.png\n" + click(23) + click(25) +
-                    "key x\nwait 2\nshot early.png\n";
+                    "key x\nwait 2\nshot early.png\n" +
+                    "click 30 448\nwait 3\nshot opts.png\nkey Home\nwait 3\nclick 30 418\nwait 3\n"
+                    "shot quit.png\n";
     auto r = kwtest::run(dir, s, {"--seed=" + std::to_string(seed)});
     EXPECT_EQ(r.status, 3) << r.err;
     Shot d(dir, "deal.png"), one(dir, "one.png"), shown(dir, "shown.png"), back(dir, "back.png"),
@@ -214,6 +216,14 @@ TEST(MatchingRun, AMismatchShowsUntilAKeyOrAboutOneAndAHalfSecondsThenTheTurnPas
     EXPECT_TRUE(facedown(early, 23) && facedown(early, 25));
     EXPECT_EQ(sidecolour(early, 1), 14);
     EXPECT_TRUE(early.same(d, 0, 0, 639, 460));
+
+    // A click on (O)pts opens the options (black below their last line); one on (Q)uit ends the
+    // game with the closing panel over the table.
+    Shot opts(dir, "opts.png"), quit(dir, "quit.png");
+    ASSERT_TRUE(opts.ok() && quit.ok());
+    EXPECT_EQ(opts.count(0, 380, 560, 420, 0), 561 * 41);
+    EXPECT_EQ(quit.at(192, 107), 7);
+    EXPECT_TRUE(quit.same(early, 0, 0, 185, 460));
 }
 
 // The scoreboard's file as a list of (name, score).

@@ -89,6 +89,15 @@ int matchmouse() {
     return matchhit(out.x.cx, out.x.dx);
 }
 
+// Waits until the left button is up (in mouse mode), keeping the music going.
+static void mouseup() {
+    if (mouseon != 1) return;
+    do {
+        mousecall(3);
+        musicmatch();
+    } while (out.x.bx & 1);
+}
+
 // The button that chose the card may still be down: only a press after it was seen up counts.
 int pausematch() {
     int released = 0;
@@ -126,12 +135,18 @@ static void hidepointer() {
 // showing, which acts next, unless it chose one of the two cards just shown.
 static int turnmatch() {
     int a = pointerplace;
-    if (choosematch(a) == 0) return 0;
+    if (choosematch(a) == 0) {
+        mouseup();
+        return 0;
+    }
     hidepointer();
     if (firsttime == 1) cardclick(); // the click sounds only while the piece is not playing
     drawplacematch(a);
     drawpointer();
-    if (upmatch() < 2) return 0;
+    if (upmatch() < 2) {
+        mouseup(); // a button held on the first card must not count again
+        return 0;
+    }
 
     int b = 0;
     for (int p = 1; p <= 52; p++)
@@ -168,7 +183,6 @@ void playmatch() {
     int k = 0;
     while (pairsleftmatch() > 0) {
         musicmatch();
-        int frommouse = 0;
         if (k == 0) {
             if (scrsaver(1, drawmatch) == 1 && mouseon != 1) drawpointer();
             if (pc::key_waiting()) {
@@ -177,9 +191,10 @@ void playmatch() {
                 if (mouseon == 1 && k == pc::key::space) k = 0; // no pointer to choose with
             } else if (mouseon == 1) {
                 k = matchmouse();
-                frommouse = k != 0;
             }
         }
+        // A click on the words must not reach the options pages still held.
+        if (mouseon == 1 && k != 0 && k != pc::key::space) mouseup();
         int next = 0;
         if (k == pc::key::space) {
             next = turnmatch();
@@ -195,13 +210,6 @@ void playmatch() {
         } else if (keychar(k) == 'Q' || k == pc::key::esc) {
             break;
         }
-        // A button held on a card must not choose again once the card has turned back.
-        if (frommouse && next == 0) {
-            do {
-                mousecall(3);
-                musicmatch();
-            } while (out.x.bx & 1);
-        }
         k = next;
     }
     tunes(0);
@@ -210,28 +218,34 @@ void playmatch() {
 }
 
 void endmatch() {
-    if (pairsleftmatch() > 0) return; // quit: the menu's prompt follows over the table
-    gameover(drawmatch);
     char a[40], b[40];
+    int over = pairsleftmatch() == 0;
+    if (over) gameover(drawmatch);
     if (disgard == 1) {
-        std::snprintf(a, sizeof a, "   in %d turns.", score[0]);
-        if (highscores[1] != -1 && score[0] < highscores[1]) {
+        if (over)
+            std::snprintf(a, sizeof a, " All pairs found");
+        else
+            std::snprintf(a, sizeof a, " %d pair%s found", score[1], score[1] == 1 ? "" : "s");
+        std::snprintf(b, sizeof b, "   in %d turn%s.", score[0], score[0] == 1 ? "" : "s");
+        if (over && highscores[1] != -1 && score[0] < highscores[1]) {
             winner(0, score[0], -1, -1);
             scoreboards('2', score[0]);
-            outtro("  Congratulations!!!", " ", " All pairs found", a, " You made the high",
-                   "      score list.");
+            outtro("  Congratulations!!!", " ", a, b, " You made the high", "      score list.");
         } else {
-            outtro("   Thank you for", "       playing", " ", " All pairs found", a, " ");
+            outtro("   Thank you for", "       playing", " ", a, b, " ");
         }
         return;
     }
     int w = winnermatch();
     std::snprintf(a, sizeof a, "  Player 1: %d pairs", score[1]);
     std::snprintf(b, sizeof b, "  Player 2: %d pairs", score[2]);
-    if (w == 0) {
+    if (!over) {
+        outtro("   Thank you for", "       playing", " ", a, b, " ");
+    } else if (w == 0) {
         outtro("  You have played", "  to a tie game.", " ", a, b, " ");
-        return;
+    } else {
+        winner(w, -1, score[1], score[2]);
+        outtro("  Congratulations!!!", w == 1 ? "       Player 1" : "       Player 2", " ", a, b,
+               " ");
     }
-    winner(w, -1, score[1], score[2]);
-    outtro("  Congratulations!!!", w == 1 ? "       Player 1" : "       Player 2", " ", a, b, " ");
 }
