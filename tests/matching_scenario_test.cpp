@@ -19,9 +19,12 @@ namespace {
 using kwtest::Shot;
 const int table = 2; // the default table colour, green
 
-// From the opening and the title to the table; `players` answers the question.
-std::string intro(int players) {
-    return "key Space\nwait 3\nkey 4\nwait 3\nkey " + std::to_string(players) + "\nwait 3\n";
+// From the opening and the title (where `titleshot` is taken) to the table; `players` answers
+// the question.
+std::string intro(int players, const std::string& titleshot = "") {
+    std::string shot = titleshot.empty() ? "" : "shot " + titleshot + "\n";
+    return "key Space\nwait 3\n" + shot + "key 4\nwait 3\nkey " + std::to_string(players) +
+           "\nwait 3\n";
 }
 
 // The test process's own PC with the card images, in a copy of the game directory (an
@@ -182,12 +185,12 @@ TEST(MatchingRun, AMismatchShowsUntilAKeyOrAboutOneAndAHalfSecondsThenTheTurnPas
     ASSERT_NE(seed, 0u);
     // Place 23 twice (the second click does nothing), the gap beside place 19, then place 24.
     kwtest::GameDir dir;
-    std::string s = intro(2) + "shot deal.png\n" + click(23) + click(23) +
+    std::string s = intro(2, "title.png") + "shot deal.png\n" + click(23) + click(23) +
                     "click 127 200\nwait 2\nshot one.png\n" + click(24) +
                     "wait 22\nshot shown.png\nwait 6\nshot back.png\n" + click(23) + click(25) +
                     "key x\nwait 2\nshot early.png\n" +
                     "click 30 448\nwait 3\nshot opts.png\nkey Home\nwait 3\nclick 30 418\nwait 3\n"
-                    "shot quit.png\n";
+                    "shot quit.png\nkey Space\nwait 3\nshot again.png\n";
     auto r = kwtest::run(dir, s, {"--seed=" + std::to_string(seed)});
     EXPECT_EQ(r.status, 3) << r.err;
     Shot d(dir, "deal.png"), one(dir, "one.png"), shown(dir, "shown.png"), back(dir, "back.png"),
@@ -224,6 +227,8 @@ TEST(MatchingRun, AMismatchShowsUntilAKeyOrAboutOneAndAHalfSecondsThenTheTurnPas
     EXPECT_EQ(opts.count(0, 380, 560, 420, 0), 561 * 41);
     EXPECT_EQ(quit.at(192, 107), 7);
     EXPECT_TRUE(quit.same(early, 0, 0, 185, 460));
+    // The space bar then brings the title back as it was.
+    EXPECT_EQ(dir.read("again.png"), dir.read("title.png"));
 }
 
 // The scoreboard's file as a list of (name, score).

@@ -285,8 +285,7 @@ TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
     const struct {
         const char* name;
         const char* answer;
-    } entries[] = {{"3", nullptr}, {"4", "key 2"}, {"5", "key b"}, {"5", "key n"},
-                   {"6", "key 1"}, {"6", "key 3"}};
+    } entries[] = {{"3", nullptr}, {"5", "key b"}, {"5", "key n"}, {"6", "key 1"}, {"6", "key 3"}};
     for (const auto& e : entries) {
         kwtest::GameDir dir;
         // The space bar ends the opening and does nothing on the title screen.
