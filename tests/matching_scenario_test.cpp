@@ -10,6 +10,7 @@
 #include "matching_player.h"
 #include "scores/scores.h"
 #include "settings/settings.h"
+#include "sound/sound.h"
 #include "support/deal.h"
 #include "support/run.h"
 #include "support/shot.h"
@@ -360,6 +361,27 @@ TEST(MatchingRun, TheSaverInTheMiddleOfATurnComesBackToTheSameTable) {
     EXPECT_EQ(sidecolour(b, 2), 14);
     EXPECT_GT(pointerat(b, 24), 10);
     EXPECT_TRUE(a.same(b, 0, 0, 639, 479));
+}
+
+TEST(MatchingRun, ItsPiecePlaysOnceAndTheCardClickOnlyAfterIt) {
+    // The title silent and piece 7 for the game: a card turned while the piece plays makes no
+    // click, one turned after its 74 notes (294 ticks and a tick more for each note) does.
+    ASSERT_GE(before(), 0);
+    inprocess();
+    player = 1;
+    matchbegin();
+    kwtest::GameDir dir;
+    dir.write("kwcards.ini", "2,5,3,1,1,1,0,2,7,4,5,6,7,8,");
+    auto r =
+        kwtest::run(dir, intro(1) + click(1) + "wait 400\n" + click(2) + "wait 2\n", {"--seed=1"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    std::vector<int> heard;
+    for (const std::string& l : kwtest::trace_lines(r.trace, "sound"))
+        if (l.find("nosound") == std::string::npos)
+            heard.push_back(std::stoi(l.substr(l.rfind(' ') + 1)));
+    std::vector<int> piece(notes7 + 1, notes7 + 1 + notes7[0]);
+    piece.push_back(523);
+    EXPECT_EQ(heard, piece);
 }
 
 } // namespace
