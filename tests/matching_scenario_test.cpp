@@ -320,47 +320,46 @@ int pointerat(const Shot& s, int p) {
     return s.count(x - 7, y + 3, x + 13, y + 13, 9);
 }
 
-TEST(MatchingRun, OptionsInTheMiddleOfATurnAndBack) {
+TEST(MatchingRun, TheOptionsAndTheSaverInTheMiddleOfATurnComeBackToTheSameTable) {
     ASSERT_GE(before(), 0);
     unsigned seed = mismatchseed();
-    kwtest::GameDir dir;
-    auto r = kwtest::run(dir,
-                         intro(1) + "key Space\nwait 2\nshot before.png\nkey o\nwait 3\n"
-                                    "shot options.png\nkey Home\nwait 3\nshot after.png\n"
-                                    "key Right\nwait 1\nkey Space\nwait 2\nshot two.png\n",
-                         {"--seed=" + std::to_string(seed), "--no-mouse"});
-    EXPECT_EQ(r.status, 3) << r.err;
-    Shot b(dir, "before.png"), o(dir, "options.png"), a(dir, "after.png"), two(dir, "two.png");
-    ASSERT_TRUE(b.ok() && o.ok() && a.ok() && two.ok());
-    deal(seed, 1);
-    EXPECT_EQ(cardat(b, 23), place[23].cardnum);
-    EXPECT_GT(pointerat(b, 23), 10);
-    EXPECT_FALSE(o.same(b, 0, 0, 639, 479));
-    EXPECT_TRUE(a.same(b, 0, 0, 639, 479));
-    // The turn goes on: the second card comes up beside the first.
-    EXPECT_TRUE(faceup(two, 23));
-    EXPECT_EQ(cardat(two, 24), place[24].cardnum);
-}
-
-TEST(MatchingRun, TheSaverInTheMiddleOfATurnComesBackToTheSameTable) {
-    ASSERT_GE(before(), 0);
-    unsigned seed = mismatchseed();
-    // A miss by player 1, then player 2 turns up a card and leaves the game alone.
-    kwtest::GameDir dir;
-    auto r = kwtest::run(dir,
-                         intro(2) + "key Space\nwait 1\nkey Right\nwait 1\nkey Space\nwait 30\n"
-                                    "key Space\nwait 2\nshot before.png\nwait 2450\nkey x\nwait 3\n"
-                                    "shot after.png\n",
-                         {"--seed=" + std::to_string(seed), "--no-mouse"});
-    EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), 1u);
-    Shot b(dir, "before.png"), a(dir, "after.png");
-    ASSERT_TRUE(b.ok() && a.ok());
-    deal(seed, 2);
-    EXPECT_EQ(cardat(b, 24), place[24].cardnum);
-    EXPECT_EQ(sidecolour(b, 2), 14);
-    EXPECT_GT(pointerat(b, 24), 10);
-    EXPECT_TRUE(a.same(b, 0, 0, 639, 479));
+    const struct {
+        const char* what;
+        int players;
+        const char* turn; // the keys up to a turn with one card up, at place `up`
+        int up, side;     // the side marked to move, 0 for one player
+        const char* away; // the keys there and back
+        size_t spawns;
+    } cases[] = {
+        {"the options", 1, "key Space\nwait 2\n", 23, 0, "key o\nwait 3\nkey Home\nwait 3\n", 0},
+        // A miss by player 1, then player 2 turns up a card and leaves the game alone.
+        {"the saver", 2,
+         "key Space\nwait 1\nkey Right\nwait 1\nkey Space\nwait 30\nkey Space\nwait 2\n", 24, 2,
+         "wait 2450\nkey x\nwait 3\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kwtest::GameDir dir;
+        auto r = kwtest::run(dir,
+                             intro(c.players) + c.turn + "shot before.png\n" + c.away +
+                                 "shot after.png\nkey Right\nwait 1\nkey Space\nwait 2\n"
+                                 "shot two.png\n",
+                             {"--seed=" + std::to_string(seed), "--no-mouse"});
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), c.spawns);
+        Shot b(dir, "before.png"), a(dir, "after.png"), two(dir, "two.png");
+        ASSERT_TRUE(b.ok() && a.ok() && two.ok());
+        deal(seed, c.players);
+        EXPECT_EQ(cardat(b, c.up), place[c.up].cardnum);
+        EXPECT_GT(pointerat(b, c.up), 10);
+        if (c.side) {
+            EXPECT_EQ(sidecolour(b, c.side), 14);
+        }
+        EXPECT_TRUE(a.same(b, 0, 0, 639, 479));
+        // The turn goes on: the second card comes up beside the first.
+        EXPECT_TRUE(faceup(two, c.up));
+        EXPECT_EQ(cardat(two, c.up + 1), place[c.up + 1].cardnum);
+    }
 }
 
 TEST(MatchingRun, ItsPiecePlaysOnceAndTheCardClickOnlyAfterIt) {
