@@ -9,6 +9,7 @@
 #include "crazy8s_player.h"
 #include "platform/pc.h"
 #include "sound/sound.h"
+#include "support/deal.h"
 #include "support/run.h"
 #include "support/shot.h"
 #include "table/table.h"
@@ -313,15 +314,7 @@ TEST(Crazy8sRun, WholeGamesToTheWinnerScreen) {
     Shot deal(dir, "deal.png");
     ASSERT_TRUE(deal.ok());
     std::vector<int> dealt = rowone(deal);
-    int before = -1;
-    for (int k = 0; k < 20000 && before < 0; k++) {
-        pc::seed_random(3);
-        for (int i = 0; i < k; i++) pc::next_random();
-        int order[52], spare[52];
-        count = 52;
-        shuffle(order, spare);
-        if (std::vector<int>(order, order + 8) == dealt) before = k;
-    }
+    int before = kwtest::draws_before(3, dealt);
     ASSERT_GE(before, 0);
 
     for (bool withmouse : {false, true}) {

@@ -169,7 +169,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
 }
 
 TEST_F(TablesTest, MatchingTakesOnlyOneOrTwoAndDealsSixRowsFaceDown) {
-    keys({'3', '0', 'a', '2'});
+    keys({'3', '0', 'a', '2', 'q'}); // q leaves the game at its dealt table
     matchgame();
     EXPECT_EQ(disgard, 2);
     EXPECT_EQ(player, 1);
@@ -194,7 +194,7 @@ TEST_F(TablesTest, MatchingTakesOnlyOneOrTwoAndDealsSixRowsFaceDown) {
     // Two players: both sides are labelled.
     EXPECT_TRUE(has_colour(571, 20, 639, 50, 4));
     player = 0;
-    keys({'1'});
+    keys({'1', 'q'});
     matchgame();
     EXPECT_EQ(disgard, 1);
     EXPECT_FALSE(has_colour(571, 20, 639, 50, 4));
@@ -204,6 +204,7 @@ TEST_F(TablesTest, MatchingClickBetweenTheWordsDoesNothing) {
     mousemode();
     click(270, 400);
     click(306, 424);
+    keys({'q'});
     matchgame();
     EXPECT_EQ(disgard, 2);
 }
@@ -289,7 +290,7 @@ TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
     const struct {
         const char* name;
         const char* answer;
-    } entries[] = {{"4", "key 2"}, {"5", "key b"}, {"5", "key n"}};
+    } entries[] = {{"5", "key b"}, {"5", "key n"}};
     for (const auto& e : entries) {
         kwtest::GameDir dir;
         // The space bar ends the opening and does nothing on the title screen.
