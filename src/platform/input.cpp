@@ -160,11 +160,14 @@ void serve_poll(Poll kind, bool key_empty) {
         m.asked_while_down = 0;
     }
     run_commands();
-    // A mouse poll straight after another one comes from a loop that looks at the mouse alone,
-    // such as the waits for the button to come up: it counts like an empty key poll, or a
-    // script that holds the button for a while would never get its time. (In-process tests
-    // without a script keep their clock of empty key polls.)
-    const bool mouse_only = kind == Poll::mouse && last_served == Poll::mouse && !test_mode;
+    // A mouse poll straight after another one while the script holds the button down comes
+    // from a loop that waits for the button to come up: it counts like an empty key poll, or
+    // a script that holds the button for a while (press, wait, release) would never get its
+    // time. Only then: the cursor's show and hide calls of the games are mouse polls too, and
+    // letting time pass at those would change when every scripted input arrives. (In-process
+    // tests without a script keep their clock of empty key polls.)
+    const bool mouse_only = kind == Poll::mouse && last_served == Poll::mouse &&
+                            (m.buttons & 1) && !m.click_held && !test_mode;
     last_served = kind;
     const bool idle = (mouse_only || (kind != Poll::mouse && key_empty)) && kb_empty();
     if (!m.headless || !idle) {
