@@ -2,19 +2,19 @@
 // end-of-game prompt and the exit screen.
 #include "shell/shell.h"
 
-#include "games/crazy8s/crazy8s.h"
-#include "games/pickup52/pickup52.h"
 #include "games/blackjack/blackjack.h"
+#include "games/crazy8s/crazy8s.h"
 #include "games/matching/matching.h"
+#include "games/pickup52/pickup52.h"
 #include "games/solitaire/solitaire.h"
 #include "games/thirtyone/thirtyone.h"
 #include "instructions/instructions.h"
 #include "opening/opening.h"
 #include "options/options.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
 #include "scores/scores.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/table.h"
 
@@ -185,10 +185,9 @@ static void runchoice(int where) {
         hidecursor();
         for (int i = 0; i < 4; i++) score[i] = 0;
         player = 0;
-        tunes(0);
-        solitare();
+        // Deal after deal in the mode first chosen; betting winnings carry from deal to deal.
+        replay(solitare);
         if (player == 2 || player == 3) score[1] = 0;
-        YorN(2);
         player = 0;
         mainintro();
         break;
