@@ -10,8 +10,8 @@
 #include "games/matching/matching.h"
 #include "games/solitaire/solitaire.h"
 #include "games/thirtyone/thirtyone.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/run.h"
 #include "table/table.h"
@@ -24,8 +24,8 @@ namespace {
 class TablesTest : public ::testing::Test {
   protected:
     struct Step {
-        int key = 0;             // pushed when not 0
-        int x = -1, y = -1;      // mouse position when x >= 0
+        int key = 0;        // pushed when not 0
+        int x = -1, y = -1; // mouse position when x >= 0
         bool down = false;
     };
     std::deque<Step> steps;
@@ -88,7 +88,7 @@ TEST_F(TablesTest, SolitaireQuestionTakesNSBInEitherCaseAndIgnoresOtherKeys) {
     } cases[] = {{'n', 3}, {'N', 3}, {'s', 2}, {'S', 2}, {'b', 1}, {'B', 1}};
     for (const auto& c : cases) {
         player = 0;
-        keys({'x', pc::key::enter, '1', pc::key::up, c.key});
+        keys({'x', pc::key::enter, '1', pc::key::up, c.key, 'q'}); // 'q' ends the deal
         solitare();
         EXPECT_EQ(player, c.mode) << char(c.key);
         EXPECT_FALSE(pc::key_waiting());
@@ -97,6 +97,7 @@ TEST_F(TablesTest, SolitaireQuestionTakesNSBInEitherCaseAndIgnoresOtherKeys) {
 
 TEST_F(TablesTest, SolitaireDealsSevenColumnsAndKeepsTheStockInPile) {
     player = 2;
+    keys({'q'});
     solitare();
     std::set<int> seen;
     for (int column = 1; column <= 7; column++) {
@@ -106,8 +107,10 @@ TEST_F(TablesTest, SolitaireDealsSevenColumnsAndKeepsTheStockInPile) {
             EXPECT_EQ(p.yposit, 5 + 15 * (row - 1));
             int want = row < column ? 2 : row == column ? 1 : 0;
             EXPECT_EQ(p.quality, want) << "column " << column << " row " << row;
-            if (want) seen.insert(p.cardnum);
-            else EXPECT_EQ(p.cardnum, 0);
+            if (want)
+                seen.insert(p.cardnum);
+            else
+                EXPECT_EQ(p.cardnum, 0);
         }
     }
     EXPECT_EQ(seen.size(), 28u);
@@ -135,24 +138,30 @@ TEST_F(TablesTest, SolitaireShowsScoreOrWinningsByMode) {
     for (int mode : {1, 2, 3}) {
         player = mode;
         score[1] = 0;
+        keys({'q'});
         solitare();
         EXPECT_EQ(has_colour(440, 365, 639, 440, 4), mode != 3) << "mode " << mode;
     }
-    player = 1;
-    score[1] = 100;
-    solitare();
-    EXPECT_EQ(score[1], 48); // a new betting deal costs 52 of the winnings
+    // Every betting deal costs 52 of the winnings, the first one too.
+    for (auto [before, after] : {std::pair{100, 48}, {0, -52}, {-52, -104}}) {
+        player = 1;
+        score[1] = before;
+        keys({'q'});
+        solitare();
+        EXPECT_EQ(score[1], after);
+    }
 }
 
 TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
     mousemode();
     const struct {
         int x, y, mode;
-    } hits[] = {{11, 381, 3}, {199, 424, 3}, {211, 400, 2}, {384, 400, 2}, {411, 381, 1},
-                {634, 424, 1}};
+    } hits[] = {{11, 381, 3},  {199, 424, 3}, {211, 400, 2},
+                {384, 400, 2}, {411, 381, 1}, {634, 424, 1}};
     for (const auto& h : hits) {
         player = 0;
         click(h.x, h.y);
+        keys({'q'});
         solitare();
         EXPECT_EQ(player, h.mode) << h.x << "," << h.y;
         letgo();
@@ -161,7 +170,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
     for (auto [x, y] : {std::pair{10, 400}, {200, 400}, {400, 400}, {300, 380}, {300, 425}}) {
         player = 0;
         click(x, y);
-        keys({'s'});
+        keys({'s', 'q'});
         solitare();
         EXPECT_EQ(player, 2) << x << "," << y;
         letgo();
@@ -185,8 +194,8 @@ TEST_F(TablesTest, MatchingTakesOnlyOneOrTwoAndDealsSixRowsFaceDown) {
     EXPECT_EQ(*seen.begin(), 1);
     const struct {
         int p, x, y;
-    } corners[] = {{1, 70, 4},    {8, 518, 4},    {9, 7, 84},     {18, 583, 84}, {19, 70, 164},
-                   {27, 7, 244},  {36, 583, 244}, {37, 70, 324}, {45, 70, 404}, {52, 518, 404}};
+    } corners[] = {{1, 70, 4},   {8, 518, 4},    {9, 7, 84},    {18, 583, 84}, {19, 70, 164},
+                   {27, 7, 244}, {36, 583, 244}, {37, 70, 324}, {45, 70, 404}, {52, 518, 404}};
     for (const auto& c : corners) {
         EXPECT_EQ(place[c.p].xposit, c.x) << c.p;
         EXPECT_EQ(place[c.p].yposit, c.y) << c.p;
@@ -284,12 +293,12 @@ TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
     const struct {
         const char* name;
         const char* answer;
-    } entries[] = {{"3", nullptr}, {"4", "key 2"}, {"5", "key b"}, {"5", "key n"},
-                   {"6", "key 1"}, {"6", "key 3"}};
+    } entries[] = {{"3", nullptr}, {"4", "key 2"}, {"6", "key 1"}, {"6", "key 3"}};
     for (const auto& e : entries) {
         kwtest::GameDir dir;
         // The space bar ends the opening and does nothing on the title screen.
-        std::string script = "key Space\nwait 2\nshot before.png\nkey " + std::string(e.name) + "\n";
+        std::string script =
+            "key Space\nwait 2\nshot before.png\nkey " + std::string(e.name) + "\n";
         if (e.answer) script += std::string(e.answer) + "\n";
         // Keys other than the space bar leave the table waiting.
         script += "wait 2\nshot table.png\nkey Enter\nkey x\nwait 2\nshot still.png\nkey Space\n"
@@ -305,9 +314,10 @@ TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
 TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
     kwtest::GameDir dir;
     // Blackjack for two by a click on "TWO", then a click for "(Click)".
-    auto r = kwtest::run(dir, "key Space\nwait 2\nshot before.png\nkey 6\nwait 2\nclick 250 400\nwait 2\n"
-                              "shot table.png\nclick 300 300\nwait 2\nshot after.png\nkey q\n"
-                              "key Space\n");
+    auto r = kwtest::run(
+        dir, "key Space\nwait 2\nshot before.png\nkey 6\nwait 2\nclick 250 400\nwait 2\n"
+             "shot table.png\nclick 300 300\nwait 2\nshot after.png\nkey q\n"
+             "key Space\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(dir.read("before.png"), dir.read("table.png"));
     EXPECT_EQ(dir.read("before.png"), dir.read("after.png"));
@@ -316,9 +326,7 @@ TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
 // The whole menu in process: Solitaire's winnings outlive the game only in the betting mode,
 // and the mode is forgotten when the title comes back.
 TEST(TablesMain, SolitaireWinningsStayOnlyAfterBetting) {
-    const struct {
-        int key, winnings;
-    } modes[] = {{'b', 48}, {'s', 0}, {'n', 0}};
+    const struct { int key, winnings; } modes[] = {{'b', 48}, {'s', 0}, {'n', 0}};
     for (const auto& m : modes) {
         kwtest::GameDir dir;
         const fs::path old = fs::current_path();
@@ -333,7 +341,8 @@ TEST(TablesMain, SolitaireWinningsStayOnlyAfterBetting) {
             // takes its 52 from them.
             if (n == 150) score[1] = 100;
             if (n == 160) pc::push_key(m.key);
-            if (n == 300) pc::push_key(pc::key::space); // (Click)
+            if (n == 300) pc::push_key('q'); // the deal ends
+            if (n == 350) pc::push_key('n'); // and no other follows
             if (n == 450) {
                 seen_winnings = score[1];
                 seen_player = player;
