@@ -194,22 +194,21 @@ int answerat(int x, int y) {
     return 0;
 }
 
-// The table place under a click, 0 for none: the topmost card drawn there.
+// The table place under a click, 0 for none: the topmost card drawn there. The foundations,
+// the stock and the waste first: the waste lies below the columns' x range.
 int placeat(int x, int y) {
-    if (x >= 135 && (x - 135) % 72 <= 65 && (x - 135) / 72 < 7) {
-        int column = (x - 135) / 72 + 1;
-        for (int row = sollast(column); row >= 1; row--) {
-            const placerec& p = place[solplace(column, row)];
-            if (y >= p.yposit && y <= p.yposit + 90) return solplace(column, row);
-        }
-        if (sollast(column) == 0 && y >= place[column].yposit && y <= place[column].yposit + 90)
-            return column;
-        return 0;
-    }
     for (int p = solfirstfoundation; p <= solwaste; p++)
         if (x >= place[p].xposit && x <= place[p].xposit + 65 && y >= place[p].yposit &&
             y <= place[p].yposit + 90)
             return p;
+    if (x < 135 || (x - 135) % 72 > 65 || (x - 135) / 72 >= 7) return 0;
+    int column = (x - 135) / 72 + 1;
+    for (int row = sollast(column); row >= 1; row--) {
+        const placerec& p = place[solplace(column, row)];
+        if (y >= p.yposit && y <= p.yposit + 90) return solplace(column, row);
+    }
+    if (sollast(column) == 0 && y >= place[column].yposit && y <= place[column].yposit + 90)
+        return column;
     return 0;
 }
 
