@@ -15,6 +15,7 @@
 #include "platform/pc.h"
 #include "scores/scores.h"
 #include "settings/settings.h"
+#include "solitaire_table.h"
 #include "support/run.h"
 #include "support/shot.h"
 #include "table/table.h"
@@ -302,6 +303,47 @@ TEST(SolitaireRun, TheSaverDuringPlayAndTheSameTableAfter) {
     ASSERT_TRUE(chosen.ok());
     EXPECT_GT(chosen.count(130, 0, 210, 100, 14), 100) << "no mark on the chosen card";
     EXPECT_TRUE(dir.read("chosen.png") == dir.read("after.png"));
+}
+
+// A table where nothing can move: the hint says so over the table and offers the end of the
+// deal; "N" goes on with the deal as it was, "Y" ends it.
+TEST(SolitaireRun, NoMovesLeftOffersTheEndOfTheDeal) {
+    kwtest::GameDir work;
+    fs::current_path(work.path());
+    for (int answer : {'n', 'y'}) {
+        pc::start_for_test();
+        pc::open_graphics();
+        loadicons(0);
+        loadicons(1);
+        loadcrds();
+        screencolor = 2;
+        mouseon = 0;
+        highscores[0] = -1;
+        soltest::cleartable(3, 1);
+        for (int c = 1; c <= 7; c++) place[c] = {135 + 72 * (c - 1), 5, soltest::cd(c + 1, 1), 1};
+        int polls = 0, asked = 0, after = -1;
+        const int keys[] = {'h', answer, 'q'};
+        std::vector<int> asking;
+        pc::set_poll_hook([&] {
+            if (++polls > 5000) throw std::runtime_error("the deal went on waiting");
+            if (!keys_empty() || polls % 20 != 0) return;
+            if (asked < 3) {
+                if (asked == 1) asking.push_back(pc::get_pixel(320, 230));
+                if (asked == 2) after = pc::get_pixel(320, 230);
+                pc::push_key(keys[asked++]);
+            }
+        });
+        solplay();
+        pc::set_poll_hook(nullptr);
+        EXPECT_EQ(asking, std::vector<int>{1}) << "no question over the table";
+        if (answer == 'n') {
+            EXPECT_EQ(asked, 3); // the deal went on until "q"
+            EXPECT_EQ(after, 2); // and the question left the table
+        } else {
+            EXPECT_EQ(asked, 2); // the deal ended at "Y"
+        }
+    }
+    fs::current_path(KW_SOURCE_DIR);
 }
 
 } // namespace

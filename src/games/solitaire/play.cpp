@@ -34,8 +34,8 @@ const label drawlabel = {525, 445, "(D)raw 1", 0x2064};
 const label finishlabel = {525, 445, "(F)inish", 0x2166};
 const label quitlabel = {90, 385, "(Q)uit", 0x1071};
 const label optionslabel = {90, 415, "(O)ptions", 0x186F};
-const label yeslabel = {200, 222, "(Y)es", 0x1579};
-const label nolabel = {350, 222, "(N)o", 0x316E};
+const label yeslabel = {200, 238, "(Y)es", 0x1579};
+const label nolabel = {350, 238, "(N)o", 0x316E};
 
 const char* const drawfile = "solitaire.conf";
 
@@ -381,12 +381,12 @@ void drawsolitaire() {
     }
     if (asking[0]) {
         pc::set_fill_color(1);
-        pc::bar(180, 180, 460, 256);
+        pc::bar(180, 180, 460, 272);
         pc::set_color(14);
-        pc::rectangle(180, 180, 460, 256);
+        pc::rectangle(180, 180, 460, 272);
         pc::set_text_style(pc::triplex_font, 3);
-        pc::out_text_xy(190, 184, asking[0]);
-        pc::out_text_xy(190, 203, asking[1]);
+        pc::out_text_xy(190, 182, asking[0]);
+        pc::out_text_xy(190, 208, asking[1]);
         writelabel(yeslabel, 14);
         writelabel(nolabel, 14);
     }
