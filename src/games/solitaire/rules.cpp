@@ -228,16 +228,18 @@ int solmoves(solmove out[], int max) {
     auto offer = [&](solmove m) {
         if (n < max && sollegal(m)) out[n++] = m;
     };
-    std::vector<int> sources;
+    int sources[140], n_sources = 0, landing[8];
     for (int p = 1; p <= 133; p++)
-        if (place[p].quality == 1) sources.push_back(p);
-    sources.push_back(solwaste);
-    for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++) sources.push_back(f);
-    for (int from : sources) {
+        if (place[p].quality == 1) sources[n_sources++] = p;
+    sources[n_sources++] = solwaste;
+    for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++) sources[n_sources++] = f;
+    for (int column = 1; column <= 7; column++) landing[column] = sollanding(column);
+    for (int i = 0; i < n_sources; i++) {
+        int from = sources[i];
         if (cardat(from) == 0) continue;
         for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++) offer({from, f});
         for (int column = 1; column <= 7; column++)
-            if (sollanding(column) != 0) offer({from, sollanding(column)});
+            if (landing[column] != 0) offer({from, landing[column]});
     }
     offer({solstock, solwaste});
     return n;
