@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "instructions/instructions.h"
 #include "settings/settings.h"
 #include "platform/pc.h"
 #include "table/table.h"
@@ -319,15 +320,15 @@ std::vector<std::string> lines_of(const std::string& name, bool* ends_with_newli
     return lines;
 }
 
-// The pager shows seven pages of 19 lines of up to 53 characters; a longer line would spill
-// into the next page line, and a line past 133 is never shown.
+// The pager shows up to twenty pages of 19 lines of up to 53 characters; a longer line would
+// spill into the next page line, and a line past 380 is never shown.
 TEST_F(Assets, TextsKeepToThePagerAndDescriptionLimits) {
     struct TextLimit {
         const char* name;
         size_t lines, width, min_lines;
     };
     for (const TextLimit t :
-         {TextLimit{"instruct.tex", 133, 53, 100}, TextLimit{"file_id.diz", 10, 45, 3},
+         {TextLimit{"instruct.tex", maxinstructs, 53, 100}, TextLimit{"file_id.diz", 10, 45, 3},
           TextLimit{"readme.doc", 10000, 79, 40}, TextLimit{"vendor.doc", 10000, 79, 5}}) {
         SCOPED_TRACE(t.name);
         bool newline = false;

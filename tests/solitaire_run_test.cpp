@@ -26,9 +26,12 @@ namespace fs = std::filesystem;
 using crazy8test::keys_empty;
 using kwtest::Shot;
 
-// From the opening and the title into a deal in the mode `mode` (n, s or b).
+// From the title into a deal in the mode `mode` (n, s or b); the same from the opening.
+std::string deal(char mode) {
+    return std::string("key 5\nwait 2\nkey ") + mode + "\nwait 2\n";
+}
 std::string intro(char mode) {
-    return std::string("key Space\nwait 3\nkey 5\nwait 2\nkey ") + mode + "\nwait 2\n";
+    return "key Space\nwait 3\n" + deal(mode);
 }
 // The opening draws this many random numbers before the deal; the shuffle follows them.
 const int opening_randoms = 110;
@@ -272,12 +275,15 @@ TEST(SolitaireRun, ACardUpAndTakenBack) {
 }
 
 // The hint marks a card in light magenta and where it goes in light cyan; the next key clears
-// the marks. The options pages open over the deal and give it back as it was.
+// the marks. The options pages open over the deal and give it back as it was. Q ends the deal,
+// and "N" to another brings the title screen back as it was.
 TEST(SolitaireRun, HintAndOptionsAndBack) {
     kwtest::GameDir dir;
-    std::string script = intro('n') + "shot dealt.png\nkey h\nwait 1\nshot hint.png\nkey x\n"
-                                      "wait 1\nshot cleared.png\nkey o\nwait 3\nshot options.png\n"
-                                      "key Esc\nwait 3\nshot back.png\n";
+    std::string script = "key Space\nwait 3\nshot title.png\n" + deal('n') +
+                         "shot dealt.png\nkey h\nwait 1\nshot hint.png\nkey x\n"
+                         "wait 1\nshot cleared.png\nkey o\nwait 3\nshot options.png\n"
+                         "key Esc\nwait 3\nshot back.png\nkey q\nwait 2\nkey n\nwait 3\n"
+                         "shot title2.png\n";
     auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
     EXPECT_EQ(r.status, 3) << r.err;
     Shot dealt(dir, "dealt.png"), hint(dir, "hint.png");
@@ -288,6 +294,7 @@ TEST(SolitaireRun, HintAndOptionsAndBack) {
     EXPECT_TRUE(dir.read("dealt.png") == dir.read("cleared.png"));
     EXPECT_FALSE(dir.read("dealt.png") == dir.read("options.png"));
     EXPECT_TRUE(dir.read("dealt.png") == dir.read("back.png"));
+    EXPECT_TRUE(dir.read("title.png") == dir.read("title2.png"));
 }
 
 // The saver starts during play; the key that ends it finds the table drawn again exactly as
