@@ -223,10 +223,10 @@ int sollegal(solmove m) {
     return fitstableau(c, column) ? 1 : 0;
 }
 
-int solmoves(solmove out[], int max) {
+int solmoves(solmove moves[], int max) {
     int n = 0;
     auto offer = [&](solmove m) {
-        if (n < max && sollegal(m)) out[n++] = m;
+        if (n < max && sollegal(m)) moves[n++] = m;
     };
     int sources[140], n_sources = 0, landing[8];
     for (int p = 1; p <= 133; p++)

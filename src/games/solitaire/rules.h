@@ -35,8 +35,10 @@ int solplace(int column, int row);
 int sollast(int column);    // the row of the column's last card, 0 when the column is empty
 int sollanding(int column); // the place below the column's last card (row 1 when empty)
 
-// Every legal move now (at most 100 are ever possible); returns how many were written.
-int solmoves(solmove out[], int max);
+// The legal moves now, up to `max` of them (120 hold every move of any table); returns how many
+// were written. With solapply and solundo this is all a search over the moves needs; a search
+// plays in no-scoring mode (player 3), where every move can be taken back.
+int solmoves(solmove moves[], int max);
 int sollegal(solmove m);
 // Makes a legal move and remembers it for solundo. Illegal moves are refused (result 0).
 int solapply(solmove m);
