@@ -365,6 +365,9 @@ void endsol(int won) {
 
 void drawsolitaire() {
     drawsol();
+    // An empty column shows its slot, where a King may go.
+    for (int column = 1; column <= 7; column++)
+        if (sollast(column) == 0) drawempty2(place[column].xposit, place[column].yposit);
     writelabel(undolabel, solcanundo() ? 1 : 8);
     writelabel(hintlabel, 1);
     if (solfinishable()) {
