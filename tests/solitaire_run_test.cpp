@@ -256,12 +256,14 @@ TEST(SolitaireRun, WonDealsToTheWinnerScreenAndTheBoard) {
     fs::current_path(KW_SOURCE_DIR);
 }
 
-// The table shown, a card sent up with Enter for its 10 points, and taken back with U: the
-// table is again the one dealt, points and labels as they were. Seed 3 deals the Ace of
+// The table shown, a card sent up with Enter for its 10 points, 2 of them taken by the clock,
+// and the card taken back with U: the table is again the one dealt, points (never below 0) and
+// labels as they were. Seed 3 deals the Ace of
 // diamonds face up in column 1.
 TEST(SolitaireRun, ACardUpAndTakenBack) {
     kwtest::GameDir dir;
-    std::string script = intro('s') + "shot dealt.png\nkey Enter\nwait 1\nshot up.png\nkey u\n"
+    std::string script = intro('s') + "shot dealt.png\nkey Enter\nwait 1\nshot up.png\nwait 190\n"
+                                      "shot later.png\nkey u\n"
                                       "wait 1\nshot undone.png\n";
     auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
     EXPECT_EQ(r.status, 3) << r.err;
@@ -271,6 +273,11 @@ TEST(SolitaireRun, ACardUpAndTakenBack) {
     EXPECT_EQ(up.at(140, 85), 2) << "the Ace did not go up";
     EXPECT_EQ(up.at(12, 108), 15) << "no card on the first foundation";
     EXPECT_FALSE(dealt.same(up, 440, 395, 520, 425)) << "the score did not change";
+    // Ten seconds later the clock has taken 2 points (the score shows 8), drawn at once.
+    Shot later(dir, "later.png");
+    ASSERT_TRUE(later.ok());
+    EXPECT_FALSE(later.same(up, 440, 395, 520, 425)) << "the clock's points are not shown";
+    EXPECT_TRUE(later.same(up, 0, 0, 639, 390));
     EXPECT_TRUE(dir.read("dealt.png") == dir.read("undone.png"));
 }
 

@@ -300,10 +300,10 @@ void togglesol() {
 // The player's loop. Returns 1 when the deal is won, 0 when the player ends it.
 int playsol() {
     for (;;) {
+        int shown = score[0];
         solclock(playseconds());
-        int shown = player == 2 ? score[0] : 0;
+        if (score[0] != shown) redraw(); // the clock took its points
         int k = pollsol();
-        if (player == 2 && score[0] != shown) redraw();
         if (k == 0) continue;
         int c = keychar(k);
         hint.from = 0;
