@@ -4,12 +4,20 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
+case "$mode" in
+  play|test) ;;
+  *)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev hershey-fonts-data
           console-setup-linux)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
-             x11-apps imagemagick desktop-file-utils appstream dpkg-dev file valgrind bc)
+             x11-apps imagemagick desktop-file-utils appstream dpkg-dev file valgrind bc
+             lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -18,8 +26,13 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  # Another apt or an unattended upgrade may hold the package lock: wait for it (up to ten
+  # minutes) instead of failing at once; the install shows its progress so that a fresh
+  # machine does not look stuck.
+  lock=(-o DPkg::Lock::Timeout=600)
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get "${lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y "${missing[@]}"
 fi
 
 jobs=$(nproc)
@@ -33,9 +46,5 @@ case "$mode" in
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_SANITIZE=ON
     cmake --build build-test -j "$jobs"
     ctest --test-dir build-test -j "$jobs" --output-on-failure
-    ;;
-  *)
-    echo "usage: $0 play|test" >&2
-    exit 2
     ;;
 esac

@@ -101,7 +101,7 @@ declare -A tours=(
   [4-instructions]="${title}key i\nwait 5\nkey v\nwait 10\nkey Right\nwait 10\nkey Right\nwait 10\nkey Esc\nwait 10\n"
   [5-options]="${title}key o\nwait 10\nkey 3\nwait 5\nkey PgUp\nwait 10\nkey Down\nkey Right\nwait 5\nkey Esc\nwait 10\n"
   [6-scoreboard]="${title}key s\nwait 5\nkey 1\nwait 20\nkey Space\nwait 10\n"
-  [7-tables]="${title}key 3\nwait 20\nkey 2\nwait 40\nkey Space\nwait 10\nkey 5\nwait 10\nkey n\nwait 40\nkey Space\nwait 10\nkey 4\nwait 20\nkey 1\nwait 40\nkey Space\nwait 10\nkey 6\nwait 20\nkey 1\nwait 40\nkey Space\nwait 10\n"
+  [7-tables]="${title}key 3\nwait 20\nkey 2\nwait 40\nkey Space\nwait 10\nkey 5\nwait 10\nkey n\nwait 40\nkey Space\nwait 10\nkey 4\nwait 20\nkey 1\nwait 40\nkey Space\nwait 10\nkey 6\nwait 20\nkey 1\nwait 40\nkey q\nwait 10\nkey Space\nwait 10\n"
 )
 
 echo

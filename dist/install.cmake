@@ -1,10 +1,11 @@
-# How kwplay installs on a Linux desktop (Debian's layout): the program in games/, the saver and
-# the game's data in share/kwcards/, a menu entry, icons, AppStream data and a manual page; and
-# a Debian package of all of it.
+# How kwplay installs on a Linux desktop (Debian's layout): the program in games/, the saver in
+# lib/games/kwcards/, the game's data in share/kwcards/, a menu entry, icons, AppStream data, a
+# manual page, the copyright and changelog; and a Debian package of all of it.
 include(GNUInstallDirs)
 
 install(TARGETS kwplay RUNTIME DESTINATION games)
-install(PROGRAMS ${KW_GAME_DIR}/source4.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/kwcards)
+# The saver is a program, so it goes with the programs, where kwplay looks for it.
+install(TARGETS source4 RUNTIME DESTINATION lib/games/kwcards)
 install(DIRECTORY ${KW_GAME_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kwcards
         FILES_MATCHING PATTERN "source[0-35-6].dat" PATTERN "*.cgs" PATTERN "*.tex"
                        PATTERN "*.doc" PATTERN "*.diz")
@@ -19,6 +20,14 @@ add_custom_command(OUTPUT ${KW_MAN}
   DEPENDS ${CMAKE_SOURCE_DIR}/dist/kwplay.6 VERBATIM)
 add_custom_target(manpage ALL DEPENDS ${KW_MAN})
 install(FILES ${KW_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+set(KW_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${KW_CHANGELOG}
+  COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/dist/debian/changelog > ${KW_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/dist/debian/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${KW_CHANGELOG})
+install(FILES ${KW_CHANGELOG} ${CMAKE_SOURCE_DIR}/dist/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The icons are drawn from the game's own art by a small program of ours.
 add_executable(mkicons ${CMAKE_SOURCE_DIR}/dist/mkicons.cpp)
@@ -41,8 +50,11 @@ set(CPACK_PACKAGE_NAME kwcards)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kettlewick Card Games team <cards@kettlewick.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "six card games on a classic 16-colour screen")
+# Debian's control file wants the long description in lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Crazy Eights, 52 Pickup, Solitaire, a Matching Game, Thirty-one and Blackjack, with\nPC-speaker music, scoreboards, options and a screen saver.")
+    "Crazy Eights, 52 Pickup, Solitaire, a Matching Game, Thirty-one and\nBlackjack, with PC-speaker music, scoreboards, options and a screen saver.")
+# The programs go stripped; their debugging information stays in the build.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

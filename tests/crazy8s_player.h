@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "games/crazy8s/crazy8s.h"
-#include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/hand.h"
 #include "table/table.h"
 
 namespace crazy8test {
@@ -16,10 +16,7 @@ struct Stuck : std::runtime_error {
     Stuck() : std::runtime_error("the game waits for input the test did not give") {}
 };
 
-inline bool keys_empty() {
-    const pc::Machine& m = pc::machine();
-    return m.key_head % 16 == m.key_tail % 16;
-}
+using kwtest::keys_empty;
 
 // A test player that looks at the table at every input poll. It heads for the first playable
 // card, or the stock when nothing fits or a demand is open, and presses space or clicks there.
@@ -33,13 +30,7 @@ class TestPlayer {
     void poll() {
         if (++polls_ > 100000) throw Stuck();
         checkcards();
-        if (held_ > 0) {
-            if (++held_ > 2) { // the game has asked the driver while it was down
-                pc::set_mouse(hx_, hy_, false);
-                held_ = 0;
-            }
-            return;
-        }
+        if (hand_.holding()) return;
         if (!keys_empty()) return;
         std::vector<int> now = snapshot();
         level_ = now == last_ ? level_ + 1 : 0;
@@ -69,10 +60,7 @@ class TestPlayer {
         if (log_) log_->push_back(key);
     }
     void press(int x, int y) {
-        hx_ = x;
-        hy_ = y;
-        held_ = 1;
-        pc::set_mouse(x, y, true);
+        hand_.click(x, y);
         if (log_) log_->push_back(click(x, y));
     }
     static int fits(int c) {
@@ -123,7 +111,8 @@ class TestPlayer {
 
     bool mouse_;
     std::vector<int>* log_;
-    int polls_ = 0, level_ = 0, held_ = 0, hx_ = 0, hy_ = 0;
+    kwtest::Hand hand_;
+    int polls_ = 0, level_ = 0;
     std::vector<int> last_;
 };
 

@@ -9,15 +9,15 @@
 #include "crazy8s_player.h"
 #include "platform/pc.h"
 #include "sound/sound.h"
+#include "support/deal.h"
 #include "support/run.h"
 #include "support/shot.h"
 #include "table/table.h"
 
 namespace {
 
-const int table = 2; // the default table colour, green
-
 using kwtest::Shot;
+const int table = Shot::table;
 
 // From the opening and the title into the game. The seeds below were chosen for the deals they
 // give after the opening has drawn its 110 random numbers; each test says what its seed deals.
@@ -38,33 +38,8 @@ int cd(int s, int n) { return (s - 1) * 13 + n; }
 // The cards a screenshot shows in row 1 of the player's hand, each found by drawing every card
 // where it lies and comparing (right of where the keyboard pointer may stand).
 std::vector<int> rowone(const Shot& shot) {
-    static kwtest::GameDir images;
-    static bool loaded = false;
-    if (!loaded) {
-        pc::start_for_test();
-        pc::open_graphics();
-        std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(images.path());
-        loadicons(0);
-        loadicons(1);
-        loadcrds();
-        std::filesystem::current_path(here);
-        initcards();
-        loaded = true;
-    }
     std::vector<int> found;
-    for (int p = 1; p <= 8; p++) {
-        int x = column(p), y = 230, which = 0;
-        for (int k = 1; k <= 52 && which == 0; k++) {
-            cardup2(x, y, k);
-            bool same = true;
-            for (int j = y; j <= y + 90 && same; j++)
-                for (int i = x + 14; i <= x + 65 && same; i++)
-                    same = pc::get_pixel(i, j) == shot.at(i, j);
-            if (same) which = k;
-        }
-        found.push_back(which);
-    }
+    for (int p = 1; p <= 8; p++) found.push_back(kwtest::cardat(shot, column(p), 230));
     return found;
 }
 const char* newdeal = "the seed deals other cards now (does the opening draw a different number of random "
@@ -339,15 +314,7 @@ TEST(Crazy8sRun, WholeGamesToTheWinnerScreen) {
     Shot deal(dir, "deal.png");
     ASSERT_TRUE(deal.ok());
     std::vector<int> dealt = rowone(deal);
-    int before = -1;
-    for (int k = 0; k < 20000 && before < 0; k++) {
-        pc::seed_random(3);
-        for (int i = 0; i < k; i++) pc::next_random();
-        int order[52], spare[52];
-        count = 52;
-        shuffle(order, spare);
-        if (std::vector<int>(order, order + 8) == dealt) before = k;
-    }
+    int before = kwtest::draws_before(3, dealt);
     ASSERT_GE(before, 0);
 
     for (bool withmouse : {false, true}) {

@@ -34,12 +34,16 @@ TEST(Desktop, InstallLaysOutProgramDataMenuEntryIconsAndManual) {
     ASSERT_EQ(sh("cmake --install '" + build.string() + "' --prefix '" + prefix.string() + "'"), 0);
     EXPECT_TRUE(fs::is_regular_file(prefix / "games/kwplay"));
     for (const char* f : {"source0.dat", "source1.dat", "source2.dat", "source3.dat",
-                          "source4.dat", "source5.dat", "source6.dat", "data1.cgs", "data2.cgs",
-                          "data4.cgs", "data5.cgs", "instruct.tex", "readme.doc", "vendor.doc",
-                          "file_id.diz"})
+                          "source5.dat", "source6.dat", "data1.cgs", "data2.cgs", "data4.cgs",
+                          "data5.cgs", "instruct.tex", "readme.doc", "vendor.doc", "file_id.diz"})
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/kwcards" / f)) << f;
-    EXPECT_NE(fs::status(prefix / "share/kwcards/source4.dat").permissions() & fs::perms::owner_exec,
-              fs::perms::none);
+    // The saver is a program: it lives with the programs, not with the data.
+    EXPECT_FALSE(fs::exists(prefix / "share/kwcards/source4.dat"));
+    const fs::path saver = prefix / "lib/games/kwcards/source4.dat";
+    ASSERT_TRUE(fs::is_regular_file(saver));
+    EXPECT_NE(fs::status(saver).permissions() & fs::perms::owner_exec, fs::perms::none);
+    for (const char* doc : {"copyright", "changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/kwcards" / doc)) << doc;
     EXPECT_FALSE(fs::exists(prefix / "share/kwcards/kwcards.ini"));
     for (const char* size : {"48x48", "128x128", "256x256"})
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor" / size / "apps/kwplay.png"))
@@ -73,6 +77,13 @@ TEST(Desktop, DebianPackageInstallsAndRuns) {
     EXPECT_NE(control.find("Maintainer: "), std::string::npos);
     EXPECT_NE(control.find("libsdl2"), std::string::npos) << control; // worked out from the program
     EXPECT_NE(control.find("libpng"), std::string::npos) << control;
+    // Debian's package checker finds no error and no warning.
+    std::string lint = work.string() + "/lintian.txt";
+    EXPECT_EQ(std::system(("lintian --fail-on error,warning '" + deb.string() + "' > '" + lint +
+                           "' 2>&1")
+                              .c_str()),
+              0)
+        << read(lint);
 
     // Unpacked, the program finds its data beside it and offers to install into the player's
     // directory; the files it would install are all there.
@@ -83,8 +94,14 @@ TEST(Desktop, DebianPackageInstallsAndRuns) {
     fs::create_directories(empty);
     setenv("KWCARDS_INSTALL_DIR", (work / "home").c_str(), 1);
     setenv("KWCARDS_FREE_BYTES", "100000000", 1);
-    auto r = kwtest::run_at(empty, (root / "usr/games/kwplay").string(), "key n\nkey q\nkey Space\n");
+    // It runs from the data directory, and the saver, idle time later, starts from the programs'
+    // directory and ends on a key.
+    auto r = kwtest::run_at(empty, (root / "usr/games/kwplay").string(),
+                            "key n\nkey Space\nwait 3\nwait 2600\nkey Space\nwait 20\nkey q\nkey Space\n");
     EXPECT_EQ(r.status, 0) << r.err;
+    auto child = kwtest::trace_lines(r.trace, "child");
+    ASSERT_EQ(child.size(), 1u) << r.trace;
+    EXPECT_NE(child[0].find("child 0"), std::string::npos) << child[0];
     EXPECT_NE(r.out.find("You are currently running this program from " +
                          (root / "usr/share/kwcards").string()),
               std::string::npos)

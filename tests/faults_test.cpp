@@ -1,8 +1,10 @@
 // Faults from outside, on the built programs run headless: a read-only game directory, a full
 // disk while a file is saved, missing and damaged data files, a saver that hangs, and the window
 // closed or SIGTERM at every screen of a tour. No crash, no file lost, both programs end.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/pc.h"
+#include "scores/scores.h"
+#include "settings/settings.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +63,8 @@ std::string changes(const std::map<std::string, std::string>& before,
 
 struct Limits {
     bool unprivileged = false; // as a user who may not write the game directory
-    long file_size = -1;       // RLIMIT_FSIZE in bytes, SIGXFSZ ignored: a disk that is full
+    long file_size = -1;       // RLIMIT_FSIZE in bytes: a disk that is full
+    bool ignore_xfsz = true;   // with SIGXFSZ ignored from the start (else kwplay must do it)
     bool trace = true;
     int timeout_s = 90;
     // Runs in the test while the program runs (given its process id and the side directory).
@@ -135,7 +141,7 @@ Outcome launch(const fs::path& dir, const std::string& script, const Limits& lim
             prctl(PR_SET_DUMPABLE, 1); // the leak checker at exit needs it after setuid
         }
         if (lim.file_size >= 0) {
-            signal(SIGXFSZ, SIG_IGN);
+            signal(SIGXFSZ, lim.ignore_xfsz ? SIG_IGN : SIG_DFL);
             rlimit r{rlim_t(lim.file_size), rlim_t(lim.file_size)};
             setrlimit(RLIMIT_FSIZE, &r);
         }
@@ -263,7 +269,8 @@ TEST(Faults, EachDataFileMissing) {
         {"data1.cgs", "", ""},
         {"data5.cgs", "key s\nkey 1\nwait 10\n", ""},
         {"kwcards.ini", "key o\nwait 5\nkey Esc\nwait 5\n", ""},
-        {"readme.doc", "key i\nkey p\nwait 5\nkey p\nwait 5\n", ""},
+        // The failed print is said on the screen, which waits for a key.
+        {"readme.doc", "key i\nkey p\nwait 5\nkey p\nwait 5\nkey Space\nwait 5\n", ""},
     };
     // Printing runs `cat` in place of the print command: its own complaint about the missing
     // file is the only message.
@@ -448,4 +455,410 @@ TEST(Faults, TerminatedAtEveryScreen) {
         EXPECT_EQ(changes(before, snapshot(dir.path())), "");
         EXPECT_FALSE(r.left_running);
     }
+}
+
+// --- Hostile files and processes: links planted at the temporary names, racing copies of the
+// game, a file size limit, kill -9 while saving, buttons held in a script, print commands and
+// savers that hang or leave children behind, and re-installations. ---
+
+namespace {
+
+// A process is gone once it has ended (a zombie that nobody reaps counts as gone), waiting up
+// to 5 s for it.
+bool process_gone(pid_t pid) {
+    for (int i = 0; i < 250; i++) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        if (!std::getline(stat, text)) return true;
+        size_t close = text.rfind(')');
+        if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z')
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The process whose id a program of the run wrote into `file`; 0 when it wrote none.
+pid_t written_pid(const fs::path& file) {
+    std::ifstream in(file);
+    long pid = 0;
+    return in >> pid && pid > 1 ? pid_t(pid) : 0;
+}
+
+void make_program(const kwtest::GameDir& dir, const std::string& name, const std::string& text) {
+    dir.write(name, text);
+    fs::permissions(dir.file(name), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+}
+
+// The files of the game directory that the program made and left: temporary and lock files.
+std::string leftovers(const fs::path& dir) {
+    std::string found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.ends_with(".tmp") || name.ends_with(".lock") || name.ends_with(".kwtmp"))
+            if (!fs::is_symlink(e.symlink_status())) found += name + " ";
+    }
+    return found;
+}
+
+std::string fresh_board() {
+    std::string b;
+    for (int k = 0; k < 20; k++) b += "X\n100\n";
+    return b;
+}
+
+// Runs `body` in a child process of the test (a second copy of the game in process), in `dir`.
+pid_t fork_game(const fs::path& dir, const std::function<void()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        pc::start_for_test();
+        body();
+        _exit(0);
+    }
+    return pid;
+}
+
+int wait_status(pid_t pid) {
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+}
+
+// One new score shown and saved by the scoreboard, its name typed, the board left with Space.
+void enter_score(const std::string& name, int score) {
+    for (char c : name) pc::push_key(c);
+    pc::push_key(pc::key::enter);
+    pc::push_key(pc::key::space);
+    scoreboards('5', score);
+}
+
+} // namespace
+
+// A link planted at a temporary name of the settings, the board or a screenshot, or in place of
+// the board itself, is never written through: its target outside the game stays as it was and
+// the saved file is a file of its own. A link in place of the board's lock stops the save.
+TEST(FaultsWriting, PlantedLinksAreNeverWrittenThrough) {
+    struct Case {
+        const char* link; // planted in the game directory, pointing outside it
+        bool board_saved; // the reset of the board takes effect
+    } cases[] = {
+        {"data5.cgs.tmp", true}, {"kwcards.ini.tmp", true}, {"shot.png.tmp", true},
+        {"data5.cgs", true},     {"kwcards.ini", true},     {"data5.cgs.lock", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        kwtest::GameDir dir;
+        Side outside;
+        const fs::path target = outside.dir / "precious";
+        std::ofstream(target) << old_settings;
+        dir.write("kwcards.ini", old_settings);
+        dir.write("data5.cgs", old_board());
+        if (std::string(c.link) == "data5.cgs" || std::string(c.link) == "kwcards.ini")
+            dir.remove(c.link);
+        fs::create_symlink(target, dir.file(c.link));
+        const std::string script =
+            std::string(title) + "shot shot.png\n" + save_both().substr(std::strlen(title));
+        auto r = launch(dir.path(), script, Limits{});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(slurp(target), old_settings);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("kwcards.ini"))));
+        EXPECT_EQ(dir.read("kwcards.ini"), "1,1,3,0,0,0,0,0,0,0,0,0,0,0,");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("shot.png"))));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("data5.cgs"))));
+        if (std::string(c.link) != "data5.cgs") {
+            EXPECT_EQ(dir.read("data5.cgs"), c.board_saved ? fresh_board() : old_board());
+        } else {
+            EXPECT_EQ(dir.read("data5.cgs"), fresh_board());
+        }
+        EXPECT_EQ(r.out.find("Error openg score file") == std::string::npos, c.board_saved);
+        EXPECT_EQ(leftovers(dir.path()), "");
+    }
+}
+
+// A saved file keeps the mode it had; a new one gets what the umask allows.
+TEST(FaultsWriting, ASavedFileKeepsItsMode) {
+    kwtest::GameDir dir;
+    dir.write("data5.cgs", old_board());
+    dir.remove("kwcards.ini");
+    fs::permissions(dir.file("data5.cgs"), fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t mask = umask(022);
+    auto r = launch(dir.path(), save_both(), Limits{});
+    umask(mask);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("data5.cgs"), fresh_board());
+    EXPECT_EQ(fs::status(dir.file("data5.cgs")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir.file("kwcards.ini")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+}
+
+// Two copies of the game enter ten scores each into one board at the same time: every entry
+// is on the board in the end, in order, and the board has its 40 lines. Two copies saving their
+// settings over and over: the file is always one copy's settings or the other's, never a mix.
+TEST(FaultsWriting, RacingCopiesKeepEveryEntryAndNeverMixTheSettings) {
+    kwtest::GameDir dir;
+    dir.write("data5.cgs", fresh_board());
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 2; copy++)
+        copies.push_back(fork_game(dir.path(), [copy] {
+            for (int i = 0; i < 10; i++)
+                enter_score(std::string(1, char('A' + copy)) + std::to_string(i),
+                            1000 + 2 * i + copy);
+        }));
+    for (pid_t p : copies) EXPECT_EQ(wait_status(p), 0);
+    std::string expect;
+    for (int score = 1019; score >= 1000; score--)
+        expect += std::string(1, char('A' + (score & 1))) + std::to_string((score - 1000) / 2) +
+                  "\n" + std::to_string(score) + "\n";
+    EXPECT_EQ(dir.read("data5.cgs"), expect);
+
+    const std::string a = "2,5,3,1,1,1,1,2,3,4,5,6,7,8,", b = "6,6,8,0,0,0,8,8,8,8,8,8,8,8,";
+    dir.write("kwcards.ini", a);
+    copies.clear();
+    for (const std::string* mine : {&a, &b})
+        copies.push_back(fork_game(dir.path(), [mine] {
+            int values[14];
+            std::istringstream in(*mine);
+            for (int& v : values) {
+                in >> v;
+                in.ignore(1);
+            }
+            for (int round = 0; round < 300; round++) {
+                std::copy(values, values + 14, data);
+                savechanges();
+            }
+        }));
+    int mixed = 0, reads = 0;
+    for (bool running = true; running;) {
+        running = false;
+        for (pid_t p : copies) running |= waitpid(p, nullptr, WNOHANG) == 0;
+        const std::string now = dir.read("kwcards.ini");
+        reads++;
+        if (now != a && now != b && mixed++ == 0) ADD_FAILURE() << "the settings read " << now;
+    }
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    EXPECT_EQ(leftovers(dir.path()), "");
+}
+
+// A file size limit makes every write fail like a full disk: kwplay runs to its normal end
+// (it used to be killed by SIGXFSZ before it showed anything) and keeps the old files.
+TEST(FaultsWriting, AFileSizeLimitIsAFullDisk) {
+    kwtest::GameDir dir;
+    dir.write("kwcards.ini", old_settings);
+    dir.write("data5.cgs", old_board());
+    auto before = snapshot(dir.path());
+    Limits lim;
+    lim.file_size = 16;
+    lim.ignore_xfsz = false;
+    lim.trace = false;
+    auto r = launch(dir.path(), save_both(), lim);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("Loading data.")) << r.out; // as far as the limit lets it
+    EXPECT_EQ(changes(before, snapshot(dir.path())), "");
+    EXPECT_EQ(leftovers(dir.path()), "");
+}
+
+// A copy of the game killed with SIGKILL at any moment of saving its board leaves one whole
+// board or the other, and the next copy saves as usual (no lock is left held) and clears the
+// temporary files the killed copies left.
+TEST(FaultsWriting, KilledWhileSavingLeavesAWholeBoard) {
+    kwtest::GameDir dir;
+    dir.write("data5.cgs", fresh_board());
+    std::mt19937 random(16);
+    for (int round = 0; round < 25; round++) {
+        pid_t p = fork_game(dir.path(), [round] {
+            for (int i = 0;; i++) enter_score("K" + std::to_string(round), 200 + i % 50);
+        });
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(500, 20000)(random)));
+        kill(p, SIGKILL);
+        wait_status(p);
+        const std::string board = dir.read("data5.cgs");
+        int lines = 0;
+        for (char ch : board) lines += ch == '\n';
+        ASSERT_EQ(lines, 40) << "round " << round << ":\n" << board;
+    }
+    pid_t last = fork_game(dir.path(), [] { enter_score("LAST", 5000); });
+    EXPECT_EQ(wait_status(last), 0);
+    EXPECT_EQ(dir.read("data5.cgs").substr(0, 10), "LAST\n5000\n");
+    EXPECT_EQ(leftovers(dir.path()), ""); // the next save clears what the killed ones left
+}
+
+// A script that holds the button down while a screen waits for it to come up goes on: its
+// time passes there too (it used to hang at full speed in each of these waits).
+TEST(FaultsWaiting, AHeldButtonLetsTheScriptGoOn) {
+    const std::string held = "wait 10\nrelease\nwait 5\nshot after.png\nclose\n";
+    struct Case {
+        const char* where;
+        std::string script;
+        const char* seed;
+    } cases[] = {
+        {"instructions pager", "key i\nkey v\nwait 5\npress 600 450\n", "--seed=3"},
+        {"scoreboard (wait4click)", "key s\nwait 5\npress 100 250\n", "--seed=3"},
+        {"52 Pickup", "key 1\nwait 5\nkey 1\nwait 30\npress 50 200\n", "--seed=3"},
+        {"Crazy Eights", "key 2\nwait 30\npress 280 250\n", "--seed=13"}, // plays the 3 S
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        kwtest::GameDir dir;
+        Limits lim;
+        lim.timeout_s = 30;
+        auto r = launch(dir.path(), std::string(title) + c.script + held, lim, {c.seed});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::exists(dir.file("after.png")));
+    }
+}
+
+// A print command that hangs, with a child of its own: the game goes on while it runs (the
+// script shoots and closes), ends it with itself on the window's close and on SIGTERM, and
+// ends it after a minute of the game's time, saying so. Nothing of it is left running.
+TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
+    const std::string toprint = std::string(title) + "key i\nkey p\nwait 5\nkey p\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        bool terminate;
+        int status;
+        const char* end; // the trace's end of the print, "" when it had none
+    } cases[] = {
+        {"closed while printing", toprint + "wait 900\nshot during.png\nclose\n", false, 0, ""},
+        {"SIGTERM while printing", toprint, true, 128 + SIGTERM, ""},
+        {"a minute passes", toprint + "wait 1200\nkey Space\nwait 5\n" + quit, false, 0,
+         "print end 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kwtest::GameDir dir;
+        make_program(dir, "hanglp",
+                     "#!/bin/sh\necho $$ > lp.pid\nsleep 600 &\necho $! > lp-child.pid\nwait\n");
+        setenv("KWCARDS_LP", dir.file("hanglp").c_str(), 1);
+        Limits lim;
+        lim.timeout_s = 40;
+        if (c.terminate)
+            lim.during = [&dir](pid_t pid, const fs::path&) {
+                for (int i = 0; i < 20000 && !written_pid(dir.file("lp-child.pid")); i++)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                kill(pid, SIGTERM);
+            };
+        auto r = launch(dir.path(), c.script, lim);
+        unsetenv("KWCARDS_LP");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const pid_t lp = written_pid(dir.file("lp.pid")),
+                    child = written_pid(dir.file("lp-child.pid"));
+        ASSERT_TRUE(lp && child);
+        EXPECT_TRUE(process_gone(lp));
+        EXPECT_TRUE(process_gone(child));
+        auto ends = kwtest::trace_lines(r.trace, "print end");
+        EXPECT_EQ(ends.size(), *c.end ? 1u : 0u) << r.trace;
+        if (*c.end && !ends.empty()) {
+            EXPECT_NE(ends[0].find(c.end), std::string::npos) << ends[0];
+        }
+        if (std::string(c.what).starts_with("closed")) {
+            EXPECT_TRUE(fs::exists(dir.file("during.png"))); // taken while the command ran
+        }
+    }
+}
+
+// A saver that starts a child of its own: the child ends with the saver, whether the saver is
+// ended after the key or ends by itself.
+TEST(FaultsWaiting, TheSaversOwnChildrenEndWithIt) {
+    for (const char* rest : {"exec sleep 600\n", "exit 0\n"}) {
+        SCOPED_TRACE(rest);
+        kwtest::GameDir dir;
+        dir.remove("source4.dat");
+        make_program(dir, "source4.dat",
+                     std::string("#!/bin/sh\nsleep 600 &\necho $! > saver-child.pid\n") + rest);
+        auto r = launch(dir.path(), std::string(title) + "wait 2500\nkey Space\nwait 20\n" + quit,
+                        Limits{});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const pid_t child = written_pid(dir.file("saver-child.pid"));
+        ASSERT_NE(child, 0);
+        EXPECT_TRUE(process_gone(child));
+        EXPECT_FALSE(r.left_running);
+    }
+}
+
+namespace {
+
+// The player's game directory for the installer's runs, and a start from a read-only copy of
+// the game (which stands for the floppy) that answers I.
+class FaultsInstaller : public ::testing::Test {
+  protected:
+    Side home;
+    fs::path target() const { return home.dir / "kwcards"; }
+    void SetUp() override {
+        setenv("KWCARDS_INSTALL_DIR", target().c_str(), 1);
+        setenv("KWCARDS_FREE_BYTES", "1000000000", 1);
+    }
+    void TearDown() override {
+        unsetenv("KWCARDS_INSTALL_DIR");
+        unsetenv("KWCARDS_FREE_BYTES");
+        unsetenv("XDG_DATA_HOME");
+    }
+    static Outcome install(const Limits& lim = Limits{}) {
+        kwtest::GameDir dir;
+        make_read_only(dir.path());
+        return launch(dir.path(), "key i\nkey Space\n" + std::string(title) + quit, lim);
+    }
+};
+
+const char* const complete = "Installation complete.";
+const char* const unsuccessful = "Unsuccessful installation.  Attempt manual installation.";
+
+} // namespace
+
+// A new installation onto a disk that fills up: the files that could not be copied whole are
+// reported, the installation is unsuccessful, and the older copies stay whole.
+TEST_F(FaultsInstaller, AFailedCopyMakesTheInstallationUnsuccessful) {
+    ASSERT_NE(install().out.find(complete), std::string::npos);
+    const std::string program = slurp(target() / "kwplay");
+    Limits lim;
+    lim.file_size = 1000000; // less than the programs, more than the data files
+    lim.trace = false;
+    auto r = install(lim);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Unable to copy kwplay"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(unsuccessful), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(complete), std::string::npos) << r.out;
+    EXPECT_TRUE(slurp(target() / "kwplay") == program);
+    EXPECT_EQ(leftovers(target()), "");
+}
+
+// A new installation over the player's game directory replaces the programs and data files
+// and keeps the player's scoreboards and settings; a link planted at a temporary name there
+// is not written through.
+TEST_F(FaultsInstaller, ANewInstallationKeepsThePlayersBoardsAndSettings) {
+    ASSERT_NE(install().out.find(complete), std::string::npos);
+    const std::string delivered = slurp(target() / "source1.dat");
+    std::ofstream(target() / "data5.cgs") << old_board();
+    std::ofstream(target() / "kwcards.ini") << old_settings;
+    std::ofstream(target() / "source1.dat") << "stale";
+    Side outside;
+    std::ofstream(outside.dir / "precious") << "precious";
+    for (const char* name : {"kwplay.kwtmp", "source1.dat.tmp", "source4.dat.kwtmp"})
+        fs::create_symlink(outside.dir / "precious", target() / name);
+    auto r = install();
+    EXPECT_NE(r.out.find(complete), std::string::npos) << r.out;
+    EXPECT_EQ(slurp(target() / "data5.cgs"), old_board());
+    EXPECT_EQ(slurp(target() / "kwcards.ini"), old_settings);
+    EXPECT_EQ(slurp(target() / "source1.dat"), delivered);
+    EXPECT_EQ(slurp(outside.dir / "precious"), "precious");
+    EXPECT_EQ(leftovers(target()), "");
+}
+
+// A relative KWCARDS_INSTALL_DIR is ignored as a relative XDG_DATA_HOME is: the game goes to
+// the data home, not below the directory it was started from.
+TEST_F(FaultsInstaller, ARelativeInstallDirectoryIsIgnored) {
+    setenv("KWCARDS_INSTALL_DIR", "rel/kwcards", 1);
+    setenv("XDG_DATA_HOME", (home.dir / "share").c_str(), 1);
+    kwtest::GameDir dir;
+    make_read_only(dir.path());
+    auto r = launch(dir.path(), "key i\nkey Space\n" + std::string(title) + quit, Limits{});
+    EXPECT_NE(r.out.find(complete), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(home.dir / "share" / "kwcards" / "source4.dat"));
+    EXPECT_FALSE(fs::exists(dir.file("rel")));
 }

@@ -176,7 +176,8 @@ TEST_F(InstallTest, MissingImageFilesMakeTheInstallationUnsuccessful) {
 }
 
 // The installed program, started from a directory without the game's files, plays from the
-// system data directory and offers to install; once installed it plays from the player's copy.
+// system data directory and offers to install, taking the saver from the programs' directory;
+// once installed it plays from the player's copy.
 TEST_F(InstallTest, InstalledProgramFindsItsFiles) {
     fs::path build = fs::path(KW_GAME_DIR).parent_path();
     fs::path prefix = home.parent_path() / "prefix";
@@ -187,7 +188,8 @@ TEST_F(InstallTest, InstalledProgramFindsItsFiles) {
     fs::path shared = prefix / "share" / "kwcards";
     ASSERT_TRUE(fs::exists(exe));
     ASSERT_TRUE(fs::exists(shared / "source1.dat"));
-    ASSERT_TRUE(fs::exists(shared / "source4.dat"));
+    ASSERT_FALSE(fs::exists(shared / "source4.dat"));
+    ASSERT_TRUE(fs::exists(prefix / "lib" / "games" / "kwcards" / "source4.dat"));
 
     fs::path empty = home.parent_path() / "elsewhere";
     fs::create_directories(empty);

@@ -315,6 +315,83 @@ TEST_F(Instructions, ThePromptTakesOnlyPOrVByKeyOrClick) {
     pc::set_mouse(0, 0, false);
 }
 
+namespace {
+
+struct Written {
+    int x, y;
+    std::string text;
+    int colour;
+};
+
+// Rows y1 to y2 of the screen show exactly `lines` on white, in the current text style.
+bool shows(int y1, int y2, const std::vector<Written>& lines) {
+    std::vector<int> was;
+    for (int y = y1; y <= y2; y++)
+        for (int x = 0; x < 640; x++) was.push_back(pc::get_pixel(x, y));
+    const int colour = pc::get_color();
+    pc::set_fill_color(white);
+    pc::bar(0, y1, 639, y2);
+    for (const Written& w : lines) {
+        pc::set_color(w.colour);
+        pc::out_text_xy(w.x, w.y, w.text.c_str());
+    }
+    int wrong = 0;
+    size_t i = 0;
+    for (int y = y1; y <= y2; y++)
+        for (int x = 0; x < 640; x++, i++) {
+            wrong += pc::get_pixel(x, y) != was[i];
+            pc::put_pixel(x, y, was[i]);
+        }
+    pc::set_color(colour);
+    return wrong == 0;
+}
+
+} // namespace
+
+// The printer notice names the file and the command that prints it; a print command that fails
+// or cannot be found is said on the screen, which then waits for a key.
+TEST_F(Instructions, ThePrinterNoticeNamesTheCommandAndSaysWhenPrintingFails) {
+    const std::string fakelp = (fs::path(KW_TEST_BIN) / "fakelp").string();
+    struct Case {
+        const char* lp; // KWCARDS_LP, unset when null
+        const char* named;
+        const char* says; // the second line of the failure, "" when it printed
+    } cases[] = {
+        {nullptr, "lp", nullptr}, // left with Esc: nothing is printed
+        {fakelp.c_str(), "fakelp", ""},
+        {"false", "false", "false did not print the file."},
+        {"/nonexistent/lpr -P desk", "lpr", "lpr was not found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        if (c.lp)
+            setenv("KWCARDS_LP", c.lp, 1);
+        else
+            unsetenv("KWCARDS_LP");
+        fs::remove("printed.log");
+        keys({'P'});
+        inputs.push_back([&c] {
+            EXPECT_TRUE(shows(1, 100, // (0, 0) is the fixture's mark
+                              {{20, 30, "Please have printer turned on and online,", 0},
+                               {20, 50, "then press 'P' to start printing. Prints", 0},
+                               {20, 70, std::string("readme.doc with ") + c.named + ".", 0}}));
+            pc::push_key(c.says ? 'p' : pc::key::esc);
+        });
+        if (c.says && *c.says)
+            inputs.push_back([&c] {
+                EXPECT_TRUE(shows(100, 200,
+                                  {{20, 110, "Unable to print:", 4},
+                                   {20, 130, c.says, 4},
+                                   {20, 170, "Hit any key.", 0}}));
+                pc::push_key(pc::key::space);
+            });
+        run(instructions);
+        EXPECT_EQ(fs::exists("printed.log"), c.says && !*c.says);
+        EXPECT_TRUE(shows(100, 479, {}) == !(c.says && *c.says)); // nothing said on success
+    }
+    unsetenv("KWCARDS_LP");
+}
+
 TEST_F(Instructions, WithoutTheFileTheScreenTurnsWhiteAndTheViewerReturns) {
     dir->remove("instruct.tex");
     keys({'V'});
@@ -352,7 +429,8 @@ TEST(InstructionsRun, PrintingAtTheNoticeWithPOrNotWithEsc) {
         unsetenv("KWCARDS_LP");
         EXPECT_EQ(r.status, 0) << c.keys << r.err;
         EXPECT_EQ(dir.read("printed.log"), c.printed ? "readme.doc\n" : "") << c.keys;
-        EXPECT_EQ(kwtest::trace_lines(r.trace, "print").size(), c.printed ? 1u : 0u) << c.keys;
+        EXPECT_EQ(kwtest::trace_lines(r.trace, "print readme.doc").size(), c.printed ? 1u : 0u)
+            << c.keys;
         fs::copy_file(dir.file("prompt.png"), shotdir() + "/instructions-prompt.png",
                       fs::copy_options::overwrite_existing);
     }

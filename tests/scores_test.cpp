@@ -123,7 +123,7 @@ TEST_F(Scores, NameEntry) {
 TEST_F(Scores, AFailedSaveKeepsTheOldBoardAndSaysSo) {
     const std::string old = board(ladder(1000, -50));
     write("data5.cgs", old);
-    fs::create_directory("data5.cgs.tmp"); // nothing can be written in its place
+    fs::create_directory("data5.cgs.lock"); // no lock, so nothing can be written
     ::testing::internal::CaptureStdout();
     typename_("LOST");
     scoreboards('5', 2000);
@@ -250,7 +250,7 @@ TEST_F(Scores, BoardMenuShowsEachGamesBoard) {
 TEST_F(Scores, AFailedResetKeepsTheOldBoard) {
     const std::string old = board(ladder(1000, -50));
     write("data5.cgs", old);
-    fs::create_directory("data5.cgs.tmp");
+    fs::create_directory("data5.cgs.lock");
     ::testing::internal::CaptureStdout();
     keys({'1'});
     newboards();

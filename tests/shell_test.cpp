@@ -223,10 +223,12 @@ TEST(ShellRun, MenuKeys) {
         {"the exit screen waits for the space bar", "key q\nkey Enter\nkey x\n", 3},
         {"an arrow chooses nothing", "key Up\nkey Space\n", 3},
         {"an arrow, then q", "key Up\nkey F1\nkey q\nkey Space\n", 0},
-        // Thirty-one only deals its table, then "(Click)" waits for the space bar.
+        // Thirty-one is played until q gives it up: "GAME OVER" and then "(Click)" wait for
+        // the space bar.
         {"3 runs Thirty-one", "key 3\nkey q\nkey Space\n", 3},
-        {"3, click, quit", "key 3\nkey Space\nkey q\nkey Space\n", 0},
-        {"the number pad's 3", "key KP3\nkey Space\nkey q\nkey Space\n", 0},
+        {"3, give up, click, quit", "key 3\nkey q\nkey Space\nkey Space\nkey q\nkey Space\n", 0},
+        {"the number pad's 3",
+         "key KP3\nkey q\nkey Space\nkey Space\nkey q\nkey Space\n", 0},
         {"the number pad's 3 waits too", "key KP3\nkey q\nkey Space\n", 3},
         // The scoreboard question waits for "1" or Ctrl+W and takes q as nothing.
         {"s asks which scoreboard", "key s\nkey q\nkey Space\n", 3},

@@ -176,7 +176,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
 }
 
 TEST_F(TablesTest, MatchingTakesOnlyOneOrTwoAndDealsSixRowsFaceDown) {
-    keys({'3', '0', 'a', '2'});
+    keys({'3', '0', 'a', '2', 'q'}); // q leaves the game at its dealt table
     matchgame();
     EXPECT_EQ(disgard, 2);
     EXPECT_EQ(player, 1);
@@ -201,7 +201,7 @@ TEST_F(TablesTest, MatchingTakesOnlyOneOrTwoAndDealsSixRowsFaceDown) {
     // Two players: both sides are labelled.
     EXPECT_TRUE(has_colour(571, 20, 639, 50, 4));
     player = 0;
-    keys({'1'});
+    keys({'1', 'q'});
     matchgame();
     EXPECT_EQ(disgard, 1);
     EXPECT_FALSE(has_colour(571, 20, 639, 50, 4));
@@ -211,13 +211,16 @@ TEST_F(TablesTest, MatchingClickBetweenTheWordsDoesNothing) {
     mousemode();
     click(270, 400);
     click(306, 424);
+    keys({'q'});
     matchgame();
     EXPECT_EQ(disgard, 2);
 }
 
 TEST_F(TablesTest, ThirtyOneDealsThreeEachAndTurnsUpTheDiscard) {
     for (int& s : score) s = 0;
-    t31();
+    initcards(); // the deal as t31 makes it before the play starts
+    begin31();
+    deal31();
     EXPECT_EQ(count, 42);
     EXPECT_EQ(top, 1);
     EXPECT_EQ(source, 9);
@@ -245,7 +248,9 @@ TEST_F(TablesTest, ThirtyOneDealsThreeEachAndTurnsUpTheDiscard) {
 TEST_F(TablesTest, ThirtyOneShowsNoPointerInMouseMode) {
     mousemode();
     releasebuf();
-    t31();
+    initcards();
+    begin31();
+    deal31();
     EXPECT_EQ(pointerplace, 0);
     EXPECT_EQ(buf, nullptr);
 }
@@ -258,7 +263,7 @@ TEST_F(TablesTest, BlackjackSeatsOneTwoOrThreePlayers) {
     } cases[] = {{'1', 1, {16}}, {'2', 2, {6, 26}}, {'3', 3, {6, 16, 26}}};
     for (const auto& c : cases) {
         player = 0;
-        keys({'4', '0', 'q', c.key});
+        keys({'4', '0', 'q', c.key, 'q'}); // the last q leaves the table
         blackjack();
         EXPECT_EQ(player, c.players);
         for (int i = 0; i < c.players; i++) EXPECT_EQ(pile[i + 1], c.seats[i]);
@@ -279,41 +284,19 @@ TEST_F(TablesTest, BlackjackClickBetweenTheWordsDoesNothing) {
     mousemode();
     for (int x : {130, 200, 300, 450}) click(x, 400);
     click(351, 381);
+    keys({'q'});
     blackjack();
     EXPECT_EQ(player, 3);
 }
 
 } // namespace
 
-// Through the menu: each entry asks its question, deals, waits for "(Click)" and brings the title
-// screen back as it was.
-TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
-    const struct {
-        const char* name;
-        const char* answer;
-    } entries[] = {{"3", nullptr}, {"4", "key 2"}, {"6", "key 1"}, {"6", "key 3"}};
-    for (const auto& e : entries) {
-        kwtest::GameDir dir;
-        // The space bar ends the opening and does nothing on the title screen.
-        std::string script = "key Space\nwait 2\nshot before.png\nkey " + std::string(e.name) + "\n";
-        if (e.answer) script += std::string(e.answer) + "\n";
-        // Keys other than the space bar leave the table waiting.
-        script += "wait 2\nshot table.png\nkey Enter\nkey x\nwait 2\nshot still.png\nkey Space\n"
-                  "wait 2\nshot after.png\nkey q\nkey Space\n";
-        auto r = kwtest::run(dir, script, {"--seed=7"});
-        EXPECT_EQ(r.status, 0) << e.name << ": " << r.err;
-        EXPECT_EQ(dir.read("before.png"), dir.read("after.png")) << e.name;
-        EXPECT_NE(dir.read("before.png"), dir.read("table.png")) << e.name;
-        EXPECT_EQ(dir.read("table.png"), dir.read("still.png")) << e.name;
-    }
-}
-
 TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
     kwtest::GameDir dir;
-    // Blackjack for two by a click on "TWO", then a click for "(Click)".
+    // Blackjack for two by a click on "TWO", a click on "(Q)uit", then a click for "(Click)".
     auto r = kwtest::run(dir, "key Space\nwait 2\nshot before.png\nkey 6\nwait 2\nclick 250 400\nwait 2\n"
-                              "shot table.png\nclick 300 300\nwait 2\nshot after.png\nkey q\n"
-                              "key Space\n");
+                              "shot table.png\nclick 40 25\nwait 2\nclick 300 300\nwait 2\n"
+                              "shot after.png\nkey q\nkey Space\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(dir.read("before.png"), dir.read("table.png"));
     EXPECT_EQ(dir.read("before.png"), dir.read("after.png"));

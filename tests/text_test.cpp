@@ -100,6 +100,16 @@ const Fit fits[] = {
     // Table-only games.
     {T, 3, 571, 20, "Player", 571, 20, 639, 60, 0},
     {T, 3, 571, 321, "SCORE", 571, 321, 639, 360, 0},
+    // The Matching Game beside its rows: the turns, the scores inside the areas that clear them,
+    // the words inside their hit boxes; the closing lines inside the panel.
+    {T, 3, 1, 321, "TURNS", 0, 315, 69, 347, 0},
+    {T, 4, 6, 350, "100", 0, 348, 62, 398, 0},
+    {T, 4, 576, 350, "26", 570, 348, 632, 398, 0},
+    {T, 3, 2, 405, "(Q)uit", 0, 404, 68, 434, 0},
+    {T, 3, 2, 435, "(O)pts", 0, 435, 68, 464, 0},
+    {T, 3, 195, 230, "  Player 1: 26 pairs", 191, 106, 459, 374, 0},
+    {T, 3, 195, 200, " 26 pairs found", 191, 106, 459, 374, 0},
+    {T, 3, 195, 230, "   in 100 turns.", 191, 106, 459, 374, 0},
     {S, 4, 551, 259, "Bet:", 551, 259, 639, 300, 0},
     {T, 3, 465, 416, "(O)ptions", 465, 416, 639, 479, 0},
     // Scoreboard: rank, name and score between the red rules 20 pixels apart.

@@ -236,6 +236,10 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
 
     std::string got = slurp(out);
+    // F12 says where the picture went.
+    EXPECT_NE(got.find("screenshot saved as " + fs::canonical(dir.path()).string() + "/kwplay-000.png"),
+              std::string::npos)
+        << got;
     for (const char* line :
          {"key 7777 ", "key 4177 ", "key 4375 ", "key 283 ", "key 18231 ", "press 100 50 "})
         EXPECT_NE(got.find(line), std::string::npos) << line << " in\n" << got;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/pc.h"
 #include "saver/idle.h"
@@ -145,15 +146,30 @@ void doinstructs() {
 
 // The printer notice: "P" prints, Esc goes back without printing; nothing else counts.
 static void printnotice() {
+    // Mended: the notice names the file and the print command that prints it ("with lp"), where
+    // there is no LPT1 to print to.
+    std::string command = pc::print_command();
+    if (command.size() > 24) command = command.substr(0, 21) + "...";
+    const std::string where = "readme.doc with " + command + ".";
     pc::out_text_xy(20, 30, "Please have printer turned on and online,");
     pc::out_text_xy(20, 50, "then press 'P' to start printing. Prints");
-    pc::out_text_xy(20, 70, "to LPT1.");
+    pc::out_text_xy(20, 70, where.c_str());
     int c;
     do c = pc::con_getch();
     while (c != 'P' && c != 'p' && c != 27);
-    // The print command's own messages and result are all the player learns of a missing
-    // printer, as with any print from the command line.
-    if (c != 27) pc::print_file("readme.doc");
+    if (c == 27) return;
+    // Mended: a print that fails says so on the screen, where it used to return as if printed.
+    const int r = pc::print_file("readme.doc");
+    if (r == pc::print_done) return;
+    const std::string why = r == pc::print_missing  ? command + " was not found."
+                            : r == pc::print_failed ? command + " did not print the file."
+                                                    : command + " took too long and was stopped.";
+    pc::set_color(4);
+    pc::out_text_xy(20, 110, "Unable to print:");
+    pc::out_text_xy(20, 130, why.c_str());
+    pc::set_color(0);
+    pc::out_text_xy(20, 170, "Hit any key.");
+    pc::con_getch();
 }
 
 void instructions() {

@@ -4,8 +4,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -116,20 +119,53 @@ bool dir_exists(const std::string& path) {
 
 int copy_file(const std::string& from, const std::string& to) {
     std::error_code ec;
-    if (!fs::is_regular_file(from, ec)) return -1;
-    // Copy beside the target and rename over it, so a full disk never leaves half a file.
     fs::path target =
         fs::is_directory(to, ec) ? fs::path(to) / fs::path(from).filename() : fs::path(to);
-    fs::path tmp = target;
-    tmp += ".kwtmp";
-    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
+    int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return -1;
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
         return -1;
     }
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
+    // Copied to a new file of its own beside the target, its size compared with the original's,
+    // then renamed over the target: a full disk or a planted link never leaves half a file or
+    // writes anywhere else.
+    std::string tmp;
+    int out = create_temporary_beside(target.string(), tmp);
+    if (out < 0) {
+        ::close(in);
+        return -1;
+    }
+    bool ok = true;
+    off_t copied = 0;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = ::write(out, buf + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+                ok = false;
+            else
+                done += w;
+        }
+        if (!ok) break;
+        copied += n;
+    }
+    ::close(in);
+    struct stat written {};
+    if (ok && (fstat(out, &written) != 0 || written.st_size != st.st_size || copied != st.st_size))
+        ok = false;
+    // The copy is what the original is: a program stays a program.
+    if (ok && fchmod(out, st.st_mode & 07777) != 0) ok = false;
+    if (ok && fsync(out) != 0 && errno != EINVAL) ok = false;
+    if (::close(out) != 0) ok = false;
+    if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
         return -1;
     }
     return 0;

@@ -25,7 +25,8 @@ std::int32_t wait_until = 0;
 bool waiting = false;
 Poll last_kind = Poll::key_test;
 std::uint32_t last_child_changes = 0;
-long idle_test_ticks = 0; // test mode: empty key polls in a row
+long idle_test_ticks = 0;          // test mode: empty key polls in a row
+Poll last_served = Poll::key_test; // the kind of the last poll served (ours or a child's)
 
 bool wait_pending() {
     if (!waiting) return false;
@@ -147,6 +148,7 @@ void reset_input_state() {
     have_script = false;
     waiting = false;
     idle_test_ticks = 0;
+    last_served = Poll::key_test;
 }
 
 // The script's and the clock's part of a poll. The parent also runs it for a headless child.
@@ -158,7 +160,14 @@ void serve_poll(Poll kind, bool key_empty) {
         m.asked_while_down = 0;
     }
     run_commands();
-    if (!m.headless || kind == Poll::mouse || !key_empty || !kb_empty()) {
+    // A mouse poll straight after another one comes from a loop that looks at the mouse alone,
+    // such as the waits for the button to come up: it counts like an empty key poll, or a
+    // script that holds the button for a while would never get its time. (In-process tests
+    // without a script keep their clock of empty key polls.)
+    const bool mouse_only = kind == Poll::mouse && last_served == Poll::mouse && !test_mode;
+    last_served = kind;
+    const bool idle = (mouse_only || (kind != Poll::mouse && key_empty)) && kb_empty();
+    if (!m.headless || !idle) {
         idle_test_ticks = 0;
         return;
     }

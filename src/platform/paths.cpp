@@ -11,8 +11,9 @@ namespace pc {
 namespace fs = std::filesystem;
 
 std::string install_dir() {
-    if (const char* dir = std::getenv("KWCARDS_INSTALL_DIR"); dir && *dir) return dir;
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+    // A relative directory in either variable is ignored: the game directory must not depend
+    // on where the game was started (for XDG_DATA_HOME the base directory rules say so).
+    if (const char* dir = std::getenv("KWCARDS_INSTALL_DIR"); dir && *dir == '/') return dir;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
         return (fs::path(data) / "kwcards").string();
     const char* home = std::getenv("HOME");
@@ -29,6 +30,18 @@ std::string system_data_dir() {
     fs::path exe = program_file();
     if (exe.empty()) return {};
     return (exe.parent_path().parent_path() / "share" / "kwcards").lexically_normal().string();
+}
+
+std::string program_path(const char* name) {
+    const std::string here = std::string("./") + name;
+    std::error_code ec;
+    if (fs::is_regular_file(here, ec)) return here;
+    fs::path exe = program_file();
+    if (!exe.empty()) {
+        fs::path lib = exe.parent_path().parent_path() / "lib/games/kwcards" / name;
+        if (fs::is_regular_file(lib, ec)) return lib.lexically_normal().string();
+    }
+    return here;
 }
 
 // A directory holds the game when the icons are there: without them the game cannot start.

@@ -185,6 +185,10 @@ void trace(const char* format, ...) {
 
 int start(int argc, char** argv, const char* name) {
     rt::program_name = name;
+    // Mended: a file size limit (ulimit -f) would kill the program at its first write past it,
+    // even before anything is shown (the machine's shared block is sized by ftruncate). Ignored,
+    // such a write fails with EFBIG and takes the path of a full disk: the old file is kept.
+    signal(SIGXFSZ, SIG_IGN);
     rt::Options o;
     int done = -1;
     std::string err = rt::parse(argc, argv, o, done);

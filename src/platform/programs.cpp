@@ -2,6 +2,8 @@
 // and printing through the print command. Programs are started directly, never by a shell.
 #include "platform/programs.h"
 
+#include "platform/disk.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,9 +14,11 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
 
@@ -25,6 +29,8 @@ namespace rt {
 
 namespace {
 
+// The program running beside us, the leader of a process group of its own: whatever it starts
+// in turn is ended with it.
 pid_t child_pid = 0;
 
 int status_of(int wstatus) {
@@ -33,12 +39,14 @@ int status_of(int wstatus) {
     return -1;
 }
 
-// The environment for a child: ours, with the machine's descriptor named.
-std::vector<std::string> child_environment() {
+// The environment for a child: ours, with the machine's descriptor named when it shares the
+// machine, and without it when not.
+std::vector<std::string> child_environment(bool shares_machine) {
     std::vector<std::string> env;
     for (char** e = environ; *e; e++)
         if (std::strncmp(*e, "KWCARDS_MACHINE_FD=", 19) != 0) env.emplace_back(*e);
-    if (machine_fd() >= 0) env.push_back("KWCARDS_MACHINE_FD=" + std::to_string(machine_fd()));
+    if (shares_machine && machine_fd() >= 0)
+        env.push_back("KWCARDS_MACHINE_FD=" + std::to_string(machine_fd()));
     return env;
 }
 
@@ -49,19 +57,78 @@ std::vector<char*> pointers(std::vector<std::string>& v) {
     return p;
 }
 
+// The child's whole process group, and the child itself should it not have got its group.
+void end_group(pid_t pid) {
+    if (pid <= 0) return;
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+}
+
+// What is left of the group of a child already waited for; the group's number cannot have been
+// taken by another process while any of its members lives.
+void end_leftovers(pid_t pid) {
+    if (pid > 0) kill(-pid, SIGKILL);
+}
+
 // kwplay ended by a signal takes its child along: the child would otherwise wait for ever for a
-// parent to serve its polls and show its picture.
+// parent to serve its polls and show its picture, or go on printing.
 void end_with_child(int sig) {
-    if (child_pid > 0) kill(child_pid, SIGKILL);
+    end_group(child_pid);
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+// While a child runs without a window, SIGTERM, SIGINT and SIGHUP end it with us. With a
+// window, SDL already turns them into the window's close, which ends the child.
+class EndingSignals {
+  public:
+    EndingSignals() : catching_(!has_window()) {
+        for (int i = 0; i < 3 && catching_; i++) {
+            before_[i] = signal(ending_[i], end_with_child);
+            if (before_[i] == SIG_IGN) signal(ending_[i], SIG_IGN); // nohup and the like stay so
+        }
+    }
+    ~EndingSignals() {
+        for (int i = 0; i < 3 && catching_; i++) signal(ending_[i], before_[i]);
+    }
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+
+  private:
+    const int ending_[3] = {SIGTERM, SIGINT, SIGHUP};
+    sighandler_t before_[3] = {SIG_DFL, SIG_DFL, SIG_DFL};
+    bool catching_;
+};
+
+// Starts args[0] (looked up on PATH when `search`) as the leader of a new process group, with
+// the default action for a file too large (which we ignore ourselves). Sets child_pid; false
+// when it could not be started.
+bool spawn_group(std::vector<std::string>& args, std::vector<std::string>& env, bool search,
+                 const posix_spawn_file_actions_t* actions) {
+    auto argv = pointers(args);
+    auto envp = pointers(env);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, 0);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    std::fflush(stdout);
+    pid_t pid = 0;
+    int rc = search ? posix_spawnp(&pid, args[0].c_str(), actions, &attr, argv.data(), envp.data())
+                    : posix_spawn(&pid, args[0].c_str(), actions, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    child_pid = rc == 0 ? pid : 0;
+    return rc == 0;
 }
 
 } // namespace
 
 void kill_child() {
     if (child_pid <= 0) return;
-    kill(child_pid, SIGKILL);
+    end_group(child_pid);
     int ws = 0;
     waitpid(child_pid, &ws, 0);
     child_pid = 0;
@@ -103,7 +170,7 @@ void run_beside_child(int pid, int& status) {
             serial = m.input_serial;
             if (!deadline) deadline = monotonic_ns() + 2000000000LL;
         }
-        if (deadline && monotonic_ns() > deadline) kill(pid, SIGKILL);
+        if (deadline && monotonic_ns() > deadline) end_group(pid);
     }
 }
 
@@ -111,26 +178,11 @@ void run_beside_child(int pid, int& status) {
 
 int run_program(const char* name) {
     rt::trace("spawn %s", name);
-    std::fflush(stdout);
-    std::string path = std::string("./") + name;
-    std::vector<std::string> args = {path};
-    auto argv = rt::pointers(args);
-    auto env_s = rt::child_environment();
-    auto envp = rt::pointers(env_s);
+    std::vector<std::string> args = {program_path(name)};
+    auto env = rt::child_environment(true);
     Machine& m = machine();
-    // With a window, SDL already turns these signals into the window's close, which ends the
-    // child; without one they would end us alone.
-    const int ending[3] = {SIGTERM, SIGINT, SIGHUP};
-    sighandler_t before[3] = {SIG_DFL, SIG_DFL, SIG_DFL};
-    const bool catching = !rt::has_window();
-    for (int i = 0; i < 3 && catching; i++) {
-        before[i] = signal(ending[i], rt::end_with_child);
-        if (before[i] == SIG_IGN) signal(ending[i], SIG_IGN); // nohup and the like stay so
-    }
-    int rc = posix_spawn(&rt::child_pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
-    if (rc != 0) {
-        rt::child_pid = 0;
-        for (int i = 0; i < 3 && catching; i++) signal(ending[i], before[i]);
+    rt::EndingSignals ending;
+    if (!rt::spawn_group(args, env, false, nullptr)) {
         rt::trace("child -1");
         return -1;
     }
@@ -138,40 +190,96 @@ int run_program(const char* name) {
     m.child_running = 1;
     int status = -1;
     rt::run_beside_child(pid, status);
+    // Mended: what the program started of its own ends with it.
+    rt::end_leftovers(pid);
     rt::child_pid = 0;
-    for (int i = 0; i < 3 && catching; i++) signal(ending[i], before[i]);
     m.child_running = 0;
     rt::trace("child %d", status);
     return status;
+}
+
+namespace {
+
+// The print command's words: KWCARDS_LP, or lp.
+std::vector<std::string> print_words() {
+    const char* cmd = std::getenv("KWCARDS_LP");
+    std::istringstream words(cmd && *cmd ? cmd : "lp");
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    return args;
+}
+
+// How long a print command may take: a minute of the game's clock, or of real time when the
+// game's clock stands still (headless without a script that waits).
+constexpr std::int32_t print_limit_ticks = 1092;
+constexpr std::int64_t print_limit_ns = 60000000000LL;
+
+} // namespace
+
+std::string print_command() {
+    auto args = print_words();
+    if (args.empty()) return "lp";
+    std::string name = args[0].substr(args[0].rfind('/') + 1);
+    return name.empty() ? args[0] : name;
 }
 
 int print_file(const char* name) {
     rt::trace("print %s", name);
     // The print command comes from the player's environment; its words are run directly, with
     // the file as the last argument, so no file name can become a shell command.
-    const char* cmd = std::getenv("KWCARDS_LP");
-    std::string command = cmd && *cmd ? cmd : "lp --";
-    std::vector<std::string> args;
-    std::istringstream words(command);
-    for (std::string w; words >> w;) args.push_back(w);
-    if (args.empty()) return -1;
+    auto args = print_words();
+    if (args.empty()) return print_missing;
     args.push_back(name);
-    auto argv = rt::pointers(args);
+    auto env = rt::child_environment(false);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     // The print command shares nothing of the machine.
     if (rt::machine_fd() >= 0) posix_spawn_file_actions_addclose(&fa, rt::machine_fd());
     if (machine().trace_fd >= 0) posix_spawn_file_actions_addclose(&fa, machine().trace_fd);
-    std::fflush(stdout);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0].c_str(), &fa, nullptr, argv.data(), environ);
+    rt::EndingSignals ending;
+    bool started = rt::spawn_group(args, env, true, &fa);
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
-    int ws = 0;
-    while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+    if (!started) return print_missing;
+
+    // Mended: the game waits for the command without blocking: the window keeps its picture
+    // and its events (a close ends the command with the game), a script goes on, and a command
+    // that hangs is ended after the limit.
+    const pid_t pid = rt::child_pid;
+    Machine& m = machine();
+    const std::int64_t real_limit = rt::monotonic_ns() + print_limit_ns;
+    const std::int32_t began = ticks();
+    int result = print_failed;
+    for (;;) {
+        int ws = 0;
+        pid_t r = waitpid(pid, &ws, WNOHANG);
+        if (r == pid) {
+            result = WIFEXITED(ws) && WEXITSTATUS(ws) == 0 ? print_done : print_failed;
+            break;
+        }
+        if (r < 0 && errno != EINTR) break;
+        if (m.close_requested) rt::end_now(0);
+        if (rt::has_window()) {
+            rt::window_beside_child();
+        } else {
+            // Headless, the script's time passes as at an empty key poll.
+            if (m.headless && rt::script_running())
+                rt::serve_poll(rt::Poll::key_test, rt::kb_empty());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (rt::monotonic_ns() > real_limit || ticks() - began > print_limit_ticks) {
+            rt::end_group(pid);
+            while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+            }
+            result = print_too_long;
+            break;
+        }
     }
-    return WIFEXITED(ws) && WEXITSTATUS(ws) == 0 ? 0 : -1;
+    // What the command left running of its own ends with it.
+    rt::end_leftovers(pid);
+    rt::child_pid = 0;
+    rt::trace("print end %d", result);
+    return result;
 }
 
 } // namespace pc

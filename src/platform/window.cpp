@@ -76,14 +76,12 @@ void save_config() {
     if (f.empty()) return;
     std::error_code ec;
     fs::create_directories(f.parent_path(), ec);
-    fs::path tmp = f;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << "scale=" << remembered_scale << "\nfullscreen=" << (fullscreen ? 1 : 0) << "\n";
-        if (!out) return;
-    }
-    fs::rename(tmp, f, ec);
+    // Replaced whole through a temporary file of its own, never written through a link.
+    std::FILE* out = open_replacement(f.c_str());
+    if (!out) return;
+    int bad =
+        std::fprintf(out, "scale=%d\nfullscreen=%d\n", remembered_scale, fullscreen ? 1 : 0) < 0;
+    finish_replacement(out, f.c_str(), bad);
 }
 
 // --- The picture. ---
@@ -230,11 +228,21 @@ void screenshot() {
     for (int n = 0; n < 1000; n++) {
         std::snprintf(name, sizeof name, "kwplay-%03d.png", n);
         if (access(name, F_OK) != 0) {
+            // Said on standard output, so that a player who started the game from a terminal or
+            // a menu's log learns where the picture went.
+            char dir[4096];
+            const char* where = getcwd(dir, sizeof dir) ? dir : ".";
             if (save_png(name) != 0)
-                std::fprintf(stderr, "%s: cannot write the screenshot %s\n", program_name, name);
+                std::fprintf(stderr, "%s: cannot write the screenshot %s/%s\n", program_name,
+                             where, name);
+            else
+                std::printf("%s: screenshot saved as %s/%s\n", program_name, where, name);
+            std::fflush(stdout);
             return;
         }
     }
+    std::fprintf(stderr, "%s: no screenshot name left (kwplay-000.png to kwplay-999.png exist)\n",
+                 program_name);
 }
 
 void on_key(const SDL_KeyboardEvent& e) {

@@ -68,7 +68,8 @@ int readscorefile(const char* file, scoreentry board[20]) {
     return 0;
 }
 
-int writescorefile(const char* file, const scoreentry board[20]) {
+// The board written whole over the file, or not at all.
+static int writeboard(const char* file, const scoreentry board[20]) {
     // Mended: the board is written to a temporary file beside it and renamed over it, so a
     // failed save keeps the old board instead of leaving none.
     std::FILE* f = pc::open_replacement(file);
@@ -77,4 +78,41 @@ int writescorefile(const char* file, const scoreentry board[20]) {
     for (int k = 0; k < 20; k++)
         if (std::fprintf(f, "%s\n%d\n", board[k].name, board[k].score) < 0) bad = 1;
     return pc::finish_replacement(f, file, bad);
+}
+
+int writescorefile(const char* file, const scoreentry board[20]) {
+    int lock = pc::lock_beside(file);
+    if (lock < 0) return -1;
+    int r = writeboard(file, board);
+    pc::unlock_beside(file, lock);
+    return r;
+}
+
+int rankof(const scoreentry board[20], int lowbest, int score) {
+    int i = 0;
+    while (i < 20 && !(lowbest ? board[i].score >= score : board[i].score <= score)) i++;
+    return i;
+}
+
+int insertentry(scoreentry board[20], int lowbest, const char* name, int score) {
+    int i = rankof(board, lowbest, score);
+    if (i == 20) return -1;
+    for (int k = 19; k > i; k--) board[k] = board[k - 1];
+    takename(name, board[i].name);
+    board[i].score = score;
+    return i;
+}
+
+int addscore(const char* file, int lowbest, const char* name, int score, scoreentry board[20]) {
+    // Mended: another copy of the game may have saved the board since it was shown. The board is
+    // read again under the lock and the entry put in at its rank there, so that both copies'
+    // entries stay, whichever saves first.
+    int lock = pc::lock_beside(file);
+    if (lock < 0) return -1;
+    scoreentry now[20];
+    if (readscorefile(file, now) == 0)
+        for (int k = 0; k < 20; k++) board[k] = now[k];
+    int r = insertentry(board, lowbest, name, score) < 0 ? 0 : writeboard(file, board);
+    pc::unlock_beside(file, lock);
+    return r;
 }

@@ -13,3 +13,14 @@ void freshscores(scoreentry board[20]);
 int readscorefile(const char* file, scoreentry board[20]);
 // 0 when the whole board was written; otherwise the old file is left as it was.
 int writescorefile(const char* file, const scoreentry board[20]);
+// Where a new score goes on the board (0 the top), 20 when it does not rank: on a board where
+// lower is better (`lowbest` 1) above the first entry it equals or beats, likewise otherwise.
+int rankof(const scoreentry board[20], int lowbest, int score);
+// Puts the entry in at its rank, the entries below it moving down one and the 20th dropping
+// off; its row, or -1 when it does not rank (the board stays as it was).
+int insertentry(scoreentry board[20], int lowbest, const char* name, int score);
+// Saves a new entry into the board file as it is at that moment: the board is read again under
+// the file's lock (`board`, the board as shown without the entry, serves when it cannot be), the
+// entry put in, and the file replaced. `board` becomes the board as saved. 0 when saved, or when
+// the entry no longer ranks there and nothing needed writing.
+int addscore(const char* file, int lowbest, const char* name, int score, scoreentry board[20]);

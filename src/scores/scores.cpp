@@ -3,7 +3,6 @@
 #include "scores/scores.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "settings/settings.h"
 #include "platform/console.h"
@@ -105,15 +104,10 @@ void scoreboards(char x, int cs) {
         return;
     }
 
-    int i = 0;
-    while (i < 20 && !(boards[b].lowbest ? board[i].score >= cs : board[i].score <= cs)) i++;
-    int newrow = -1;
-    if (cs != -1 && i < 20) {
-        for (int k = 19; k > i; k--) board[k] = board[k - 1];
-        std::strcpy(board[i].name, " ");
-        board[i].score = cs;
-        newrow = i;
-    }
+    // The board as read, without the new entry, for the save.
+    scoreentry read[20];
+    for (int k = 0; k < 20; k++) read[k] = board[k];
+    int newrow = cs == -1 ? -1 : insertentry(board, boards[b].lowbest, " ", cs);
 
     unsigned music = 0;
     pc::clear_device();
@@ -140,12 +134,12 @@ void scoreboards(char x, int cs) {
 
     if (newrow >= 0) {
         entername(60 + 20 * newrow, board[newrow].name, &music);
-        if (writescorefile(boards[b].file, board) != 0)
+        if (addscore(boards[b].file, boards[b].lowbest, board[newrow].name, cs, read) != 0)
             pc::con_print("Error opening score file\n");
         else
             // Decided: the threshold follows the saved board, so a later game of this run is
             // never told it made a list that it did not make.
-            highscores[b] = board[19].score;
+            highscores[b] = read[19].score;
     }
 
     music = wait4click(music, data[13], donothing, 0);
@@ -177,8 +171,8 @@ void newboards() {
 // each entry's box standing for its game's board; the other entries and the title's help lines
 // are blanked.
 struct boardchoice {
-    int key;   // the title's menu key of the game
-    char x;    // its board
+    int key;            // the title's menu key of the game
+    char x;             // its board
     int x1, x2, y1, y2; // the entry's box on the title screen
 };
 static const boardchoice boardchoices[4] = {

@@ -62,12 +62,17 @@ void fillarray() {
 }
 
 // The file is written beside the old one and renamed over it, so a full disk or a crash while
-// writing never leaves a truncated settings file; a failed write keeps the old file.
+// writing never leaves a truncated settings file; a failed write keeps the old file. Two copies
+// of the game take turns under the file's lock.
 void savechanges() {
+    int lock = pc::lock_beside(settingsfile);
+    if (lock < 0) return;
     std::FILE* f = pc::open_replacement(settingsfile);
-    if (!f) return;
-    int bad = 0;
-    for (int i = 0; i <= 13; i++)
-        if (std::fprintf(f, "%d,", data[i]) < 0) bad = 1;
-    pc::finish_replacement(f, settingsfile, bad);
+    if (f) {
+        int bad = 0;
+        for (int i = 0; i <= 13; i++)
+            if (std::fprintf(f, "%d,", data[i]) < 0) bad = 1;
+        pc::finish_replacement(f, settingsfile, bad);
+    }
+    pc::unlock_beside(settingsfile, lock);
 }

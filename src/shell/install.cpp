@@ -13,8 +13,17 @@ static const char* const gamefiles[] = {
     "source5.dat", "source6.dat", "data1.cgs",   "data2.cgs",   "data4.cgs",   "data5.cgs",
     "instruct.tex", "readme.doc", "vendor.doc",  "file_id.diz"};
 
-static void copyone(const std::string& from, const std::string& to, const char* name) {
-    if (pc::copy_file(from, to) != 0) pc::con_printf("Unable to copy %s\n", name);
+// The player's own files: the scoreboards and the settings.
+static bool playersfile(const std::string& name) {
+    return name == "kwcards.ini" || (name.rfind("data", 0) == 0 && name.size() > 8 &&
+                                     name.compare(name.size() - 4, 4, ".cgs") == 0);
+}
+
+// 0 when the file is in place; a failed copy says so.
+static int copyone(const std::string& from, const std::string& to, const char* name) {
+    if (pc::copy_file(from, to) == 0) return 0;
+    pc::con_printf("Unable to copy %s\n", name);
+    return 1;
 }
 
 void install() {
@@ -37,17 +46,24 @@ void install() {
     }
     if (temp == 'N') return;
 
-    // Copy with the file system, never through a shell; existing files are overwritten. The game
-    // directory's parents (~/.local/share on a new account) may not exist yet.
+    // Copy with the file system, never through a shell. The game directory's parents
+    // (~/.local/share on a new account) may not exist yet.
     pc::make_path(c);
+    int y = 0;
     for (const char* name : gamefiles) {
         std::string from = sdir + "/" + name;
-        // The installed program lives apart from its data; copy the running program then.
-        if (std::string(name) == "kwplay" && !pc::file_exists(from)) from = pc::program_file();
-        copyone(from, c + "/" + name, name);
+        // Mended: a new installation over the player's game directory keeps the player's
+        // scoreboards and settings; only the programs and data files are replaced.
+        if (playersfile(name) && pc::file_exists(c + "/" + name)) continue;
+        // Installed system-wide, the programs live apart from the data: the running program, and
+        // the saver where the game starts it from.
+        if (!pc::file_exists(from))
+            from = std::string(name) == "kwplay" ? pc::program_file() : pc::program_path(name);
+        // Mended: a file that could not be copied whole makes the installation unsuccessful,
+        // even when an older copy of it is still there.
+        if (copyone(from, c + "/" + name, name) != 0) y = 1;
     }
 
-    int y = 0;
     if (!pc::dir_exists(c)) y = 1;
     if (pc::count_matches(c, "source*.dat") < 7) y = 1;
     if (pc::count_matches(c, "data*.cgs") < 4) y = 1;

@@ -1,13 +1,16 @@
-// The Matching Game: the question for one or two players, 52 cards face down in six rows, the table.
-#include "table/prompt.h"
+// The Matching Game: the question for one or two players, 52 cards face down in six rows, the
+// table, and the game from the deal to its end.
 #include "games/matching/matching.h"
 #include "platform/pc.h"
+#include "table/prompt.h"
 #include "table/table.h"
 
 void matchgame() {
     initcards();
     matchbegin();
     pointerplace = 23;
+    playmatch();
+    endmatch();
 }
 
 int mgoptmouse() {
@@ -35,8 +38,8 @@ void matchbegin() {
     // Rows of eight stand indented under the rows of ten.
     static const struct {
         int first, last, y, x;
-    } rows[] = {{1, 8, 4, 70},     {9, 18, 84, 7},    {19, 26, 164, 70},
-                {27, 36, 244, 7},  {37, 44, 324, 70}, {45, 52, 404, 70}};
+    } rows[] = {{1, 8, 4, 70},    {9, 18, 84, 7},    {19, 26, 164, 70},
+                {27, 36, 244, 7}, {37, 44, 324, 70}, {45, 52, 404, 70}};
     for (const auto& r : rows)
         for (int p = r.first; p <= r.last; p++) {
             place[p].xposit = r.x + 64 * (p - r.first);
@@ -77,4 +80,5 @@ void drawmatch() {
         pc::out_text_xy(1, 321, "SCORE");
         pc::out_text_xy(571, 321, "SCORE");
     }
+    marksmatch();
 }

@@ -1,4 +1,5 @@
-// Thirty-one: three cards each for the computer and the player, a turned-up discard, the table.
+// Thirty-one: three cards each for the computer and the player, a turned-up discard, the table;
+// then the game is played on it.
 #include "games/thirtyone/thirtyone.h"
 #include "platform/pc.h"
 #include "table/table.h"
@@ -7,11 +8,12 @@ void t31() {
     initcards();
     begin31();
     deal31();
+    play31();
 }
 
 void begin31() {
-    static const int xy[10][2] = {{225, 4},   {300, 4},   {375, 4},   {225, 386}, {300, 386},
-                                  {375, 386}, {300, 288}, {300, 98},  {255, 193}, {335, 193}};
+    static const int xy[10][2] = {{225, 4},   {300, 4},   {375, 4},  {225, 386}, {300, 386},
+                                  {375, 386}, {300, 288}, {300, 98}, {255, 193}, {335, 193}};
     for (int p = 1; p <= 10; p++) {
         place[p].xposit = xy[p - 1][0];
         place[p].yposit = xy[p - 1][1];

@@ -1,0 +1,342 @@
+// Blackjack's rules in process: rounds dealt from a stacked deck and answered from a list, checked
+// on the money, the hands' states and the questions asked; and the hint's plays.
+#include <deque>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "games/blackjack/blackjack.h"
+#include "table/deck.h"
+
+namespace {
+
+enum { C = 1, D = 2, H = 3, S = 4 };
+int cd(int n, int s = S) {
+    return (s - 1) * 13 + n;
+}
+
+std::deque<int> answers;
+std::string asked;                // one letter a question: b bet, i insurance, p play
+std::vector<int> money_at_dealer; // each player's money when the dealer turned his card
+int shuffles;
+
+int ask(int what, int pl, int h) {
+    (void)pl, (void)h;
+    asked += what == bjaskbet ? 'b' : what == bjaskins ? 'i' : 'p';
+    if (answers.empty()) return what == bjaskbet ? 0 : what == bjaskins ? -1 : 'Q';
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+void show(int what, int arg) {
+    (void)arg;
+    if (what == bjshowshuffle) shuffles++;
+    if (what == bjshowhole) money_at_dealer.assign(score, score + 4);
+}
+
+class BlackjackRules : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        initcards();
+        for (int p = 1; p <= 40; p++) place[p] = {0, 0, 0, 0};
+        for (int& s : score) s = 0;
+        for (int& b : bjbet) b = 0;
+        seats(1);
+        answers.clear();
+        asked.clear();
+        money_at_dealer.clear();
+        shuffles = 0;
+    }
+    void seats(int n) {
+        static const int first[4][3] = {{0, 0, 0}, {16, 0, 0}, {6, 26, 0}, {6, 16, 26}};
+        player = n;
+        for (int i = 0; i < n; i++) pile[i + 1] = first[n][i];
+    }
+    // The deck deals `next` first, in order, with `left` cards in all; the rest are the other
+    // cards in any order.
+    void stack(std::vector<int> next, int left = 52) {
+        int used[53] = {0};
+        for (int c : next) used[c] = 1;
+        count = left;
+        int i = left;
+        for (int c : next) hand[i--] = c;
+        for (int k = 1; k <= 52 && i >= 1; k++)
+            if (!used[k]) hand[i--] = k;
+    }
+    int round(std::initializer_list<int> a) {
+        answers.assign(a);
+        return bjround(ask, show);
+    }
+    int cardat(int pl, int h, int i) { return place[bjplace(pl, h, i)].cardnum; }
+};
+
+TEST_F(BlackjackRules, TotalsCountAnAceElevenWhenItFits) {
+    const struct {
+        std::vector<int> hand;
+        int total, soft;
+    } cases[] = {
+        {{cd(1), cd(13)}, 21, 1},
+        {{cd(1), cd(6)}, 17, 1},
+        {{cd(1), cd(6), cd(10)}, 17, 0},
+        {{cd(1), cd(1, H)}, 12, 1},
+        {{cd(1), cd(1, H), cd(9)}, 21, 1},
+        {{cd(10), cd(6), cd(6, H)}, 22, 0},
+        {{cd(12), cd(11)}, 20, 0},
+        {{cd(5), cd(5, H), cd(1)}, 21, 1},
+        {{cd(1), cd(1, C), cd(1, D), cd(1, H)}, 14, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bjtotal(c.hand.data(), (int)c.hand.size()), c.total);
+        EXPECT_EQ(bjsoft(c.hand.data(), (int)c.hand.size()), c.soft);
+    }
+}
+
+// Deal order: each seat, the dealer's up card, each seat again, the dealer's hole card.
+TEST_F(BlackjackRules, BlackjackPaysThreeToTwoWithoutAQuestion) {
+    stack({cd(1), cd(9), cd(13), cd(7)});
+    EXPECT_EQ(round({10}), 0);
+    EXPECT_EQ(score[1], 15);
+    EXPECT_EQ(bjstate[1][0], bjnatural);
+    EXPECT_EQ(asked, "b");
+    EXPECT_EQ(place[2].quality, 1); // the hole card is shown at the end
+}
+
+TEST_F(BlackjackRules, DealerPeeksUnderATenAndEndsTheRound) {
+    seats(2);
+    // Player 1 18, player 2 a blackjack; the dealer a ten and an Ace.
+    stack({cd(10), cd(1, H), cd(12), cd(8), cd(13, H), cd(1)});
+    EXPECT_EQ(round({10, 20}), 0);
+    EXPECT_EQ(asked, "bb"); // no insurance under a ten, no play
+    EXPECT_EQ(score[1], -10);
+    EXPECT_EQ(score[2], 0);
+    EXPECT_EQ(bjstate[1][0], bjlost);
+    EXPECT_EQ(bjstate[2][0], bjpushed);
+}
+
+TEST_F(BlackjackRules, InsuranceUnderAnAcePaysTwoToOneOrIsLost) {
+    // The dealer's Ace with a King beneath: the bet is lost, the insurance won twice.
+    stack({cd(10), cd(1), cd(9), cd(13)});
+    round({10, 5});
+    EXPECT_EQ(asked, "bi");
+    EXPECT_EQ(score[1], -10 + 10);
+
+    // With a 7 beneath the insurance is lost and the play goes on; more than half the bet
+    // insures half.
+    SetUp();
+    stack({cd(10), cd(1), cd(9), cd(7), cd(5)});
+    round({10, 9, 'S'});
+    EXPECT_EQ(bjins[1], 5);
+    EXPECT_EQ(asked, "bip");
+    EXPECT_EQ(score[1], -5 + 10); // 19 against the dealer's soft 18
+}
+
+TEST_F(BlackjackRules, DoubleTakesOneCardOnTwiceTheBet) {
+    // 6 and 5 against 6 and 10: the double draws a 10, the dealer a 9 and busts.
+    stack({cd(6), cd(6, H), cd(5), cd(10), cd(10, H), cd(9)});
+    round({10, 'D'});
+    EXPECT_EQ(asked, "bp");
+    EXPECT_EQ(bjstake[1][0], 20);
+    EXPECT_EQ(cardat(1, 0, 2), cd(10, H));
+    EXPECT_EQ(score[1], 20);
+
+    // A double that busts loses the doubled bet at once.
+    SetUp();
+    stack({cd(9), cd(6, H), cd(5), cd(10), cd(10, H), cd(9, H)});
+    round({10, 'D'});
+    EXPECT_EQ(bjstate[1][0], bjbusted);
+    EXPECT_EQ(money_at_dealer[1], -20);
+}
+
+TEST_F(BlackjackRules, SplitPlaysTheSecondColumnWithoutADouble) {
+    // 8s against 10 and 7: hand 1 draws a 10 (18), hand 2 a 2, then a 9 (19).
+    stack({cd(8), cd(10), cd(8, H), cd(7), cd(10, H), cd(2), cd(9)});
+    round({10, 'P', 'S', 'D', 'H', 'S'});
+    EXPECT_EQ(asked, "bppppp"); // the double on hand 2 is refused and asked again
+    EXPECT_EQ(bjhands[1], 2);
+    EXPECT_EQ(cardat(1, 1, 0), cd(8, H));
+    EXPECT_EQ(cardat(1, 0, 1), cd(10, H));
+    EXPECT_EQ(cardat(1, 1, 2), cd(9));
+    EXPECT_EQ(bjstake[1][1], 10);
+    EXPECT_EQ(score[1], 20);
+    EXPECT_EQ(bjstate[1][0], bjwon);
+    EXPECT_EQ(bjstate[1][1], bjwon);
+}
+
+TEST_F(BlackjackRules, SplitAcesTakeOneCardEachAndTwentyOneIsNoBlackjack) {
+    stack({cd(1), cd(10), cd(1, H), cd(7), cd(13), cd(9)});
+    round({10, 'P'});
+    EXPECT_EQ(asked, "bp");
+    EXPECT_EQ(bjstate[1][0], bjwon); // 21 pays 1 to 1
+    EXPECT_EQ(bjstate[1][1], bjwon); // 20 against 17
+    EXPECT_EQ(score[1], 20);
+}
+
+TEST_F(BlackjackRules, OnlyTwoCardsOfOneRankSplitOnce) {
+    // A King and a Queen do not split; neither do a pair after a split.
+    stack({cd(13), cd(9), cd(12), cd(7)});
+    round({10, 'P', 'S'});
+    EXPECT_EQ(asked, "bpp");
+    EXPECT_EQ(bjhands[1], 1);
+
+    SetUp();
+    stack({cd(3), cd(9), cd(3, H), cd(8), cd(3, D), cd(10)});
+    round({10, 'P', 'P', 'S', 'S'});
+    EXPECT_EQ(bjhands[1], 2);
+    EXPECT_EQ(asked, "bpppp");
+}
+
+TEST_F(BlackjackRules, FiveCardsAndTwentyOneStandByThemselves) {
+    // 2 3 2 3 then a 4: fourteen in five cards stands; the dealer's 10 and 7 wins.
+    stack({cd(2), cd(10), cd(3), cd(7), cd(2, H), cd(3, H), cd(4)});
+    round({10, 'H', 'H', 'H'});
+    EXPECT_EQ(asked, "bppp");
+    EXPECT_EQ(cardat(1, 0, 4), cd(4));
+    EXPECT_EQ(score[1], -10);
+
+    SetUp();
+    stack({cd(5), cd(10), cd(6), cd(7), cd(10, H)});
+    round({10, 'H'});
+    EXPECT_EQ(asked, "bp"); // 21 asks nothing more
+    EXPECT_EQ(score[1], 10);
+}
+
+TEST_F(BlackjackRules, DealerDrawsToSeventeenAndStandsOnSoftSeventeen) {
+    const struct {
+        std::vector<int> dealt; // player, up, player, hole, then the dealer's draws
+        std::initializer_list<int> answers;
+        int money, dealercards;
+    } cases[] = {
+        {{cd(10), cd(6), cd(8), cd(1), cd(5)}, {10, 'S'}, 10, 2},      // soft 17 stands
+        {{cd(10), cd(6), cd(8), cd(10, H), cd(5)}, {10, 'S'}, -10, 3}, // 16 draws to 21
+        {{cd(10), cd(6), cd(9), cd(10, H), cd(3)}, {10, 'S'}, 0, 3},   // 19 each: a push
+        {{cd(10), cd(5), cd(7), cd(1), cd(1, H)}, {10, 'S'}, 0, 3},    // soft 16 draws to soft 17
+        {{cd(10), cd(6), cd(6, H), cd(10, H), cd(10, D)}, {10, 'H'}, -10, 2}, // a bust: no draw
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        stack(c.dealt);
+        answers.assign(c.answers);
+        bjround(ask, show);
+        int dc[10];
+        EXPECT_EQ(score[1], c.money) << asked;
+        EXPECT_EQ(bjdealercards(dc), c.dealercards);
+    }
+}
+
+TEST_F(BlackjackRules, BustLosesAtOnce) {
+    seats(2);
+    // Player 1 busts; player 2 stands; the money is taken before the dealer plays.
+    stack({cd(10), cd(10, H), cd(7), cd(6), cd(10, D), cd(8), cd(9), cd(5)});
+    round({10, 20, 'H', 'S'});
+    EXPECT_EQ(money_at_dealer[1], -10);
+    EXPECT_EQ(money_at_dealer[2], 0);
+    EXPECT_EQ(bjstate[1][0], bjbusted);
+    EXPECT_EQ(score[2], 0); // 20 against the dealer's 7, 8 and 5: a push
+}
+
+TEST_F(BlackjackRules, ReshufflesBelowFifteenCards) {
+    stack({cd(10), cd(9), cd(8), cd(8, H)}, 15);
+    round({10, 'S'});
+    EXPECT_EQ(shuffles, 0);
+    EXPECT_EQ(count, 11);
+
+    SetUp();
+    stack({cd(10), cd(9), cd(8), cd(8, H)}, 14);
+    round({10, 'S'});
+    EXPECT_EQ(shuffles, 1);
+    EXPECT_LE(count, 48); // a fresh deck, less this round's cards
+    EXPECT_GE(count, 40);
+}
+
+TEST_F(BlackjackRules, ADeckUsedUpInARoundIsMadeOfTheCardsOffTheTable) {
+    seats(3);
+    // Fifteen cards: eight dealt, then the players hit on through the rest and beyond.
+    stack({cd(2), cd(2, H), cd(2, D), cd(10), cd(3), cd(3, H), cd(3, D), cd(6), cd(4), cd(4, H),
+           cd(4, D), cd(5), cd(5, H), cd(5, D), cd(2, C)},
+          15);
+    round({2, 2, 2, 'H', 'H', 'H', 'H', 'H', 'H', 'H', 'H', 'H'});
+    EXPECT_EQ(shuffles, 1);
+    int seen[53] = {0};
+    for (int p = 1; p <= 40; p++) seen[place[p].cardnum]++;
+    for (int k = 1; k <= 52; k++) EXPECT_LE(seen[k], 1) << k;
+}
+
+TEST_F(BlackjackRules, MoneyForThreeSeats) {
+    seats(3);
+    // Player 1 19 wins, player 2 a blackjack, player 3 17 loses; dealer 18.
+    const std::vector<int> deal = {cd(10),   cd(1),  cd(10, D), cd(9),
+                                   cd(9, H), cd(13), cd(7),     cd(9, D)};
+    stack(deal);
+    round({2, 4, 100, 'S', 'S'});
+    EXPECT_EQ(score[1], 2);
+    EXPECT_EQ(score[2], 6);
+    EXPECT_EQ(score[3], -100);
+    EXPECT_EQ(asked, "bbbpp");
+    // Bets keep to $2 steps from $2 to $100.
+    SetUp();
+    seats(3);
+    stack(deal);
+    round({1, 7, 500, 'S', 'S'});
+    EXPECT_EQ(bjbet[1], 2);
+    EXPECT_EQ(bjbet[2], 6);
+    EXPECT_EQ(bjbet[3], 100);
+}
+
+TEST_F(BlackjackRules, QuitEndsTheRoundAtAnyQuestion) {
+    stack({cd(10), cd(9), cd(8), cd(7)});
+    EXPECT_EQ(round({}), 1);
+    EXPECT_EQ(round({10}), 1); // the play is quit
+    EXPECT_EQ(score[1], 0);
+}
+
+// The hint against well-known plays of one deck, dealer standing on soft 17, among them the
+// one-deck plays that go by the cards and not only the total (10 and 3 against a 2 hits, 9 and 4
+// stands).
+TEST_F(BlackjackRules, HintNamesTheBasicStrategyPlay) {
+    const struct {
+        std::vector<int> hand;
+        int up, play;
+    } cases[] = {
+        {{cd(6), cd(5)}, 6, 'D'},      {{cd(6), cd(5)}, 1, 'D'},
+        {{cd(8), cd(8, H)}, 10, 'P'},  {{cd(1), cd(1, H)}, 5, 'P'},
+        {{cd(10), cd(10, H)}, 6, 'S'}, {{cd(10), cd(2)}, 2, 'H'},
+        {{cd(10), cd(3)}, 2, 'H'},     {{cd(10), cd(7)}, 1, 'S'},
+        {{cd(9), cd(4)}, 2, 'S'},      {{cd(1), cd(7)}, 9, 'H'},
+        {{cd(1), cd(7)}, 2, 'S'},      {{cd(5), cd(5, H)}, 9, 'D'},
+        {{cd(5), cd(4)}, 2, 'D'},      {{cd(1), cd(2)}, 5, 'D'},
+        {{cd(9), cd(7)}, 7, 'H'},      {{cd(4), cd(4, H)}, 10, 'H'},
+        {{cd(9), cd(9, H)}, 7, 'S'},   {{cd(9), cd(9, H)}, 9, 'P'},
+        {{cd(10), cd(6)}, 6, 'S'},     {{cd(10), cd(5), cd(2)}, 6, 'S'},
+    };
+    static const int upcard[11] = {0,        cd(1, D), cd(2, D), cd(3, D), cd(4, D), cd(5, D),
+                                   cd(6, D), cd(7, D), cd(8, D), cd(9, D), cd(10, D)};
+    for (const auto& c : cases) {
+        SetUp();
+        for (size_t i = 0; i < c.hand.size(); i++) place[bjplace(1, 0, i)] = {0, 0, c.hand[i], 1};
+        place[1] = {0, 0, upcard[c.up], 1};
+        bjhands[1] = 1;
+        bjstate[1][0] = bjplaying;
+        EXPECT_EQ(bjhint(1, 0), c.play)
+            << bjvalue(c.hand[0]) << "," << bjvalue(c.hand[1]) << " against " << c.up;
+    }
+    // Never insurance from a full deck.
+    SetUp();
+    place[1] = {0, 0, cd(1, D), 1};
+    place[bjplace(1, 0, 0)] = {0, 0, cd(10), 1};
+    place[bjplace(1, 0, 1)] = {0, 0, cd(9), 1};
+    EXPECT_EQ(bjinshint(1), 'N');
+}
+
+TEST(BlackjackValues, StandingOnTwentyAgainstASixWinsMostly) {
+    const int twenty[2] = {10, 10};
+    double ev = bjevstand(twenty, 2, 6, 0);
+    EXPECT_GT(ev, 0.6);
+    EXPECT_LT(ev, 0.8);
+    // Hitting twenty only loses more.
+    EXPECT_LT(bjevhit(twenty, 2, 6, 0), -0.5);
+    const int sixteen[2] = {10, 6};
+    EXPECT_LT(bjevstand(sixteen, 2, 10, 0), -0.5);
+}
+
+} // namespace
