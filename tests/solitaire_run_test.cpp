@@ -304,6 +304,30 @@ TEST(SolitaireRun, HintAndOptionsAndBack) {
     EXPECT_TRUE(dir.read("title.png") == dir.read("title2.png"));
 }
 
+// D switches to draw three before the first move, and the choice outlives the deal and the
+// visit: it is kept beside the window's settings, and kwcards.ini stays as it was.
+TEST(SolitaireRun, DrawThreeIsRememberedOutsideTheSettings) {
+    kwtest::GameDir dir;
+    const std::string settings = dir.read("kwcards.ini");
+    std::string script = intro('n') +
+                         "shot one.png\nkey d\nwait 1\nshot three.png\nkey q\n"
+                         "wait 2\nkey n\nwait 3\n" +
+                         deal('n') +
+                         "shot again.png\nkey Space\nkey Down\nkey Space\nwait 1\n"
+                         "shot turned.png\nkey d\nwait 1\nshot still.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot one(dir, "one.png"), three(dir, "three.png"), again(dir, "again.png");
+    ASSERT_TRUE(one.ok() && three.ok() && again.ok());
+    EXPECT_FALSE(one.same(three, 525, 445, 639, 479));
+    EXPECT_TRUE(one.same(three, 0, 0, 639, 440));
+    EXPECT_TRUE(three.same(again, 525, 445, 639, 479)) << "the next deal forgot draw three";
+    EXPECT_EQ(dir.read(".config/kwcards/solitaire.conf"), "draw=3\n");
+    EXPECT_EQ(dir.read("kwcards.ini"), settings);
+    // After a move the draw stays: D changes nothing.
+    EXPECT_TRUE(dir.read("turned.png") == dir.read("still.png"));
+}
+
 // The saver starts during play; the key that ends it finds the table drawn again exactly as
 // it was, with the chosen card's mark and the pointer.
 TEST(SolitaireRun, TheSaverDuringPlayAndTheSameTableAfter) {
