@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the README's screenshots, docs/title.png and docs/crazy8s.png, from seeded headless
-# runs of kwplay. Usage: docs/screenshots.sh [GAME_DIR]  (default: build/game, as ./build.sh makes)
+# Regenerates the README's screenshots, docs/title.png, docs/crazy8s.png and docs/solitaire.png,
+# from seeded headless runs of kwplay. Usage: docs/screenshots.sh [GAME_DIR]  (default: build/game, as ./build.sh makes)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(cd "${1:-$here/../build/game}" && pwd)
@@ -46,5 +46,27 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
   echo "kwplay ended with status $status" >&2
   exit 1
 fi
-cp "$work/title.png" "$work/crazy8s.png" "$here/"
-echo "wrote $here/title.png and $here/crazy8s.png"
+# Solitaire in scoring mode with seed 3: the Ace of diamonds sent up with Enter, then the hint
+# marks the 9 of diamonds and the 10 of spades it goes on.
+cat > "$work/solitaire.txt" <<'SCRIPT'
+key Space
+wait 3
+key 5
+wait 2
+key s
+wait 2
+key Enter
+wait 1
+key h
+wait 1
+shot solitaire.png
+SCRIPT
+status=0
+(cd "$work" && XDG_CONFIG_HOME="$work/.config" ./kwplay --video=headless --seed=3 --no-mouse \
+  --script=solitaire.txt) >/dev/null 2>&1 || status=$?
+if [ "$status" -ne 3 ]; then
+  echo "kwplay ended with status $status" >&2
+  exit 1
+fi
+cp "$work/title.png" "$work/crazy8s.png" "$work/solitaire.png" "$here/"
+echo "wrote $here/title.png, $here/crazy8s.png and $here/solitaire.png"

@@ -88,7 +88,7 @@ TEST_F(TablesTest, SolitaireQuestionTakesNSBInEitherCaseAndIgnoresOtherKeys) {
     } cases[] = {{'n', 3}, {'N', 3}, {'s', 2}, {'S', 2}, {'b', 1}, {'B', 1}};
     for (const auto& c : cases) {
         player = 0;
-        keys({'x', pc::key::enter, '1', pc::key::up, c.key});
+        keys({'x', pc::key::enter, '1', pc::key::up, c.key, 'q'}); // 'q' ends the deal
         solitare();
         EXPECT_EQ(player, c.mode) << char(c.key);
         EXPECT_FALSE(pc::key_waiting());
@@ -97,6 +97,7 @@ TEST_F(TablesTest, SolitaireQuestionTakesNSBInEitherCaseAndIgnoresOtherKeys) {
 
 TEST_F(TablesTest, SolitaireDealsSevenColumnsAndKeepsTheStockInPile) {
     player = 2;
+    keys({'q'});
     solitare();
     std::set<int> seen;
     for (int column = 1; column <= 7; column++) {
@@ -135,13 +136,18 @@ TEST_F(TablesTest, SolitaireShowsScoreOrWinningsByMode) {
     for (int mode : {1, 2, 3}) {
         player = mode;
         score[1] = 0;
+        keys({'q'});
         solitare();
         EXPECT_EQ(has_colour(440, 365, 639, 440, 4), mode != 3) << "mode " << mode;
     }
-    player = 1;
-    score[1] = 100;
-    solitare();
-    EXPECT_EQ(score[1], 48); // a new betting deal costs 52 of the winnings
+    // Every betting deal costs 52 of the winnings, the first one too.
+    for (auto [before, after] : {std::pair{100, 48}, {0, -52}, {-52, -104}}) {
+        player = 1;
+        score[1] = before;
+        keys({'q'});
+        solitare();
+        EXPECT_EQ(score[1], after);
+    }
 }
 
 TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
@@ -153,6 +159,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
     for (const auto& h : hits) {
         player = 0;
         click(h.x, h.y);
+        keys({'q'});
         solitare();
         EXPECT_EQ(player, h.mode) << h.x << "," << h.y;
         letgo();
@@ -161,7 +168,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
     for (auto [x, y] : {std::pair{10, 400}, {200, 400}, {400, 400}, {300, 380}, {300, 425}}) {
         player = 0;
         click(x, y);
-        keys({'s'});
+        keys({'s', 'q'});
         solitare();
         EXPECT_EQ(player, 2) << x << "," << y;
         letgo();
@@ -284,29 +291,6 @@ TEST_F(TablesTest, BlackjackClickBetweenTheWordsDoesNothing) {
 
 } // namespace
 
-// Through the menu: each entry asks its question, deals, waits for "(Click)" and brings the title
-// screen back as it was. (Thirty-one is played before its "(Click)"; its own tests go through it.)
-TEST(TablesMenu, EachEntryAsksDealsWaitsAndReturnsToTheTitle) {
-    const struct {
-        const char* name;
-        const char* answer;
-    } entries[] = {{"5", "key b"}, {"5", "key n"}};
-    for (const auto& e : entries) {
-        kwtest::GameDir dir;
-        // The space bar ends the opening and does nothing on the title screen.
-        std::string script = "key Space\nwait 2\nshot before.png\nkey " + std::string(e.name) + "\n";
-        if (e.answer) script += std::string(e.answer) + "\n";
-        // Keys other than the space bar leave the table waiting.
-        script += "wait 2\nshot table.png\nkey Enter\nkey x\nwait 2\nshot still.png\nkey Space\n"
-                  "wait 2\nshot after.png\nkey q\nkey Space\n";
-        auto r = kwtest::run(dir, script, {"--seed=7"});
-        EXPECT_EQ(r.status, 0) << e.name << ": " << r.err;
-        EXPECT_EQ(dir.read("before.png"), dir.read("after.png")) << e.name;
-        EXPECT_NE(dir.read("before.png"), dir.read("table.png")) << e.name;
-        EXPECT_EQ(dir.read("table.png"), dir.read("still.png")) << e.name;
-    }
-}
-
 TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
     kwtest::GameDir dir;
     // Blackjack for two by a click on "TWO", a click on "(Q)uit", then a click for "(Click)".
@@ -338,7 +322,8 @@ TEST(TablesMain, SolitaireWinningsStayOnlyAfterBetting) {
             // takes its 52 from them.
             if (n == 150) score[1] = 100;
             if (n == 160) pc::push_key(m.key);
-            if (n == 300) pc::push_key(pc::key::space); // (Click)
+            if (n == 300) pc::push_key('q'); // the deal ends
+            if (n == 350) pc::push_key('n'); // and no other follows
             if (n == 450) {
                 seen_winnings = score[1];
                 seen_player = player;

@@ -58,15 +58,7 @@ bool cursor_visible(const Machine& m) {
 // --- Remembered window settings, never in the game's own settings file. ---
 
 fs::path config_file() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    if (xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".config";
-    else
-        return {};
-    return base / "kwcards" / "window.conf";
+    return pc::config_path("window.conf");
 }
 
 void load_config(int& scale, bool& full) {

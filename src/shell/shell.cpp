@@ -185,10 +185,9 @@ static void runchoice(int where) {
         hidecursor();
         for (int i = 0; i < 4; i++) score[i] = 0;
         player = 0;
-        tunes(0);
-        solitare();
+        // Deal after deal in the mode first chosen; betting winnings carry from deal to deal.
+        replay(solitare);
         if (player == 2 || player == 3) score[1] = 0;
-        YorN(2);
         player = 0;
         mainintro();
         break;

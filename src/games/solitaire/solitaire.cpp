@@ -1,18 +1,20 @@
-// Solitaire: the mode question, the deal of seven columns and the table.
+// Solitaire: the mode question, the deal of seven columns and the table; play follows the deal.
 #include <cstdio>
 
-#include "table/prompt.h"
 #include "games/solitaire/solitaire.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
+#include "table/prompt.h"
 #include "table/table.h"
 
 void solitare() {
     mark = 0;
     initcards();
+    score[0] = 0; // each deal's points start afresh
     solbegin();
     carddown2(place[138].xposit, place[138].yposit);
     place[138].quality = 2;
+    solplay();
 }
 
 int optionwmouse() {
@@ -33,7 +35,8 @@ void solbegin() {
         int c = askchoice("NSB", optionwmouse);
         player = c == 'N' ? 3 : c == 'S' ? 2 : 1;
     }
-    if (score[1] != 0) score[1] -= 52;
+    // Every betting deal costs its 52, the first of a visit as well (winnings may go below 0).
+    if (player == 1) score[1] -= 52;
 
     int order[52], deck[52];
     count = 52;

@@ -1,0 +1,415 @@
+// Solitaire's play: the player's loop with the keyboard pointer or the mouse, the chosen card and
+// the hint marked on the table (the card to move in light magenta, where it goes in light cyan),
+// the questions, the finish card by card, the clock of scoring mode, and the end of the deal with
+// the winner screen and the scoreboard.
+#include <cstdio>
+
+#include "games/solitaire/rules.h"
+#include "games/solitaire/solitaire.h"
+#include "options/options.h"
+#include "platform/pc.h"
+#include "saver/idle.h"
+#include "scores/scores.h"
+#include "settings/settings.h"
+#include "sound/sound.h"
+#include "table/table.h"
+
+namespace {
+
+unsigned firsttime;    // the music flag of the deal: 0 while its piece is still to be stepped
+int chosen;            // the place of the chosen card or run, 0 for none
+solmove hint;          // the move the hint marks; from 0 when none is shown
+const char* asking[2]; // the question over the table, while one waits for its answer
+std::int32_t dealtime; // the tick count at the deal, moved on by the time in the options
+
+// The words of the table that answer a click, and the key each stands for.
+struct label {
+    int x, y;
+    const char* text;
+    int key;
+};
+const label undolabel = {90, 445, "(U)ndo", 0x1675};
+const label hintlabel = {440, 445, "(H)int", 0x2368};
+const label drawlabel = {525, 445, "(D)raw 1", 0x2064};
+const label finishlabel = {525, 445, "(F)inish", 0x2166};
+const label quitlabel = {90, 385, "(Q)uit", 0x1071};
+const label optionslabel = {90, 415, "(O)ptions", 0x186F};
+const label yeslabel = {200, 238, "(Y)es", 0x1579};
+const label nolabel = {350, 238, "(N)o", 0x316E};
+
+const char* const drawfile = "solitaire.conf";
+
+bool onlabel(const label& l, int x, int y) {
+    pc::set_text_style(pc::triplex_font, 3);
+    return x >= l.x && x <= l.x + pc::text_width(l.text) && y >= l.y + 4 &&
+           y <= l.y + pc::text_height(l.text);
+}
+
+void writelabel(const label& l, int color, const char* text = nullptr) {
+    pc::set_color(color);
+    pc::set_text_style(pc::triplex_font, 3);
+    pc::out_text_xy(l.x, l.y, text ? text : l.text);
+}
+
+long playseconds() {
+    return (long)((pc::ticks() - dealtime) / pc::ticks_per_second);
+}
+
+// The bottom place of a run: the column's last card for a tableau place, else the place itself.
+int runend(int p) {
+    if (p < 1 || p > 133) return p;
+    int last = sollast(solcolumn(p));
+    return last == 0 ? p : solplace(solcolumn(p), last);
+}
+
+// A frame two pixels wide around the cards from place p down to place q.
+void frame(int p, int q, int color) {
+    pc::set_color(color);
+    int x1 = place[p].xposit - 2, y1 = place[p].yposit - 2;
+    int x2 = place[q].xposit + 67, y2 = place[q].yposit + 92;
+    pc::rectangle(x1, y1, x2, y2);
+    pc::rectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+}
+
+// What the hint's move lands on: the card it goes onto, or the empty column or foundation.
+int hinttarget() {
+    int to = hint.to;
+    if (to >= 1 && to <= 133 && solrow(to) > 1) return to - 7;
+    if (hint.from == solstock) return solstock;
+    return to;
+}
+
+void musicsol() {
+    if (firsttime == 0) firsttime = tunes(data[7]);
+}
+
+void clicksol() {
+    if (firsttime == 1) cardclick();
+}
+
+// The places the keyboard pointer stands on in a column: its face-up cards, or row 1 when empty.
+int columnspot(int column) {
+    int last = sollast(column);
+    return solplace(column, last == 0 ? 1 : last);
+}
+
+void movepointer(int k) {
+    int p = pointerplace;
+    if (p >= 1 && p <= 133) {
+        int c = solcolumn(p), r = solrow(p);
+        if (k == pc::key::up && r > 1 && place[p - 7].quality == 1)
+            p -= 7;
+        else if (k == pc::key::down && r < sollast(c))
+            p += 7;
+        else if (k == pc::key::down)
+            p = c <= 3 ? solstock : solwaste;
+        else if (k == pc::key::left)
+            p = c == 1 ? solfirstfoundation : columnspot(c - 1);
+        else if (k == pc::key::right && c < 7)
+            p = columnspot(c + 1);
+    } else if (p >= solfirstfoundation && p < solstock) {
+        if (k == pc::key::up && p > solfirstfoundation)
+            p--;
+        else if (k == pc::key::down)
+            p = p + 1 == solstock ? solstock : p + 1;
+        else if (k == pc::key::right)
+            p = columnspot(1);
+    } else if (p == solstock) {
+        if (k == pc::key::left)
+            p = solstock - 1;
+        else if (k == pc::key::right)
+            p = solwaste;
+        else if (k == pc::key::up)
+            p = columnspot(3);
+    } else if (p == solwaste) {
+        if (k == pc::key::left)
+            p = solstock;
+        else if (k == pc::key::up)
+            p = columnspot(4);
+    }
+    pointerplace = p;
+}
+
+// After a move the pointer may stand where no card is left: it goes to its column's last card.
+void settlepointer() {
+    int p = pointerplace;
+    if (p >= 1 && p <= 133 && place[p].quality != 1) pointerplace = columnspot(solcolumn(p));
+}
+
+// The card at a place that can be chosen: a face-up tableau card, the waste's or a foundation's
+// top card.
+bool choosable(int p) {
+    if (p >= 1 && p <= 133) return place[p].quality == 1;
+    if (p >= solfirstfoundation && p < solstock) return place[p].cardnum != 0;
+    return p == solwaste && place[solwaste].cardnum != 0;
+}
+
+bool play(solmove m) {
+    if (!solapply(m)) return false;
+    clicksol();
+    return true;
+}
+
+// Sends a single card to the foundation it fits; false when it fits none.
+bool tofoundation(int p) {
+    if (p >= solfirstfoundation && p < solstock) return false;
+    int card = place[p].cardnum;
+    if (card == 0 || runend(p) != p) return false;
+    int f = solfoundationfor(card);
+    return f != 0 && play({p, f});
+}
+
+// What the space bar, or a click, does at place p.
+void spacesol(int p) {
+    if (p == solstock) {
+        chosen = 0;
+        play({solstock, solwaste});
+        return;
+    }
+    if (chosen == 0) {
+        if (choosable(p)) chosen = p;
+        return;
+    }
+    if (chosen == p) { // the chosen card again: up to its foundation when it fits
+        tofoundation(p);
+        chosen = 0;
+        return;
+    }
+    int to = p;
+    if (p >= 1 && p <= 133)
+        to = sollanding(solcolumn(p));
+    else if (p >= solfirstfoundation && p < solstock) {
+        int f = solfoundationfor(place[chosen].cardnum);
+        if (f != 0) to = f;
+    }
+    if (play({chosen, to}))
+        chosen = 0;
+    else
+        chosen = choosable(p) ? p : 0;
+}
+
+int answerat(int x, int y) {
+    if (onlabel(yeslabel, x, y)) return yeslabel.key;
+    if (onlabel(nolabel, x, y)) return nolabel.key;
+    return 0;
+}
+
+// The table place under a click, 0 for none: the topmost card drawn there. The foundations,
+// the stock and the waste first: the waste lies below the columns' x range.
+int placeat(int x, int y) {
+    for (int p = solfirstfoundation; p <= solwaste; p++)
+        if (x >= place[p].xposit && x <= place[p].xposit + 65 && y >= place[p].yposit &&
+            y <= place[p].yposit + 90)
+            return p;
+    if (x < 135 || (x - 135) % 72 > 65 || (x - 135) / 72 >= 7) return 0;
+    int column = (x - 135) / 72 + 1;
+    for (int row = sollast(column); row >= 1; row--) {
+        const placerec& p = place[solplace(column, row)];
+        if (y >= p.yposit && y <= p.yposit + 90) return solplace(column, row);
+    }
+    if (sollast(column) == 0 && y >= place[column].yposit && y <= place[column].yposit + 90)
+        return column;
+    return 0;
+}
+
+// One poll of the mouse: the key code the click stands for (the space bar for a place, which
+// pointerplace then names), else 0. A click counts once: the loop waits for the button to go up.
+int solmouse() {
+    mousecall(1);
+    mousecall(5);
+    if ((out.x.ax & 1) == 0) return 0;
+    scrsaver(0, drawsolitaire);
+    int x = out.x.cx, y = out.x.dx, k = 0;
+    if (asking[0]) {
+        k = answerat(x, y);
+    } else if (int p = placeat(x, y); p != 0) {
+        pointerplace = p;
+        k = pc::key::space;
+    } else {
+        const label* corner = solfinishable() ? &finishlabel : &drawlabel;
+        for (const label* l : {&quitlabel, &optionslabel, &undolabel, &hintlabel, corner})
+            if (onlabel(*l, x, y)) k = l->key;
+    }
+    do {
+        mousecall(3);
+        musicsol();
+    } while (out.x.bx & 1);
+    return k;
+}
+
+// The next key or click, with the music and the idle watch going; 0 when none came. In mouse
+// mode the cards answer clicks only: the space bar and the arrows of the keyboard do nothing.
+int pollsol() {
+    musicsol();
+    scrsaver(1, drawsolitaire);
+    if (pc::key_waiting()) {
+        int k = pc::read_key();
+        scrsaver(0, drawsolitaire);
+        if (mouseon == 1 && (k == pc::key::space || k == pc::key::up || k == pc::key::down ||
+                             k == pc::key::left || k == pc::key::right))
+            return 0;
+        return k;
+    }
+    return mouseon == 1 ? solmouse() : 0;
+}
+
+void redraw() {
+    if (mouseon == 1) mousecall(2);
+    drawsolitaire();
+}
+
+// A question over the table, answered by Y or N (a key or a click on the word).
+int asksol(const char* line1, const char* line2) {
+    asking[0] = line1;
+    asking[1] = line2;
+    redraw();
+    int answer = 0;
+    while (answer != 'Y' && answer != 'N') answer = keychar(pollsol());
+    asking[0] = asking[1] = nullptr;
+    redraw();
+    return answer;
+}
+
+void finish() {
+    solmove m;
+    while (solnextfinish(&m)) {
+        play(m);
+        redraw();
+        musicsol();
+        pc::delay_ms(80);
+    }
+}
+
+void options() {
+    tunes(0);
+    if (mouseon == 1) mousecall(2);
+    std::int32_t before = pc::ticks();
+    optinterface();
+    loadcrds();
+    dealtime += pc::ticks() - before; // the options' time is no time of play
+    redraw();
+}
+
+void togglesol() {
+    if (solmovesmade() != 0) return; // the draw changes only before the first move
+    int draw = soldraw() == 1 ? 3 : 1;
+    solstart(draw);
+    pc::remember(drawfile, "draw", draw);
+}
+
+// The player's loop. Returns 1 when the deal is won, 0 when the player ends it.
+int playsol() {
+    for (;;) {
+        int shown = score[0];
+        solclock(playseconds());
+        if (score[0] != shown) redraw(); // the clock took its points
+        int k = pollsol();
+        if (k == 0) continue;
+        int c = keychar(k);
+        hint.from = 0;
+        if (c == 'Q' || k == pc::key::esc) return 0;
+        if (k == pc::key::up || k == pc::key::down || k == pc::key::left || k == pc::key::right) {
+            movepointer(k);
+        } else if (k == pc::key::space) {
+            spacesol(pointerplace);
+        } else if (k == pc::key::enter) {
+            tofoundation(chosen != 0 ? chosen : pointerplace);
+            chosen = 0;
+        } else if (c == 'U') {
+            chosen = 0;
+            solundo();
+        } else if (c == 'H') {
+            chosen = 0;
+            if (!solhint(&hint)) {
+                hint.from = 0;
+                if (asksol("No moves are left.", "End the deal?") == 'Y') return 0;
+            }
+        } else if (c == 'D') {
+            togglesol();
+        } else if (c == 'F' && solfinishable()) {
+            chosen = 0;
+            finish();
+        } else if (c == 'O') {
+            options();
+        }
+        settlepointer();
+        redraw();
+        if (solwon()) return 1;
+    }
+}
+
+// The end of the deal: the winner screen for a win, the scoreboard for a scoring total that
+// beats its lowest entry, and the panel that asks whether to play again.
+void endsol(int won) {
+    firsttime = 0;
+    tunes(0);
+    if (mouseon == 1) mousecall(2);
+    if (won && player == 2) score[0] += solbonus(playseconds());
+    int shown = player == 2 ? score[0] : player == 1 ? score[1] : -1;
+    if (won) winner(0, shown, -1, -1);
+    if (player == 2 && score[0] > highscores[0] && highscores[0] != -1) {
+        if (!won) winner(0, shown, -1, -1);
+        scoreboards('1', score[0]);
+        outtro("  Congratulations!!!", " ", " You made the high", "      score list.",
+               "    Would you like", "    to play again?");
+    } else if (won) {
+        outtro("  Congratulations !!!", " ", "      You won!!!", " ", "    Would you like",
+               "    to play again?");
+    } else {
+        outtro("   Thank you for", "       playing", " ", "    Would you like",
+               "    to play again?", " ");
+    }
+}
+
+} // namespace
+
+void drawsolitaire() {
+    drawsol();
+    // An empty column shows its slot, where a King may go.
+    for (int column = 1; column <= 7; column++)
+        if (sollast(column) == 0) drawempty2(place[column].xposit, place[column].yposit);
+    writelabel(undolabel, solcanundo() ? 1 : 8);
+    writelabel(hintlabel, 1);
+    if (solfinishable()) {
+        writelabel(finishlabel, 4);
+    } else {
+        writelabel(drawlabel, solmovesmade() == 0 ? 1 : 8,
+                   soldraw() == 1 ? "(D)raw 1" : "(D)raw 3");
+    }
+    if (chosen != 0) frame(chosen, runend(chosen), 14);
+    if (hint.from != 0) {
+        int t = hinttarget();
+        frame(t, t, 11);
+        frame(hint.from, runend(hint.from), 13);
+    }
+    if (asking[0]) {
+        pc::set_fill_color(1);
+        pc::bar(180, 180, 460, 272);
+        pc::set_color(14);
+        pc::rectangle(180, 180, 460, 272);
+        pc::set_text_style(pc::triplex_font, 3);
+        pc::out_text_xy(190, 182, asking[0]);
+        pc::out_text_xy(190, 208, asking[1]);
+        writelabel(yeslabel, 14);
+        writelabel(nolabel, 14);
+    }
+    mark = chosen != 0 ? 1 : 0;
+    if (mouseon != 1) drawpointer();
+}
+
+void solplay() {
+    solstart(pc::recall(drawfile, "draw", 1, 3, 1));
+    chosen = 0;
+    hint.from = 0;
+    asking[0] = asking[1] = nullptr;
+    firsttime = 0;
+    pointerplace = columnspot(1);
+    if (mouseon != 1) reservebuf(pointerplace);
+    drawsolitaire();
+    centercursor();
+    scrsaver(0, drawsolitaire);
+    dealtime = pc::ticks();
+    int won = playsol();
+    mark = 0;
+    endsol(won);
+}

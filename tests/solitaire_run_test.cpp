@@ -1,0 +1,387 @@
+// Solitaire through the whole program: seeded headless runs with input scripts, checked on their
+// screenshots and files. Whole won deals by the keyboard and by the mouse to the winner screen
+// and a name on the board; a card up and taken back; the hint; the options and back; the saver
+// during play and the table drawn again as it was.
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crazy8s_player.h"
+#include "games/solitaire/rules.h"
+#include "games/solitaire/solitaire.h"
+#include "platform/pc.h"
+#include "scores/scores.h"
+#include "settings/settings.h"
+#include "solitaire_table.h"
+#include "support/run.h"
+#include "support/shot.h"
+#include "table/table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using crazy8test::keys_empty;
+using kwtest::Shot;
+
+// From the title into a deal in the mode `mode` (n, s or b); the same from the opening.
+std::string deal(char mode) {
+    return std::string("key 5\nwait 2\nkey ") + mode + "\nwait 2\n";
+}
+std::string intro(char mode) {
+    return "key Space\nwait 3\n" + deal(mode);
+}
+// The opening draws this many random numbers before the deal; the shuffle follows them.
+const int opening_randoms = 110;
+
+// A test player in process: it follows the hint, walks the keyboard pointer there and presses
+// Space or Enter, or clicks the cards; every key and click is written down for a script. Once
+// the deal is won it only presses Space (the winner screen), without writing it down.
+class Player {
+  public:
+    explicit Player(bool mouse) : mouse_(mouse) {}
+    static int click(int x, int y) { return 0x40000000 | x << 12 | y; }
+    std::vector<int> log;
+
+    void poll() {
+        if (++polls_ > 100000) throw std::runtime_error("the deal never ended");
+        if (held_ > 0) {
+            if (++held_ > 2) {
+                pc::set_mouse(hx_, hy_, false);
+                held_ = 0;
+            }
+            return;
+        }
+        if (!keys_empty()) return;
+        if (solwon()) {
+            pc::push_key(pc::key::space);
+            return;
+        }
+        if (step_ == 0) {
+            if (solfinishable()) {
+                if (mouse_)
+                    press(535, 455);
+                else
+                    press(0x2166); // f
+                return;
+            }
+            if (!solhint(&m_)) {
+                press(0x1071); // q: nothing left to do
+                return;
+            }
+            step_ = 1;
+        }
+        mouse_ ? clickstep() : keystep();
+    }
+
+  private:
+    void press(int key) {
+        pc::push_key(key);
+        log.push_back(key);
+    }
+    void press(int x, int y) {
+        hx_ = x;
+        hy_ = y;
+        held_ = 1;
+        pc::set_mouse(x, y, true);
+        log.push_back(click(x, y));
+    }
+    static bool tableau(int p) { return p >= 1 && p <= 133; }
+    static bool foundation(int p) { return p >= 134 && p <= 137; }
+    // Where a click takes the card at p: the top strip of a covered card, the middle otherwise.
+    static void spot(int p, int& x, int& y) {
+        x = place[p].xposit + 30;
+        y = place[p].yposit + (tableau(p) && solrow(p) < 19 && place[p + 7].quality == 1 ? 6 : 40);
+    }
+    void clickstep() {
+        int x, y;
+        if (m_.from == solstock) {
+            spot(solstock, x, y);
+            step_ = 0;
+        } else if (step_ == 1) {
+            spot(m_.from, x, y);
+            step_ = 2;
+        } else {
+            // A card for a foundation: a second click on it; else a click where it goes.
+            int to = foundation(m_.to) ? m_.from : m_.to;
+            if (tableau(to) && solrow(to) > 1 && to != m_.from) to -= 7;
+            spot(to, x, y);
+            step_ = 0;
+        }
+        press(x, y);
+    }
+    // The arrow that brings the pointer nearer to place t (any place of t's column when `column`).
+    static int toward(int t, bool column) {
+        int p = pointerplace;
+        if (tableau(t)) {
+            if (tableau(p)) {
+                if (solcolumn(p) != solcolumn(t))
+                    return solcolumn(p) < solcolumn(t) ? pc::key::right : pc::key::left;
+                if (column || p == t) return 0;
+                return p > t ? pc::key::up : pc::key::down;
+            }
+            return foundation(p) ? pc::key::right : pc::key::up;
+        }
+        if (p == t) return 0;
+        if (foundation(t)) {
+            if (foundation(p)) return p > t ? pc::key::up : pc::key::down;
+            return pc::key::left;
+        }
+        if (t == solstock) return p == solwaste ? pc::key::left : pc::key::down;
+        return p == solstock ? pc::key::right : pc::key::down; // the waste
+    }
+    void keystep() {
+        bool there = step_ == 2;
+        int target = there ? m_.to : m_.from;
+        int k = toward(target, there);
+        if (there && foundation(m_.to)) k = 0; // Enter sends it up from where it lies
+        if (k != 0) {
+            press(k);
+            return;
+        }
+        if (m_.from == solstock) {
+            press(pc::key::space);
+            step_ = 0;
+        } else if (!there && foundation(m_.to)) {
+            press(pc::key::enter);
+            step_ = 0;
+        } else {
+            press(pc::key::space);
+            step_ = there ? 0 : 2;
+        }
+    }
+
+    bool mouse_;
+    solmove m_{0, 0};
+    int step_ = 0, polls_ = 0, held_ = 0, hx_ = 0, hy_ = 0;
+};
+
+std::string scriptof(const std::vector<int>& log) {
+    std::string s;
+    for (int k : log) {
+        if (k & 0x40000000) {
+            s += "click " + std::to_string(k >> 12 & 0x3FF) + " " + std::to_string(k & 0xFFF) +
+                 "\nwait 2\n";
+            continue;
+        }
+        const char* name = k == pc::key::up      ? "Up"
+                           : k == pc::key::down  ? "Down"
+                           : k == pc::key::left  ? "Left"
+                           : k == pc::key::right ? "Right"
+                           : k == pc::key::space ? "Space"
+                           : k == pc::key::enter ? "Enter"
+                           : k == 0x1071         ? "q"
+                                                 : "f";
+        s += std::string("key ") + name + "\nwait 1\n";
+    }
+    return s;
+}
+
+std::string line(const std::string& text, int n) { // n from 1
+    std::istringstream in(text);
+    std::string l;
+    for (int i = 0; i < n && std::getline(in, l); i++) {
+    }
+    return l;
+}
+
+// A board whose lowest entry is below 0, so that any total makes the list.
+void writelowboard(const kwtest::GameDir& dir) {
+    std::string board;
+    for (int k = 1; k <= 19; k++)
+        board += "P" + std::to_string(k) + "\n" + std::to_string(100 - k) + "\n";
+    board += "LOW\n-5\n";
+    dir.write("data1.cgs", board);
+}
+
+// Whole won deals in scoring mode, by the keyboard and by the mouse. Each is first played in
+// process from the deal the program makes for its seed; the keys and clicks then go to kwplay,
+// which must reach the winner screen and put the player's name on the Solitaire board. An arrow
+// stops the winner screen: the key stays for the name entry, which ignores it.
+TEST(SolitaireRun, WonDealsToTheWinnerScreenAndTheBoard) {
+    kwtest::GameDir work;
+    fs::current_path(work.path());
+    setenv("XDG_CONFIG_HOME", (work.path() / ".config").c_str(), 1); // draw one, as in the runs
+    for (bool withmouse : {false, true}) {
+        SCOPED_TRACE(withmouse ? "mouse" : "keyboard");
+        std::vector<int> log;
+        unsigned seed = 0;
+        for (unsigned s = 1; s <= 40 && seed == 0; s++) {
+            pc::start_for_test();
+            pc::open_graphics();
+            loadicons(0);
+            loadicons(1);
+            loadcrds();
+            mouse();
+            mouseon = withmouse ? 1 : 0;
+            highscores[0] = -1; // no board in process: the run below has one
+            Player p(withmouse);
+            pc::set_poll_hook([&p] { p.poll(); });
+            pc::seed_random(s);
+            for (int i = 0; i < opening_randoms; i++) pc::next_random();
+            player = 2;
+            score[1] = 0;
+            solitare();
+            releasebuf();
+            pc::set_poll_hook(nullptr);
+            if (solwon()) {
+                seed = s;
+                log = p.log;
+            }
+        }
+        ASSERT_NE(seed, 0u);
+
+        kwtest::GameDir dir;
+        writelowboard(dir);
+        std::string script = intro('s') + scriptof(log) +
+                             "wait 3\nshot winner.png\nkey Up\nwait 5\nkey A\ntype NN\n"
+                             "key Enter\nwait 2\nshot board.png\nkey Space\nwait 3\n"
+                             "shot thanks.png\n";
+        std::vector<std::string> args = {"--seed=" + std::to_string(seed)};
+        if (!withmouse) args.push_back("--no-mouse");
+        auto r = kwtest::run(dir, script, args);
+        EXPECT_EQ(r.status, 3) << r.err; // the script ends at the play-again question
+        Shot winner(dir, "winner.png");
+        ASSERT_TRUE(winner.ok());
+        EXPECT_EQ(winner.at(5, 470), 7) << "seed " << seed << ": not the winner screen's strip";
+        std::string saved = dir.read("data1.cgs");
+        int rank = 0;
+        for (int k = 1; k <= 20 && rank == 0; k++)
+            if (line(saved, 2 * k - 1) == "ANN") rank = k;
+        ASSERT_GT(rank, 0) << saved;
+        EXPECT_GT(std::atoi(line(saved, 2 * rank).c_str()), 0) << saved;
+    }
+    fs::current_path(KW_SOURCE_DIR);
+}
+
+// The table shown, a card sent up with Enter for its 10 points, 2 of them taken by the clock,
+// and the card taken back with U: the table is again the one dealt, points (never below 0) and
+// labels as they were. Seed 3 deals the Ace of
+// diamonds face up in column 1.
+TEST(SolitaireRun, ACardUpAndTakenBack) {
+    kwtest::GameDir dir;
+    std::string script = intro('s') + "shot dealt.png\nkey Enter\nwait 1\nshot up.png\nwait 190\n"
+                                      "shot later.png\nkey u\n"
+                                      "wait 1\nshot undone.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot dealt(dir, "dealt.png"), up(dir, "up.png");
+    ASSERT_TRUE(dealt.ok() && up.ok());
+    EXPECT_EQ(dealt.at(140, 85), 15) << "seed 3 no longer deals a card to column 1";
+    EXPECT_EQ(up.at(140, 85), 2) << "the Ace did not go up";
+    EXPECT_EQ(up.at(12, 108), 15) << "no card on the first foundation";
+    EXPECT_FALSE(dealt.same(up, 440, 395, 520, 425)) << "the score did not change";
+    // Ten seconds later the clock has taken 2 points (the score shows 8), drawn at once.
+    Shot later(dir, "later.png");
+    ASSERT_TRUE(later.ok());
+    EXPECT_FALSE(later.same(up, 440, 395, 520, 425)) << "the clock's points are not shown";
+    EXPECT_TRUE(later.same(up, 0, 0, 639, 390));
+    EXPECT_TRUE(dir.read("dealt.png") == dir.read("undone.png"));
+}
+
+// The hint marks a card in light magenta and where it goes in light cyan; the next key clears
+// the marks. The options pages open over the deal and give it back as it was. Q ends the deal,
+// and "N" to another brings the title screen back as it was.
+TEST(SolitaireRun, HintAndOptionsAndBack) {
+    kwtest::GameDir dir;
+    std::string script = "key Space\nwait 3\nshot title.png\n" + deal('n') +
+                         "shot dealt.png\nkey h\nwait 1\nshot hint.png\nkey x\n"
+                         "wait 1\nshot cleared.png\nkey o\nwait 3\nshot options.png\n"
+                         "key Esc\nwait 3\nshot back.png\nkey q\nwait 2\nkey n\nwait 3\n"
+                         "shot title2.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot dealt(dir, "dealt.png"), hint(dir, "hint.png");
+    ASSERT_TRUE(dealt.ok() && hint.ok());
+    EXPECT_EQ(dealt.count(0, 0, 639, 479, 13), 0);
+    EXPECT_GT(hint.count(0, 0, 639, 479, 13), 100);
+    EXPECT_GT(hint.count(0, 0, 639, 479, 11), 100);
+    EXPECT_TRUE(dir.read("dealt.png") == dir.read("cleared.png"));
+    EXPECT_FALSE(dir.read("dealt.png") == dir.read("options.png"));
+    EXPECT_TRUE(dir.read("dealt.png") == dir.read("back.png"));
+    EXPECT_TRUE(dir.read("title.png") == dir.read("title2.png"));
+}
+
+// D switches to draw three before the first move, and the choice outlives the deal and the
+// visit: it is kept beside the window's settings, and kwcards.ini stays as it was.
+TEST(SolitaireRun, DrawThreeIsRememberedOutsideTheSettings) {
+    kwtest::GameDir dir;
+    const std::string settings = dir.read("kwcards.ini");
+    std::string script = intro('n') +
+                         "shot one.png\nkey d\nwait 1\nshot three.png\nkey q\n"
+                         "wait 2\nkey n\nwait 3\n" +
+                         deal('n') +
+                         "shot again.png\nkey Space\nkey Down\nkey Space\nwait 1\n"
+                         "shot turned.png\nkey d\nwait 1\nshot still.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot one(dir, "one.png"), three(dir, "three.png"), again(dir, "again.png");
+    ASSERT_TRUE(one.ok() && three.ok() && again.ok());
+    EXPECT_FALSE(one.same(three, 525, 445, 639, 479));
+    EXPECT_TRUE(one.same(three, 0, 0, 639, 440));
+    EXPECT_TRUE(three.same(again, 525, 445, 639, 479)) << "the next deal forgot draw three";
+    EXPECT_EQ(dir.read(".config/kwcards/solitaire.conf"), "draw=3\n");
+    EXPECT_EQ(dir.read("kwcards.ini"), settings);
+    // After a move the draw stays: D changes nothing.
+    EXPECT_TRUE(dir.read("turned.png") == dir.read("still.png"));
+}
+
+// The saver starts during play; the key that ends it finds the table drawn again exactly as
+// it was, with the chosen card's mark and the pointer.
+TEST(SolitaireRun, TheSaverDuringPlayAndTheSameTableAfter) {
+    kwtest::GameDir dir;
+    std::string script = intro('n') + "key Space\nwait 1\nshot chosen.png\nwait 2600\nkey x\n"
+                                      "wait 2\nshot after.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), 1u) << r.trace;
+    Shot chosen(dir, "chosen.png");
+    ASSERT_TRUE(chosen.ok());
+    EXPECT_GT(chosen.count(130, 0, 210, 100, 14), 100) << "no mark on the chosen card";
+    EXPECT_TRUE(dir.read("chosen.png") == dir.read("after.png"));
+}
+
+// A table where nothing can move: the hint says so over the table and offers the end of the
+// deal; "N" goes on with the deal as it was, "Y" ends it.
+TEST(SolitaireRun, NoMovesLeftOffersTheEndOfTheDeal) {
+    kwtest::GameDir work;
+    fs::current_path(work.path());
+    for (int answer : {'n', 'y'}) {
+        pc::start_for_test();
+        pc::open_graphics();
+        loadicons(0);
+        loadicons(1);
+        loadcrds();
+        screencolor = 2;
+        mouseon = 0;
+        highscores[0] = -1;
+        soltest::cleartable(3, 1);
+        for (int c = 1; c <= 7; c++) place[c] = {135 + 72 * (c - 1), 5, soltest::cd(c + 1, 1), 1};
+        int polls = 0, asked = 0, after = -1;
+        const int keys[] = {'h', answer, 'q'};
+        std::vector<int> asking;
+        pc::set_poll_hook([&] {
+            if (++polls > 5000) throw std::runtime_error("the deal went on waiting");
+            if (!keys_empty() || polls % 20 != 0) return;
+            if (asked < 3) {
+                if (asked == 1) asking.push_back(pc::get_pixel(320, 230));
+                if (asked == 2) after = pc::get_pixel(320, 230);
+                pc::push_key(keys[asked++]);
+            }
+        });
+        solplay();
+        pc::set_poll_hook(nullptr);
+        EXPECT_EQ(asking, std::vector<int>{1}) << "no question over the table";
+        if (answer == 'n') {
+            EXPECT_EQ(asked, 3); // the deal went on until "q"
+            EXPECT_EQ(after, 2); // and the question left the table
+        } else {
+            EXPECT_EQ(asked, 2); // the deal ended at "Y"
+        }
+    }
+    fs::current_path(KW_SOURCE_DIR);
+}
+
+} // namespace
