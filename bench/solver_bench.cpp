@@ -1,0 +1,60 @@
+// Solitaire's solver on 1000 seeded deals for each draw count and pass limit: the shares proved
+// won, proved lost and undecided, and the mean, median and worst time a deal, on one thread.
+// Run: build/bench/solver_bench (a Release build without sanitizers).
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "games/solitaire/solver.h"
+
+namespace {
+
+// A seeded deal as the table lays it.
+solposition deal(unsigned seed, int draw, int redeals) {
+    std::vector<solcard> deck(52);
+    std::iota(deck.begin(), deck.end(), solcard(0));
+    std::mt19937 rng(seed);
+    std::shuffle(deck.begin(), deck.end(), rng);
+    return soldeal(deck.data(), draw, redeals);
+}
+
+void deals(benchmark::State& state) {
+    const int draw = int(state.range(0));
+    const int redeals = int(state.range(1));
+    const int n = 1000;
+    for (auto _ : state) {
+        int won = 0, lost = 0, undecided = 0;
+        std::vector<double> ms;
+        for (int seed = 1; seed <= n; seed++) {
+            solposition p = deal(unsigned(seed), draw, redeals);
+            auto t0 = std::chrono::steady_clock::now();
+            solresult r = solve(p);
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+            if (r.verdict == solresult::won)
+                won++;
+            else if (r.verdict == solresult::lost)
+                lost++;
+            else
+                undecided++;
+        }
+        std::sort(ms.begin(), ms.end());
+        state.counters["won%"] = 100.0 * won / n;
+        state.counters["lost%"] = 100.0 * lost / n;
+        state.counters["undecided%"] = 100.0 * undecided / n;
+        state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / n;
+        state.counters["median_ms"] = ms[n / 2];
+        state.counters["worst_ms"] = ms.back();
+    }
+}
+
+} // namespace
+
+// Draw one and draw three without a limit on turn-overs (no scoring, scoring); the betting
+// mode's limits: one pass in draw one (no turn-over), three passes in draw three.
+BENCHMARK(deals)->Args({1, -1})->Args({3, -1})->Args({1, 0})->Args({3, 2})->Iterations(1)->Unit(
+    benchmark::kMillisecond);

@@ -1,0 +1,159 @@
+// Solitaire's solver: positions with a known answer, the pass limits, and winning lines that
+// replay move by move under the table's rules.
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "games/solitaire/solver.h"
+
+namespace {
+
+const int clubs = 1, diamonds = 2, hearts = 3, spades = 4;
+
+// Everything home but the clubs, which the test lays out.
+solposition clubsleft() {
+    solposition p;
+    p.home[1] = p.home[2] = p.home[3] = 13;
+    return p;
+}
+
+solcard club(int n) {
+    return solcardof(clubs, n);
+}
+
+// Plays a line on the position and says whether every move was legal and the deal ends won.
+bool replays(solposition p, const std::vector<solmove>& line) {
+    for (std::size_t i = 0; i < line.size(); i++)
+        if (!solplay(p, line[i])) {
+            ADD_FAILURE() << "move " << i << " of " << line.size() << " is not legal";
+            return false;
+        }
+    return solwon(p) != 0;
+}
+
+solposition deal(unsigned seed, int draw, int redeals) {
+    std::vector<solcard> deck(52);
+    std::iota(deck.begin(), deck.end(), solcard(0));
+    std::mt19937 rng(seed);
+    std::shuffle(deck.begin(), deck.end(), rng);
+    return soldeal(deck.data(), draw, redeals);
+}
+
+TEST(SolitaireSolver, KnownPositions) {
+    // Already won: nothing to do.
+    solposition done;
+    for (int& h : done.home) h = 13;
+    solresult r = solve(done);
+    EXPECT_EQ(r.verdict, solresult::won);
+    EXPECT_TRUE(r.line.empty());
+
+    // One move from the win: the last King goes home.
+    solposition one;
+    one.home[0] = 12;
+    one.home[1] = one.home[2] = one.home[3] = 13;
+    one.up[3].push_back(club(13));
+    r = solve(one);
+    ASSERT_EQ(r.verdict, solresult::won);
+    ASSERT_EQ(r.line.size(), 1u);
+    EXPECT_EQ(r.line[0].kind, solmove::column_to_home);
+    EXPECT_EQ(r.line[0].from, 3);
+
+    // Lost: the Ace of clubs lies face down under the King of clubs, which has no empty column
+    // to go to: every other column is taken by a club that waits for the Ace.
+    solposition blocked = clubsleft();
+    blocked.down[0].push_back(club(1));
+    blocked.up[0].push_back(club(13));
+    for (int c = 1; c < 7; c++) blocked.up[c].push_back(club(c + 1));
+    for (int n = 8; n <= 12; n++) blocked.stock.push_back(club(n));
+    r = solve(blocked);
+    EXPECT_EQ(r.verdict, solresult::lost);
+
+    // The same with an empty column: the King moves there and the Ace comes free.
+    solposition freed = blocked;
+    freed.up[6].clear();
+    freed.stock.push_back(club(7));
+    r = solve(freed);
+    ASSERT_EQ(r.verdict, solresult::won);
+    EXPECT_TRUE(replays(freed, r.line));
+}
+
+// The Ace of clubs is turned after the Two and the Three: without a turn-over the Three stays
+// on the Two in the waste and the deal is lost; drawing one, a turn-over wins it. Drawing three,
+// the turns after a turn-over show the Jack, never the Two: lost still.
+TEST(SolitaireSolver, TheLimitOnTurnOversCounts) {
+    solposition p = clubsleft();
+    for (int c = 0; c < 7; c++) p.up[c].push_back(club(c + 4));
+    for (int n : {2, 3, 1, 11, 12, 13}) p.stock.push_back(club(n));
+    struct row {
+        int draw, redeals;
+        solresult::verdict_t verdict;
+    };
+    for (row r : {row{1, 0, solresult::lost}, row{1, 1, solresult::won}, row{1, -1, solresult::won},
+                  row{3, 0, solresult::lost}, row{3, 1, solresult::lost}}) {
+        p.draw = r.draw;
+        p.redeals = r.redeals;
+        solresult got = solve(p);
+        EXPECT_EQ(got.verdict, r.verdict) << "draw " << r.draw << ", turn-overs " << r.redeals;
+        if (got.verdict == solresult::won) {
+            EXPECT_TRUE(replays(p, got.line));
+        }
+    }
+}
+
+// Every line the solver calls a win replays to the win under the table's rules, in each draw
+// count and limit.
+TEST(SolitaireSolver, WinningLinesOfSeededDealsReplay) {
+    struct row {
+        int draw, redeals;
+    };
+    for (row m : {row{1, -1}, row{3, -1}, row{1, 0}, row{3, 2}}) {
+        int won = 0;
+        for (unsigned seed = 1; seed <= 50; seed++) {
+            solposition p = deal(seed, m.draw, m.redeals);
+            solresult r = solve(p, 20000);
+            if (r.verdict != solresult::won) continue;
+            won++;
+            EXPECT_TRUE(replays(p, r.line)) << "seed " << seed << ", draw " << m.draw;
+        }
+        EXPECT_GT(won, 0) << "draw " << m.draw;
+    }
+}
+
+// The table's rules as the replay checks them: the moves a player may not make are refused.
+TEST(SolitaireSolver, IllegalMovesAreRefused) {
+    solposition p;
+    p.up[0] = {solcardof(hearts, 9)};
+    p.up[1] = {solcardof(diamonds, 8)};
+    p.up[2] = {solcardof(spades, 8), solcardof(hearts, 7)};
+    p.down[3] = {solcardof(clubs, 5)};
+    p.up[3] = {solcardof(spades, 13)};
+    p.stock = {solcardof(clubs, 2)};
+    struct row {
+        solmove m;
+        int legal;
+    };
+    const row rows[] = {
+        {{solmove::column_to_column, 1, 0, 1}, 0}, // red on red
+        {{solmove::column_to_column, 2, 0, 2}, 1}, // a black 8 and its red 7 onto the red 9
+        {{solmove::column_to_column, 2, 0, 3}, 0}, // more cards than are face up
+        {{solmove::column_to_home, 0, 0, 1}, 0},   // a 9 on an empty foundation
+        {{solmove::waste_to_home, 0, 0, 1}, 0},    // nothing in the waste yet
+        {{solmove::redeal, 0, 0, 1}, 0},           // the stock is not empty
+        {{solmove::column_to_column, 1, 5, 1}, 0}, // only a King goes to an empty column
+        {{solmove::column_to_column, 3, 5, 1}, 1}, // the King goes, the 5 turns up
+        {{solmove::home_to_column, 0, 1, 1}, 0},   // nothing on the clubs' foundation
+    };
+    for (const row& r : rows) {
+        solposition q = p;
+        EXPECT_EQ(solplay(q, r.m), r.legal) << "kind " << r.m.kind << " from " << r.m.from;
+    }
+    solposition q = p;
+    ASSERT_TRUE(solplay(q, {solmove::column_to_column, 3, 5, 1}));
+    EXPECT_EQ(q.up[3].size(), 1u);
+    EXPECT_EQ(q.up[3][0], solcardof(clubs, 5));
+    EXPECT_TRUE(q.down[3].empty());
+}
+
+} // namespace
