@@ -749,9 +749,18 @@ TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
         EXPECT_EQ(r.status, c.status) << r.err;
         const pid_t lp = written_pid(dir.file("lp.pid")),
                     child = written_pid(dir.file("lp-child.pid"));
-        ASSERT_TRUE(lp && child);
-        EXPECT_TRUE(process_gone(lp));
-        EXPECT_TRUE(process_gone(child));
+        // Closed at once, the game may end the command before its first lines ran (on a busy
+        // machine); whatever of it had started must be gone. The other cases wait for it.
+        const bool closed = std::string(c.what).starts_with("closed");
+        if (!closed) {
+            ASSERT_TRUE(lp && child);
+        }
+        if (lp) {
+            EXPECT_TRUE(process_gone(lp));
+        }
+        if (child) {
+            EXPECT_TRUE(process_gone(child));
+        }
         auto ends = kwtest::trace_lines(r.trace, "print end");
         EXPECT_EQ(ends.size(), *c.end ? 1u : 0u) << r.trace;
         if (*c.end && !ends.empty()) {

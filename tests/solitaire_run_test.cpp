@@ -258,18 +258,23 @@ TEST(SolitaireRun, WonDealsToTheWinnerScreenAndTheBoard) {
 
 // The table shown, a card sent up with Enter for its 10 points, 2 of them taken by the clock,
 // and the card taken back with U: the table is again the one dealt, points (never below 0) and
-// labels as they were. Seed 3 deals the Ace of
-// diamonds face up in column 1.
+// labels as they were. The deal is asked for by its number (G), the first with an Ace face up
+// in column 1.
 TEST(SolitaireRun, ACardUpAndTakenBack) {
     kwtest::GameDir dir;
-    std::string script = intro('s') + "shot dealt.png\nkey Enter\nwait 1\nshot up.png\nwait 190\n"
+    initcards();
+    int number = 1;
+    for (laydeal(number); cards[place[1].cardnum].number != 1; laydeal(number)) number++;
+    std::string script = intro('s') + "key g\ntype " + std::to_string(number) +
+                         "\nkey Enter\nwait 2\n" +
+                         "shot dealt.png\nkey Enter\nwait 1\nshot up.png\nwait 190\n"
                                       "shot later.png\nkey u\n"
                                       "wait 1\nshot undone.png\n";
     auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
     EXPECT_EQ(r.status, 3) << r.err;
     Shot dealt(dir, "dealt.png"), up(dir, "up.png");
     ASSERT_TRUE(dealt.ok() && up.ok());
-    EXPECT_EQ(dealt.at(140, 85), 15) << "seed 3 no longer deals a card to column 1";
+    EXPECT_EQ(dealt.at(140, 85), 15) << "deal " << number << " shows no card in column 1";
     EXPECT_EQ(up.at(140, 85), 2) << "the Ace did not go up";
     EXPECT_EQ(up.at(12, 108), 15) << "no card on the first foundation";
     EXPECT_FALSE(dealt.same(up, 440, 395, 520, 425)) << "the score did not change";

@@ -6,7 +6,12 @@
 #include <random>
 #include <vector>
 
+#include "games/solitaire/rules.h"
+#include "games/solitaire/solitaire.h"
 #include "games/solitaire/solver.h"
+#include "platform/pc.h"
+#include "support/run.h"
+#include "table/table.h"
 
 namespace {
 
@@ -24,13 +29,13 @@ solcard club(int n) {
 }
 
 // Plays a line on the position and says whether every move was legal and the deal ends won.
-bool replays(solposition p, const std::vector<solmove>& line) {
+bool replays(solposition p, const std::vector<solvmove>& line) {
     for (std::size_t i = 0; i < line.size(); i++)
-        if (!solplay(p, line[i])) {
+        if (!solvplay(p, line[i])) {
             ADD_FAILURE() << "move " << i << " of " << line.size() << " is not legal";
             return false;
         }
-    return solwon(p) != 0;
+    return solvwon(p) != 0;
 }
 
 solposition deal(unsigned seed, int draw, int redeals) {
@@ -57,7 +62,7 @@ TEST(SolitaireSolver, KnownPositions) {
     r = solve(one);
     ASSERT_EQ(r.verdict, solresult::won);
     ASSERT_EQ(r.line.size(), 1u);
-    EXPECT_EQ(r.line[0].kind, solmove::column_to_home);
+    EXPECT_EQ(r.line[0].kind, solvmove::column_to_home);
     EXPECT_EQ(r.line[0].from, 3);
 
     // Lost: the Ace of clubs lies face down under the King of clubs, which has no empty column
@@ -131,29 +136,115 @@ TEST(SolitaireSolver, IllegalMovesAreRefused) {
     p.up[3] = {solcardof(spades, 13)};
     p.stock = {solcardof(clubs, 2)};
     struct row {
-        solmove m;
+        solvmove m;
         int legal;
     };
     const row rows[] = {
-        {{solmove::column_to_column, 1, 0, 1}, 0}, // red on red
-        {{solmove::column_to_column, 2, 0, 2}, 1}, // a black 8 and its red 7 onto the red 9
-        {{solmove::column_to_column, 2, 0, 3}, 0}, // more cards than are face up
-        {{solmove::column_to_home, 0, 0, 1}, 0},   // a 9 on an empty foundation
-        {{solmove::waste_to_home, 0, 0, 1}, 0},    // nothing in the waste yet
-        {{solmove::redeal, 0, 0, 1}, 0},           // the stock is not empty
-        {{solmove::column_to_column, 1, 5, 1}, 0}, // only a King goes to an empty column
-        {{solmove::column_to_column, 3, 5, 1}, 1}, // the King goes, the 5 turns up
-        {{solmove::home_to_column, 0, 1, 1}, 0},   // nothing on the clubs' foundation
+        {{solvmove::column_to_column, 1, 0, 1}, 0}, // red on red
+        {{solvmove::column_to_column, 2, 0, 2}, 1}, // a black 8 and its red 7 onto the red 9
+        {{solvmove::column_to_column, 2, 0, 3}, 0}, // more cards than are face up
+        {{solvmove::column_to_home, 0, 0, 1}, 0},   // a 9 on an empty foundation
+        {{solvmove::waste_to_home, 0, 0, 1}, 0},    // nothing in the waste yet
+        {{solvmove::redeal, 0, 0, 1}, 0},           // the stock is not empty
+        {{solvmove::column_to_column, 1, 5, 1}, 0}, // only a King goes to an empty column
+        {{solvmove::column_to_column, 3, 5, 1}, 1}, // the King goes, the 5 turns up
+        {{solvmove::home_to_column, 0, 1, 1}, 0},   // nothing on the clubs' foundation
     };
     for (const row& r : rows) {
         solposition q = p;
-        EXPECT_EQ(solplay(q, r.m), r.legal) << "kind " << r.m.kind << " from " << r.m.from;
+        EXPECT_EQ(solvplay(q, r.m), r.legal) << "kind " << r.m.kind << " from " << r.m.from;
     }
     solposition q = p;
-    ASSERT_TRUE(solplay(q, {solmove::column_to_column, 3, 5, 1}));
+    ASSERT_TRUE(solvplay(q, {solvmove::column_to_column, 3, 5, 1}));
     EXPECT_EQ(q.up[3].size(), 1u);
     EXPECT_EQ(q.up[3][0], solcardof(clubs, 5));
     EXPECT_TRUE(q.down[3].empty());
+}
+
+// A solver's move as the game's own move: from a place to a place of the table.
+::solmove asgame(const solvmove& m) {
+    auto last = [](int c) { return solplace(c + 1, sollast(c + 1)); };
+    switch (m.kind) {
+    case solvmove::turn:
+    case solvmove::redeal:
+        return {solstock, solwaste};
+    case solvmove::waste_to_home:
+        return {solwaste, solfoundationfor(place[solwaste].cardnum)};
+    case solvmove::waste_to_column:
+        return {solwaste, sollanding(m.to + 1)};
+    case solvmove::column_to_home:
+        return {last(m.from), solfoundationfor(place[last(m.from)].cardnum)};
+    case solvmove::column_to_column:
+        return {solplace(m.from + 1, sollast(m.from + 1) - m.cards + 1), sollanding(m.to + 1)};
+    case solvmove::home_to_column:
+        for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++)
+            if (place[f].cardnum != 0 && cards[place[f].cardnum].suit == m.from + 1)
+                return {f, sollanding(m.to + 1)};
+    }
+    return {0, 0};
+}
+
+// The solver's winning lines for numbered deals, played move by move through the game's own
+// rules on the game's table, win there: both keep the same rules, drawing one and three, with
+// and without a limit on turn-overs.
+TEST(SolitaireSolver, LinesOfNumberedDealsWinUnderTheGamesRules) {
+    struct row {
+        int mode, draw;
+    };
+    for (row m : {row{3, 1}, row{3, 3}, row{1, 1}, row{1, 3}}) {
+        int won = 0;
+        for (int number = 1; number <= 6; number++) {
+            player = m.mode;
+            initcards();
+            laydeal(number);
+            solstart(m.draw);
+            solresult r = solve(soltable(m.draw, m.mode == 1 ? (m.draw == 1 ? 0 : 2) : -1));
+            if (r.verdict != solresult::won) continue;
+            won++;
+            for (std::size_t i = 0; i < r.line.size(); i++) {
+                ::solmove g = asgame(r.line[i]);
+                ASSERT_TRUE(solapply(g))
+                    << "deal " << number << ", draw " << m.draw << ", mode " << m.mode << ": move "
+                    << i << " from " << g.from << " to " << g.to << " is not legal in the game";
+            }
+            EXPECT_TRUE(solwon()) << "deal " << number << ", draw " << m.draw;
+        }
+        EXPECT_GT(won, 0) << "draw " << m.draw << ", mode " << m.mode;
+    }
+}
+
+// "Winnable deals": with the switch on, every new deal is one the solver proves winnable in
+// the chosen draw and mode; the deal still comes from the seeded random numbers, so a seed
+// repeats it; its number deals it again.
+TEST(SolitaireSolver, WinnableDealsAreProvedAndRepeatBySeed) {
+    kwtest::GameDir dir;
+    std::filesystem::current_path(dir.path());
+    setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+    pc::start_for_test();
+    pc::open_graphics();
+    loadicons(0);
+    loadicons(1);
+    loadcrds();
+    ASSERT_EQ(pc::remember(solconf, "winnable", 1), 0);
+    ASSERT_EQ(solwinnableonly(), 1);
+    for (int mode : {1, 3}) {
+        for (unsigned seed = 1; seed <= 4; seed++) {
+            pc::seed_random(seed);
+            player = mode;
+            initcards();
+            dealwanted = 0;
+            solbegin();
+            const int number = dealnumber;
+            solposition p = soltable(1, mode == 1 ? 0 : -1);
+            EXPECT_EQ(solve(p).verdict, solresult::won) << "seed " << seed << ", deal " << number;
+            pc::seed_random(seed);
+            initcards();
+            solbegin();
+            EXPECT_EQ(dealnumber, number) << "seed " << seed;
+        }
+    }
+    ASSERT_EQ(pc::remember(solconf, "winnable", 0), 0);
+    std::filesystem::current_path(KW_SOURCE_DIR);
 }
 
 } // namespace

@@ -28,11 +28,15 @@ void initcards() {
 }
 
 void shuffle(int card_order[], int deck[]) {
+    shufflewith(card_order, deck, pc::next_random);
+}
+
+void shufflewith(int card_order[], int deck[], int (*next)()) {
     int n = count;
     for (int i = 0; i < n; i++) deck[i] = i + 1;
     int y = n - 1;
     for (int x = 0; x < n; x++) {
-        long r = pc::next_random();
+        long r = next();
         int z = (int)((r * (y + 1)) / 32768);
         card_order[x] = deck[z];
         for (int i = z; i < y; i++) deck[i] = deck[i + 1];

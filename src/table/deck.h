@@ -22,5 +22,8 @@ extern int score[4];
 
 void initcards();
 void shuffle(int card_order[], int deck[]);
+// The same shuffle with numbers 0 to 32767 from `next` in place of the PC's random numbers, so
+// that a game can deal a numbered deal again.
+void shufflewith(int card_order[], int deck[], int (*next)());
 int select(int card_order[]);
 int value(int x);

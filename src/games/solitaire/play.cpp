@@ -6,6 +6,7 @@
 
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
+#include "games/solitaire/solver.h"
 #include "options/options.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
@@ -20,6 +21,9 @@ unsigned firsttime;    // the music flag of the deal: 0 while its piece is still
 int chosen;            // the place of the chosen card or run, 0 for none
 solmove hint;          // the move the hint marks; from 0 when none is shown
 const char* asking[2]; // the question over the table, while one waits for its answer
+bool entering;         // the question is the deal number being typed: no (Y)es and (N)o
+bool saidlost;         // the solver has proved this deal lost and the table has said so
+int solvedat = -1;     // the moves made when the solver last looked at the table
 std::int32_t dealtime; // the tick count at the deal, moved on by the time in the options
 
 // The words of the table that answer a click, and the key each stands for.
@@ -37,7 +41,24 @@ const label optionslabel = {90, 415, "(O)ptions", 0x186F};
 const label yeslabel = {200, 238, "(Y)es", 0x1579};
 const label nolabel = {350, 238, "(N)o", 0x316E};
 
-const char* const drawfile = "solitaire.conf";
+// The deal's number and the "winnable deals" switch, in the small bitmap font below the score.
+const label deallabel = {440, 428, "Deal", 0x2267};      // G asks for a deal by number
+const label winlabel = {552, 428, "(W)innable", 0x1177}; // W switches winnable deals
+
+bool onsmall(const label& l, const char* text, int x, int y) {
+    pc::set_text_style(pc::bitmap_font, 1);
+    return x >= l.x && x <= l.x + pc::text_width(text) && y >= l.y - 2 && y <= l.y + 9;
+}
+
+void writesmall(const label& l, int color, const char* text) {
+    pc::set_color(color);
+    pc::set_text_style(pc::bitmap_font, 1);
+    pc::out_text_xy(l.x, l.y, text);
+}
+
+void dealtext(char* text, int n) {
+    std::snprintf(text, std::size_t(n), "Deal %d", dealnumber);
+}
 
 bool onlabel(const label& l, int x, int y) {
     pc::set_text_style(pc::triplex_font, 3);
@@ -229,6 +250,10 @@ int solmouse() {
         const label* corner = solfinishable() ? &finishlabel : &drawlabel;
         for (const label* l : {&quitlabel, &optionslabel, &undolabel, &hintlabel, corner})
             if (onlabel(*l, x, y)) k = l->key;
+        char text[16];
+        dealtext(text, sizeof text);
+        if (onsmall(deallabel, text, x, y)) k = deallabel.key;
+        if (onsmall(winlabel, winlabel.text, x, y)) k = winlabel.key;
     }
     do {
         mousecall(3);
@@ -294,12 +319,61 @@ void togglesol() {
     if (solmovesmade() != 0) return; // the draw changes only before the first move
     int draw = soldraw() == 1 ? 3 : 1;
     solstart(draw);
-    pc::remember(drawfile, "draw", draw);
+    pc::remember(solconf, "draw", draw);
+    solvedat = -1; // another draw is another deal for the solver
 }
 
-// The player's loop. Returns 1 when the deal is won, 0 when the player ends it.
+// The deal number typed on the banner: digits, Backspace, Enter to deal it, Esc to go back.
+// The number, or 0 when the player went back.
+int asknumber() {
+    char line[24];
+    int n = 0;
+    entering = true;
+    asking[1] = "Enter deals, Esc back";
+    for (;;) {
+        std::snprintf(line, sizeof line, n ? "Deal number: %d" : "Deal number:", n);
+        asking[0] = line;
+        redraw();
+        int k = 0;
+        while (k == 0) k = pollsol();
+        int c = k & 0xFF;
+        if (c >= '0' && c <= '9' && n * 10 + (c - '0') <= lastdeal)
+            n = n * 10 + (c - '0');
+        else if (k == pc::key::backspace)
+            n /= 10;
+        else if (k == pc::key::esc)
+            n = 0;
+        if (k == pc::key::esc || (k == pc::key::enter && n >= 1)) break;
+    }
+    asking[0] = asking[1] = nullptr;
+    entering = false;
+    redraw();
+    return n;
+}
+
+// The turn-overs the mode still allows: -1 without a limit.
+int redealsleft() {
+    int limit = solpasslimit();
+    return limit == 0 ? -1 : limit - solpasses();
+}
+
+// After each change the player makes to the table the solver, which knows the face-down cards,
+// looks for a way to win within its budget. When it proves there is none, the table says so once
+// and offers the end of the deal; while it cannot decide it says nothing. 1 when the player ends
+// the deal.
+int lostsol() {
+    if (saidlost || solmovesmade() == solvedat || solwon()) return 0;
+    solvedat = solmovesmade();
+    if (solve(soltable(soldraw(), redealsleft()), solbudget).verdict != solresult::lost) return 0;
+    saidlost = true;
+    return asksol("This deal is lost.", "End the deal?") == 'Y';
+}
+
+// The player's loop. Returns 1 when the deal is won, 0 when the player ends it, 2 when the
+// player asked for another deal by its number.
 int playsol() {
     for (;;) {
+        if (lostsol()) return 0;
         int shown = score[0];
         solclock(playseconds());
         if (score[0] != shown) redraw(); // the clock took its points
@@ -326,6 +400,14 @@ int playsol() {
             }
         } else if (c == 'D') {
             togglesol();
+        } else if (c == 'W') {
+            pc::remember(solconf, "winnable", 1 - solwinnableonly());
+        } else if (c == 'G') {
+            chosen = 0;
+            if (int n = asknumber(); n != 0) {
+                dealwanted = n;
+                return 2;
+            }
         } else if (c == 'F' && solfinishable()) {
             chosen = 0;
             finish();
@@ -390,18 +472,27 @@ void drawsolitaire() {
         pc::set_text_style(pc::triplex_font, 3);
         pc::out_text_xy(190, 182, asking[0]);
         pc::out_text_xy(190, 208, asking[1]);
-        writelabel(yeslabel, 14);
-        writelabel(nolabel, 14);
+        if (!entering) {
+            writelabel(yeslabel, 14);
+            writelabel(nolabel, 14);
+        }
     }
+    char text[16];
+    dealtext(text, sizeof text);
+    writesmall(deallabel, 1, text);
+    writesmall(winlabel, solwinnableonly() ? 1 : 8, winlabel.text);
     mark = chosen != 0 ? 1 : 0;
     if (mouseon != 1) drawpointer();
 }
 
-void solplay() {
-    solstart(pc::recall(drawfile, "draw", 1, 3, 1));
+int solplay() {
+    solstart(soldrawchoice());
     chosen = 0;
     hint.from = 0;
     asking[0] = asking[1] = nullptr;
+    entering = false;
+    saidlost = false;
+    solvedat = 0; // the solver first looks after the player's first move
     firsttime = 0;
     pointerplace = columnspot(1);
     if (mouseon != 1) reservebuf(pointerplace);
@@ -411,5 +502,7 @@ void solplay() {
     dealtime = pc::ticks();
     int won = playsol();
     mark = 0;
+    if (won == 2) return 1;
     endsol(won);
+    return 0;
 }

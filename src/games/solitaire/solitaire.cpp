@@ -2,47 +2,48 @@
 #include <cstdio>
 
 #include "games/solitaire/solitaire.h"
+#include "games/solitaire/solver.h"
 #include "platform/pc.h"
 #include "settings/settings.h"
 #include "table/prompt.h"
 #include "table/table.h"
 
+int dealnumber, dealwanted;
+const char* const solconf = "solitaire.conf";
+
+int soldrawchoice() {
+    return pc::recall(solconf, "draw", 1, 3, 1) == 3 ? 3 : 1;
+}
+int solwinnableonly() {
+    return pc::recall(solconf, "winnable", 0, 1, 0);
+}
+
 void solitare() {
-    mark = 0;
-    initcards();
-    score[0] = 0; // each deal's points start afresh
-    solbegin();
-    carddown2(place[138].xposit, place[138].yposit);
-    place[138].quality = 2;
-    solplay();
+    dealwanted = 0;
+    do {
+        mark = 0;
+        initcards();
+        score[0] = 0; // each deal's points start afresh
+        solbegin();
+        carddown2(place[138].xposit, place[138].yposit);
+        place[138].quality = 2;
+    } while (solplay());
 }
 
-int optionwmouse() {
-    static const hitbox boxes[] = {
-        {11, 199, 381, 424, 0x316E},  // (N)o scoring
-        {211, 384, 381, 424, 0x1F73}, // (S)coring
-        {411, 634, 381, 424, 0x3062}, // (B)etting
-    };
-    mousecall(1);
-    mousecall(5);
-    return hitbox_code(boxes, 3);
+// A deal's number gives its shuffle through a generator of its own, so that the same number
+// always deals the same cards, whatever the PC's random numbers are doing.
+static unsigned dealseed;
+static int dealrandom() {
+    dealseed = dealseed * 214013u + 2531011u;
+    return int((dealseed >> 16) & 0x7FFF);
 }
 
-void solbegin() {
-    if (player != 1 && player != 2 && player != 3) {
-        highlight(3, 430, 230, "5) Solitaire");
-        askon(3, 10, 10, "(N)o scoring, (S)coring, or (B)etting?");
-        int c = askchoice("NSB", optionwmouse);
-        player = c == 'N' ? 3 : c == 'S' ? 2 : 1;
-    }
-    // Every betting deal costs its 52, the first of a visit as well (winnings may go below 0).
-    if (player == 1) score[1] -= 52;
-
+// Lays deal `number` out: the tableau grid, the seven columns, the foundations and the stock.
+void laydeal(int number) {
     int order[52], deck[52];
     count = 52;
-    disgard = 139;
-    source = 138;
-    shuffle(order, deck);
+    dealseed = unsigned(number);
+    shufflewith(order, deck, dealrandom);
 
     // The tableau grid: 7 columns of 19 rows, each row 15 pixels below the last.
     for (int row = 1; row <= 19; row++)
@@ -73,6 +74,45 @@ void solbegin() {
     pile[0] = 0;
     for (int i = 1; i <= 24; i++) pile[i] = select(order);
     count = 24;
+    top = 0;
+}
+
+// The most deals tried for one that is proved winnable; past it the last one is dealt.
+static const int winnabletries = 60;
+
+int optionwmouse() {
+    static const hitbox boxes[] = {
+        {11, 199, 381, 424, 0x316E},  // (N)o scoring
+        {211, 384, 381, 424, 0x1F73}, // (S)coring
+        {411, 634, 381, 424, 0x3062}, // (B)etting
+    };
+    mousecall(1);
+    mousecall(5);
+    return hitbox_code(boxes, 3);
+}
+
+void solbegin() {
+    if (player != 1 && player != 2 && player != 3) {
+        highlight(3, 430, 230, "5) Solitaire");
+        askon(3, 10, 10, "(N)o scoring, (S)coring, or (B)etting?");
+        int c = askchoice("NSB", optionwmouse);
+        player = c == 'N' ? 3 : c == 'S' ? 2 : 1;
+    }
+    // Every betting deal costs its 52, the first of a visit as well (winnings may go below 0).
+    if (player == 1) score[1] -= 52;
+
+    disgard = 139;
+    source = 138;
+    const int draw = soldrawchoice();
+    const int winnable = dealwanted == 0 && solwinnableonly();
+    for (int tries = 1;; tries++) {
+        dealnumber = dealwanted != 0 ? dealwanted : pc::next_random() % lastdeal + 1;
+        laydeal(dealnumber);
+        if (!winnable || tries == winnabletries) break;
+        solposition p = soltable(draw, player == 1 ? (draw == 1 ? 0 : 2) : -1);
+        if (solve(p, solbudget).verdict == solresult::won) break;
+    }
+    dealwanted = 0;
     drawsol();
 }
 

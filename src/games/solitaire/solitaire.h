@@ -8,6 +8,20 @@ int optionwmouse();
 void drawsol();
 
 // The play of one deal, from the table just dealt to its end (play.cpp), and the full redraw of
-// the table as the player last saw it: marks, labels, question and pointer.
-void solplay();
+// the table as the player last saw it: marks, labels, question and pointer. 1 when the player
+// asked for a deal by its number (dealwanted) instead of ending the deal.
+int solplay();
 void drawsolitaire();
+
+// Every deal has a number, 1 to 32000, which deals it again: drawn from the PC's random numbers
+// for a new deal, or asked for by the player. With "winnable deals" on, a new deal is one the
+// solver has proved can be won in the chosen draw and mode.
+extern int dealnumber; // the deal on the table
+extern int dealwanted; // the deal asked for by its number, 0 for a new one
+const int lastdeal = 32000;
+// The player's choices kept between runs (beside the window's size, not in kwcards.ini).
+extern const char* const solconf;
+int soldrawchoice();   // 1 or 3
+int solwinnableonly(); // 1 when new deals are proved winnable first
+// Lays deal `number` out on the table (places 1-139, the stock in `pile`), drawing nothing.
+void laydeal(int number);

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "games/solitaire/rules.h"
+#include "table/table.h"
+
 namespace {
 
 // The search's own position: small and flat, so that a move copies it.
@@ -24,7 +27,7 @@ struct spos {
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
 struct smove {
-    std::uint8_t kind; // solmove::kind_t, without turn and redeal
+    std::uint8_t kind; // solvmove::kind_t, without turn and redeal
     std::uint8_t from, to, cards;
     std::uint8_t at;     // the stock card's place in the talon row
     std::uint8_t redeal; // reached only after turning the waste over
@@ -96,25 +99,25 @@ void turnup(spos& s, int c) {
 
 void apply(spos& s, const smove& m) {
     switch (m.kind) {
-    case solmove::waste_to_home: {
+    case solvmove::waste_to_home: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
         s.home[solsuit(c)]++;
         break;
     }
-    case solmove::waste_to_column: {
+    case solvmove::waste_to_column: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
         s.cards[m.to][s.len[m.to]++] = c;
         break;
     }
-    case solmove::column_to_home: {
+    case solvmove::column_to_home: {
         std::uint8_t c = s.cards[m.from][--s.len[m.from]];
         s.home[solsuit(c)]++;
         turnup(s, m.from);
         break;
     }
-    case solmove::column_to_column: {
+    case solvmove::column_to_column: {
         int first = s.len[m.from] - m.cards;
         std::memcpy(&s.cards[m.to][s.len[m.to]], &s.cards[m.from][first], m.cards);
         s.len[m.to] = std::uint8_t(s.len[m.to] + m.cards);
@@ -122,7 +125,7 @@ void apply(spos& s, const smove& m) {
         turnup(s, m.from);
         break;
     }
-    case solmove::home_to_column: {
+    case solvmove::home_to_column: {
         int su = m.from;
         s.cards[m.to][s.len[m.to]++] = std::uint8_t(su * 13 + s.home[su] - 1);
         s.home[su]--;
@@ -207,13 +210,13 @@ struct search {
             moved = false;
             for (int c = 0; c < 7; c++)
                 if (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
-                    smove m{solmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
+                    smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
                     apply(s, m);
                     path.push_back(m);
                     moved = true;
                 }
             if (s.w > 0 && safehome(s, s.talon[s.w - 1])) {
-                smove m{solmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0};
+                smove m{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0};
                 apply(s, m);
                 path.push_back(m);
                 moved = true;
@@ -234,7 +237,7 @@ struct search {
             int best = -1;
             for (int c = 0; c < 7; c++)
                 if (s.len[c] && tophome(s, s.cards[c][s.len[c] - 1])) best = c;
-            smove m{solmove::column_to_home, std::uint8_t(best), 0, 1, 0, 0, 0};
+            smove m{solvmove::column_to_home, std::uint8_t(best), 0, 1, 0, 0, 0};
             apply(s, m);
             path.push_back(m);
         }
@@ -255,7 +258,7 @@ struct search {
             std::uint8_t topc = s.cards[c][s.len[c] - 1];
             int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
             if (tophome(s, topc))
-                out[k++] = {solmove::column_to_home,        std::uint8_t(c), 0, 1, 0, 0,
+                out[k++] = {solvmove::column_to_home,       std::uint8_t(c), 0, 1, 0, 0,
                             900 + 50 * uncovers + s.down[c]};
             for (int i = s.down[c]; i < s.len[c]; i++) {
                 std::uint8_t x = s.cards[c][i];
@@ -278,7 +281,7 @@ struct search {
                     else
                         continue;
                     if (s.len[d] == 0 && !whole) order -= 20;
-                    out[k++] = {solmove::column_to_column,
+                    out[k++] = {solvmove::column_to_column,
                                 std::uint8_t(c),
                                 std::uint8_t(d),
                                 std::uint8_t(s.len[c] - i),
@@ -293,12 +296,17 @@ struct search {
             std::uint8_t x = s.talon[at[i]];
             int cost = redealt[i] ? 30 : 0;
             if (tophome(s, x))
-                out[k++] = {solmove::waste_to_home, 0, 0, 1, at[i], redealt[i], 850 - cost};
+                out[k++] = {solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i], 850 - cost};
             for (int d = 0; d < 7; d++) {
                 int ok = s.len[d] == 0 ? solrank(x) == 13 : fits(x, s.cards[d][s.len[d] - 1]);
                 if (!ok) continue;
-                out[k++] = {
-                    solmove::waste_to_column, 0, std::uint8_t(d), 1, at[i], redealt[i], 600 - cost};
+                out[k++] = {solvmove::waste_to_column,
+                            0,
+                            std::uint8_t(d),
+                            1,
+                            at[i],
+                            redealt[i],
+                            600 - cost};
                 if (s.len[d] == 0) break;
             }
         }
@@ -309,7 +317,7 @@ struct search {
                 int ok = s.len[d] == 0 ? 0 : fits(x, s.cards[d][s.len[d] - 1]);
                 if (ok)
                     out[k++] = {
-                        solmove::home_to_column, std::uint8_t(su), std::uint8_t(d), 1, 0, 0, 10};
+                        solvmove::home_to_column, std::uint8_t(su), std::uint8_t(d), 1, 0, 0, 10};
             }
         }
         // Few moves: an insertion sort, stable, without the allocation of a library sort.
@@ -376,24 +384,24 @@ spos packed(const solposition& p) {
 // A search move becomes the player's moves: the turns (and turn-over) that bring the card to
 // the waste's top, then the move itself.
 static void expand(const solposition& start, const std::vector<smove>& path, int draw,
-                   std::vector<solmove>& line) {
+                   std::vector<solvmove>& line) {
     spos s = packed(start);
     for (const smove& m : path) {
-        if (m.kind == solmove::waste_to_home || m.kind == solmove::waste_to_column) {
+        if (m.kind == solvmove::waste_to_home || m.kind == solvmove::waste_to_column) {
             if (m.redeal) {
                 while (s.w < s.n) {
                     s.w = std::uint8_t(std::min<int>(s.n, s.w + draw));
-                    line.push_back({solmove::turn});
+                    line.push_back({solvmove::turn});
                 }
                 s.w = 0;
-                line.push_back({solmove::redeal});
+                line.push_back({solvmove::redeal});
             }
             while (s.w == 0 || s.w - 1 != m.at) {
                 s.w = std::uint8_t(std::min<int>(s.n, s.w + draw));
-                line.push_back({solmove::turn});
+                line.push_back({solvmove::turn});
             }
         }
-        solmove out{solmove::kind_t(m.kind), m.from, m.to, m.cards};
+        solvmove out{solvmove::kind_t(m.kind), m.from, m.to, m.cards};
         line.push_back(out);
         apply(s, m);
     }
@@ -427,12 +435,32 @@ solposition soldeal(const solcard deck[52], int draw, int redeals) {
     return p;
 }
 
-int solwon(const solposition& p) {
+static solcard solcardofnum(int k) {
+    return solcardof(cards[k].suit, cards[k].number);
+}
+
+solposition soltable(int draw, int redeals) {
+    solposition p;
+    for (int c = 0; c < 7; c++)
+        for (int row = 1; row <= sollast(c + 1); row++) {
+            const placerec& q = place[solplace(c + 1, row)];
+            (q.quality == 2 ? p.down[c] : p.up[c]).push_back(solcardofnum(q.cardnum));
+        }
+    for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++)
+        if (int k = place[f].cardnum; k != 0) p.home[cards[k].suit - 1] = cards[k].number;
+    for (int i = 1; i <= top; i++) p.waste.push_back(solcardofnum(pile[i]));
+    for (int i = top + 1; i <= count; i++) p.stock.push_back(solcardofnum(pile[i]));
+    p.draw = draw;
+    p.redeals = redeals;
+    return p;
+}
+
+int solvwon(const solposition& p) {
     return p.home[0] == 13 && p.home[1] == 13 && p.home[2] == 13 && p.home[3] == 13;
 }
 
 // The rules as a player meets them, one move at a time, for checking a line.
-int solplay(solposition& p, const solmove& m) {
+int solvplay(solposition& p, const solvmove& m) {
     auto fitsup = [](solcard c, const std::vector<solcard>& col) {
         return col.empty() ? solrank(c) == 13 : fits(c, col.back());
     };
@@ -444,7 +472,7 @@ int solplay(solposition& p, const solmove& m) {
     };
     auto col = [](int c) { return c >= 0 && c < 7; };
     switch (m.kind) {
-    case solmove::turn: {
+    case solvmove::turn: {
         if (p.stock.empty()) return 0;
         for (int i = 0; i < p.draw && !p.stock.empty(); i++) {
             p.waste.push_back(p.stock.front());
@@ -452,13 +480,13 @@ int solplay(solposition& p, const solmove& m) {
         }
         return 1;
     }
-    case solmove::redeal:
+    case solvmove::redeal:
         if (!p.stock.empty() || p.waste.empty() || p.redeals == 0) return 0;
         if (p.redeals > 0) p.redeals--;
         p.stock = p.waste;
         p.waste.clear();
         return 1;
-    case solmove::waste_to_home: {
+    case solvmove::waste_to_home: {
         if (p.waste.empty()) return 0;
         solcard c = p.waste.back();
         if (p.home[solsuit(c)] != solrank(c) - 1) return 0;
@@ -466,7 +494,7 @@ int solplay(solposition& p, const solmove& m) {
         p.home[solsuit(c)]++;
         return 1;
     }
-    case solmove::waste_to_column: {
+    case solvmove::waste_to_column: {
         if (p.waste.empty() || !col(m.to) || !fitsup(p.waste.back(), p.up[m.to]) ||
             (p.up[m.to].empty() && !p.down[m.to].empty()))
             return 0;
@@ -474,7 +502,7 @@ int solplay(solposition& p, const solmove& m) {
         p.waste.pop_back();
         return 1;
     }
-    case solmove::column_to_home: {
+    case solvmove::column_to_home: {
         if (!col(m.from) || p.up[m.from].empty()) return 0;
         solcard c = p.up[m.from].back();
         if (p.home[solsuit(c)] != solrank(c) - 1) return 0;
@@ -483,7 +511,7 @@ int solplay(solposition& p, const solmove& m) {
         uncover(m.from);
         return 1;
     }
-    case solmove::column_to_column: {
+    case solvmove::column_to_column: {
         if (!col(m.from) || !col(m.to) || m.from == m.to || m.cards < 1 ||
             m.cards > int(p.up[m.from].size()))
             return 0;
@@ -496,7 +524,7 @@ int solplay(solposition& p, const solmove& m) {
         uncover(m.from);
         return 1;
     }
-    case solmove::home_to_column: {
+    case solvmove::home_to_column: {
         if (m.from < 0 || m.from > 3 || !col(m.to) || p.home[m.from] == 0) return 0;
         solcard c = solcard(m.from * 13 + p.home[m.from] - 1);
         if (!fitsup(c, p.up[m.to]) || (p.up[m.to].empty() && !p.down[m.to].empty())) return 0;

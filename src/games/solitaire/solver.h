@@ -38,7 +38,7 @@ struct solposition {
 solposition soldeal(const solcard deck[52], int draw, int redeals);
 
 // One move of a winning line, as a player would make it.
-struct solmove {
+struct solvmove {
     enum kind_t {
         turn,
         redeal,
@@ -55,15 +55,21 @@ struct solmove {
 
 struct solresult {
     enum verdict_t { won, lost, undecided } verdict = undecided;
-    std::vector<solmove> line; // a winning line from the position when won
-    long nodes = 0;            // positions searched
+    std::vector<solvmove> line; // a winning line from the position when won
+    long nodes = 0;             // positions searched
 };
 
 // Searches at most `budget` positions. `won` with its line, `lost` when every line was tried
 // (proved), `undecided` when the budget ran out first.
 solresult solve(const solposition& start, long budget = 200000);
 
+// The game's table (places 1-139 and the stock and waste in `pile`) as the solver sees it, every
+// card known, for a draw of `draw` cards and `redeals` turn-overs still allowed (-1: no limit).
+solposition soltable(int draw, int redeals);
+// The positions a search may take on the table: a few tens of milliseconds at most.
+const long solbudget = 20000;
+
 // Plays one move of a line on a position by the table's rules; 0 when it is not legal there.
-int solplay(solposition& p, const solmove& m);
+int solvplay(solposition& p, const solvmove& m);
 // 1 when all 52 cards are on the foundations.
-int solwon(const solposition& p);
+int solvwon(const solposition& p);
