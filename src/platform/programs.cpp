@@ -114,13 +114,22 @@ bool spawn_group(std::vector<std::string>& args, std::vector<std::string>& env, 
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    // The signals that end us wait until the child's group is known, so that their handler
+    // always finds the group to end with us; the child starts with our usual mask.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    posix_spawnattr_setsigmask(&attr, &before);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     std::fflush(stdout);
     pid_t pid = 0;
     int rc = search ? posix_spawnp(&pid, args[0].c_str(), actions, &attr, argv.data(), envp.data())
                     : posix_spawn(&pid, args[0].c_str(), actions, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
     child_pid = rc == 0 ? pid : 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return rc == 0;
 }
 
