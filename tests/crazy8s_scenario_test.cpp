@@ -3,7 +3,6 @@
 // trip and the end panels).
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <string>
 #include <vector>
 
@@ -11,74 +10,38 @@
 #include "platform/pc.h"
 #include "sound/sound.h"
 #include "support/run.h"
+#include "support/shot.h"
 #include "table/table.h"
 
 namespace {
 
 const int table = 2; // the default table colour, green
 
-// A screenshot read back as palette indices (the standard palette's colours).
-class Shot {
-  public:
-    Shot(const kwtest::GameDir& dir, const std::string& name) {
-        png_image img{};
-        img.version = PNG_IMAGE_VERSION;
-        std::string path = dir.file(name).string();
-        if (!png_image_begin_read_from_file(&img, path.c_str())) return;
-        img.format = PNG_FORMAT_RGB;
-        std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(img));
-        if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) return;
-        unsigned pal[16];
-        const std::uint8_t* ega = pc::standard_palette();
-        for (int i = 0; i < 16; i++) {
-            auto level = [&](int hi, int lo) {
-                return ((ega[i] & hi) ? 0xAA : 0) + ((ega[i] & lo) ? 0x55 : 0);
-            };
-            pal[i] = level(0x04, 0x20) << 16 | level(0x02, 0x10) << 8 | level(0x01, 0x08);
-        }
-        px_.assign(640 * 480, -1);
-        for (int i = 0; i < 640 * 480; i++) {
-            unsigned c = rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
-            for (int k = 0; k < 16; k++)
-                if (pal[k] == c) px_[i] = k;
-        }
-    }
-    bool ok() const { return !px_.empty(); }
-    int at(int x, int y) const { return px_[y * 640 + x]; }
-    // Pixels of colour c in the rectangle (both corners included); c < 0 counts those that are
-    // not the table.
-    int count(int x1, int y1, int x2, int y2, int c) const {
-        int n = 0;
-        for (int y = y1; y <= y2; y++)
-            for (int x = x1; x <= x2; x++) n += c < 0 ? at(x, y) != table : at(x, y) == c;
-        return n;
-    }
-    bool same(const Shot& o, int x1, int y1, int x2, int y2) const {
-        for (int y = y1; y <= y2; y++)
-            for (int x = x1; x <= x2; x++)
-                if (at(x, y) != o.at(x, y)) return false;
-        return true;
-    }
-
-  private:
-    std::vector<int> px_;
-};
+using kwtest::Shot;
 
 // From the opening and the title into the game. The seeds below were chosen for the deals they
 // give after the opening has drawn its 110 random numbers; each test says what its seed deals.
 const char* intro = "key Space\nwait 3\nkey 2\nwait 3\n";
 
-int column(int p) { return 25 + 75 * ((p - 1) % 8); }
-int row(int p) { return p == 49 ? 108 : 230 + 45 * ((p - 1) / 8); }
+int column(int p) {
+    return 25 + 75 * ((p - 1) % 8);
+}
+int row(int p) {
+    return p == 49 ? 108 : 230 + 45 * ((p - 1) / 8);
+}
 // The keyboard pointer's light blue fill at place p.
 int pointerat(const Shot& s, int p) {
     int x = p == 49 ? 245 : column(p), y = row(p);
     return s.count(x - 7, y + 3, x + 13, y + 13, 9);
 }
-int messageblue(const Shot& s, int x1, int x2) { return s.count(x1, 198, x2, 225, 1); }
+int messageblue(const Shot& s, int x1, int x2) {
+    return s.count(x1, 198, x2, 225, 1);
+}
 
 enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int s, int n) { return (s - 1) * 13 + n; }
+int cd(int s, int n) {
+    return (s - 1) * 13 + n;
+}
 
 // The cards a screenshot shows in row 1 of the player's hand, each found by drawing every card
 // where it lies and comparing (right of where the keyboard pointer may stand).
@@ -112,8 +75,9 @@ std::vector<int> rowone(const Shot& shot) {
     }
     return found;
 }
-const char* newdeal = "the seed deals other cards now (does the opening draw a different number of random "
-                      "numbers?): choose seeds again for what this test needs";
+const char* newdeal =
+    "the seed deals other cards now (does the opening draw a different number of random "
+    "numbers?): choose seeds again for what this test needs";
 
 // The table as the deal leaves it: eight cards up in row 1, eight backs for the computer, the
 // stock and the discard, the two words on the right, the pointer at place 1.
@@ -199,11 +163,11 @@ TEST(Crazy8sRun, KeyboardPointerFollowsTheKeyTable) {
         const char* keys;
         int place;
     } steps[] = {
-        {"Up", 49},              // row 1 to the stock
-        {"Up", 49},              // the stock stays
-        {"Down", 4},             // the stock leads to place 4
+        {"Up", 49},                      // row 1 to the stock
+        {"Up", 49},                      // the stock stays
+        {"Down", 4},                     // the stock leads to place 4
         {"Down Left Left Left Left", 8}, // 12, 11, 10, 9, and from 9 up to 8
-        {"Right", 9},            // and back down
+        {"Right", 9},                    // and back down
         {"Down Down Right Right Right Right Right Right Right", 32},
         {"Right", 32}, // the end of row 4
         {"Down", 32},  // row 4 stays
@@ -258,8 +222,7 @@ TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
     EXPECT_EQ(r.status, 3) << r.err;
     Shot deal(dir, "deal.png"), still(dir, "still.png"), prompt(dir, "prompt.png"),
         answer(dir, "answer.png"), over(dir, "over.png"), thanks(dir, "thanks.png");
-    ASSERT_TRUE(deal.ok() && still.ok() && prompt.ok() && answer.ok() && over.ok() &&
-                thanks.ok());
+    ASSERT_TRUE(deal.ok() && still.ok() && prompt.ok() && answer.ok() && over.ok() && thanks.ok());
     ASSERT_EQ(rowone(deal), (std::vector<int>{cd(S, 1), cd(S, 9), cd(C, 3), cd(S, 3), cd(C, 4),
                                               cd(C, 2), cd(D, 2), cd(H, 5)}))
         << newdeal;
@@ -354,8 +317,8 @@ TEST(Crazy8sRun, ClickOnlyWhenTheGamesPieceIsNotPlaying) {
     for (const Case& c : cases) {
         kwtest::GameDir dir;
         dir.write("kwcards.ini", c.settings);
-        std::string script = std::string(intro) +
-                             "shot deal.png\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n";
+        std::string script =
+            std::string(intro) + "shot deal.png\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n";
         auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
         EXPECT_EQ(r.status, 3) << r.err;
         Shot deal(dir, "deal.png");

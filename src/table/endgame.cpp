@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/draw.h"
 
 void gameover(redrawfcn fcn) {
@@ -63,11 +63,15 @@ static void putnumber(int x, int y, int n) {
     pc::out_text_xy(x, y, s);
 }
 
-// The key is only looked at: it stays in the buffer for the prompt that follows. The button
+// The key that stops the animation is taken, as the click is: it was meant for the animation,
+// and left waiting it would become the first letter of a name on the scoreboard. The button
 // counts only once it has been seen up: the click that ended GAME OVER is still held when the
 // first card lands, and would otherwise end the animation before it is seen.
 static int stopwanted(int& buttonwasup) {
-    if (pc::key_waiting()) return 1;
+    if (pc::key_waiting()) {
+        pc::read_key();
+        return 1;
+    }
     mousecall(6);
     if (!(out.x.ax & 1)) {
         buttonwasup = 1;
