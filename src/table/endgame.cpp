@@ -9,13 +9,26 @@
 #include "settings/settings.h"
 #include "table/draw.h"
 
-void gameover(redrawfcn fcn) {
+static void banner() {
     pc::set_color(14);
     pc::set_fill_color(1);
     pc::set_text_style(pc::triplex_font, 3);
     pc::bar(244, 190, 388, 226);
     pc::out_text_xy(250, 193, "GAME OVER");
-    wait4click(1, 0, fcn, 1);
+}
+
+static redrawfcn gameovertable; // the game's redraw while the banner waits
+
+// After the saver the game's table comes back with the banner over it, as it was left.
+static void gameoverredraw() {
+    gameovertable();
+    banner();
+}
+
+void gameover(redrawfcn fcn) {
+    banner();
+    gameovertable = fcn;
+    wait4click(1, 0, gameoverredraw, 1);
 }
 
 void outtro(const char* string1, const char* string2, const char* string3, const char* string4,
