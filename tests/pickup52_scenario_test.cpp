@@ -170,4 +170,21 @@ TEST(Pickup52Scenario, AClickTakesTheCardShownUnderThePointer) {
     EXPECT_EQ(differ, 0);
 }
 
+// After a call the running value stays blank until the next card is scored, and the table
+// rebuilt after the options shows it so.
+TEST(Pickup52Scenario, TheRedrawAfterTheOptionsShowsWhatWasShown) {
+    kwtest::GameDir dir;
+    kwtest::RunResult r =
+        kwtest::run(dir,
+                    "key Space\nwait 3\nkey 1\nkey 1\nwait 3\nclick 335 170\nwait 3\n"
+                    "key c\nwait 3\nshot called.png\nkey o\nwait 3\nkey Home\n"
+                    "wait 3\nshot redrawn.png\n",
+                    {"--seed=1"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    kwtest::Shot called(dir, "called.png"), redrawn(dir, "redrawn.png");
+    ASSERT_TRUE(called.ok() && redrawn.ok());
+    EXPECT_EQ(called.count(10, 351, 94, 390, 1), 0); // the left stack's value is blank
+    EXPECT_TRUE(redrawn.same(called, 0, 0, 620, 460));
+}
+
 } // namespace

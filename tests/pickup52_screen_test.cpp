@@ -194,24 +194,60 @@ TEST_F(Screen52, TheHighlightFollowsTheActiveStack) {
     EXPECT_EQ(pc::get_pixel(178, 200), 4);
 }
 
-TEST_F(Screen52, TheRedrawShowsTheStateAlone) {
-    // A take redraws what lay under the card: the screen is then what a full redraw gives.
-    int p = pile[52];
-    pointerplace = p;
-    ASSERT_EQ(space52(), 1);
-    check52(-1);
-    EXPECT_EQ(place[p].cardnum, 0);
-    // Capture the screen as the take left it and compare it with a full redraw.
-    static unsigned char before[640 * 480];
-    for (int yy = 0; yy < 480; yy++)
-        for (int xx = 0; xx < 640; xx++)
-            before[yy * 640 + xx] = (unsigned char)pc::get_pixel(xx, yy);
-    drawpickup();
-    int diff = 0;
-    for (int yy = 0; yy < 480; yy++)
-        for (int xx = 0; xx < 640; xx++)
-            if (before[yy * 640 + xx] != pc::get_pixel(xx, yy) && !(xx > 620 && yy > 460)) diff++;
-    EXPECT_EQ(diff, 0);
+// After a take, a scored card, a call (its running value blank until the next score) and a
+// call of the empty other stack, a full redraw gives the screen as it was.
+TEST_F(Screen52, TheRedrawShowsWhatWasShown) {
+    auto redrawdiffers = [] {
+        static unsigned char before[640 * 480];
+        for (int yy = 0; yy < 480; yy++)
+            for (int xx = 0; xx < 640; xx++)
+                before[yy * 640 + xx] = (unsigned char)pc::get_pixel(xx, yy);
+        drawpickup();
+        int diff = 0;
+        for (int yy = 0; yy < 480; yy++)
+            for (int xx = 0; xx < 640; xx++) diff += before[yy * 640 + xx] != pc::get_pixel(xx, yy);
+        return diff;
+    };
+    auto takeone = [](int p) {
+        pointerplace = p;
+        EXPECT_EQ(space52(), 1);
+        check52(-1);
+        EXPECT_EQ(place[p].cardnum, 0);
+    };
+    for (int players : {1, 2}) {
+        SCOPED_TRACE(players);
+        player = players;
+        initcards();
+        pc::seed_random(11);
+        begin52();
+        int first = pile[52];
+        int firstcard = place[first].cardnum;
+        takeone(first);
+        EXPECT_EQ(redrawdiffers(), 0) << "after a take";
+        // A free card of the same number goes on the same stack and scores.
+        if (players == 2) { // back to player 1, as the turn passed
+            side52(7);
+            showgo52();
+        }
+        int second = 0;
+        for (int p = 1; p <= 55 && !second; p++)
+            if (takeable52(p)) second = p;
+        ASSERT_NE(second, 0);
+        place[second].cardnum = (firstcard + 12) % 52 + 1; // same number, next suit
+        takeone(second);
+        ASSERT_GT(score[1], 0);
+        EXPECT_EQ(redrawdiffers(), 0) << "after a scored card";
+        if (players == 2) { // back to player 1, as the turn passed
+            side52(7);
+            showgo52();
+        }
+        calltrick52();
+        EXPECT_EQ(redrawdiffers(), 0) << "after a call";
+        side52(9);
+        if (players == 2) showgo52();
+        calltrick52();
+        EXPECT_EQ(redrawdiffers(), 0) << "after a call of the empty stack";
+    }
 }
 
 } // namespace

@@ -18,15 +18,21 @@ void shownumber52(int x, int y, int v) {
     pc::out_text_xy(x, y, s);
 }
 
-void showrunning52() {
+int runningshown52[3];
+
+void blankrunning52() {
     pc::set_fill_color(screencolor);
-    if (pan == 1) {
+    if (pan == 1)
         pc::bar(10, 351, 94, 390);
-        shownumber52(12, 339, score[1]);
-    } else {
+    else
         pc::bar(96, 351, 180, 390);
-        shownumber52(101, 339, score[2]);
-    }
+    runningshown52[pan] = 0;
+}
+
+void showrunning52() {
+    blankrunning52();
+    shownumber52(pan == 1 ? 12 : 101, 339, score[pan]);
+    runningshown52[pan] = 1;
 }
 
 void showgo52() {
@@ -69,8 +75,8 @@ void drawpickup() {
     } else {
         shownumber52(350, 30, score[0]);
     }
-    shownumber52(12, 339, score[1]);
-    shownumber52(101, 339, score[2]);
+    if (runningshown52[1]) shownumber52(12, 339, score[1]);
+    if (runningshown52[2]) shownumber52(101, 339, score[2]);
 
     for (int i = 56; i <= 81; i++)
         if (place[i].cardnum != 0) cardup(place[i].xposit, place[i].yposit, place[i].cardnum);
