@@ -85,8 +85,8 @@ TEST(Desktop, DebianPackageInstallsAndRuns) {
     setenv("KWCARDS_FREE_BYTES", "100000000", 1);
     auto r = kwtest::run_at(empty, (root / "usr/games/kwplay").string(), "key n\nkey q\nkey Space\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("You are currently running this program from " +
-                         (root / "usr/share/kwcards").string()),
+    EXPECT_NE(r.out.find("You are currently running this program from\n  " +
+                         (root / "usr/share/kwcards").string() + "\n"),
               std::string::npos)
         << r.out;
     fs::remove_all(work);
