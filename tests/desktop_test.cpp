@@ -20,7 +20,9 @@ std::string temp_dir(const char* name) {
     return mkdtemp(tmpl.data()) ? tmpl : std::string();
 }
 
-int sh(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()); }
+int sh(const std::string& cmd) {
+    return std::system((cmd + " > /dev/null 2>&1").c_str());
+}
 
 std::string read(const fs::path& p) {
     std::ifstream in(p);
@@ -33,12 +35,12 @@ TEST(Desktop, InstallLaysOutProgramDataMenuEntryIconsAndManual) {
     fs::path prefix = temp_dir("kwprefix");
     ASSERT_EQ(sh("cmake --install '" + build.string() + "' --prefix '" + prefix.string() + "'"), 0);
     EXPECT_TRUE(fs::is_regular_file(prefix / "games/kwplay"));
-    for (const char* f : {"source0.dat", "source1.dat", "source2.dat", "source3.dat",
-                          "source4.dat", "source5.dat", "source6.dat", "data1.cgs", "data2.cgs",
-                          "data4.cgs", "data5.cgs", "instruct.tex", "readme.doc", "vendor.doc",
-                          "file_id.diz"})
+    for (const char* f : {"source0.dat", "source1.dat", "source2.dat", "source3.dat", "source4.dat",
+                          "source5.dat", "source6.dat", "data1.cgs", "data2.cgs", "data4.cgs",
+                          "data5.cgs", "instruct.tex", "readme.doc", "vendor.doc", "file_id.diz"})
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/kwcards" / f)) << f;
-    EXPECT_NE(fs::status(prefix / "share/kwcards/source4.dat").permissions() & fs::perms::owner_exec,
+    EXPECT_NE(fs::status(prefix / "share/kwcards/source4.dat").permissions() &
+                  fs::perms::owner_exec,
               fs::perms::none);
     EXPECT_FALSE(fs::exists(prefix / "share/kwcards/kwcards.ini"));
     for (const char* size : {"48x48", "128x128", "256x256"})
@@ -83,7 +85,8 @@ TEST(Desktop, DebianPackageInstallsAndRuns) {
     fs::create_directories(empty);
     setenv("KWCARDS_INSTALL_DIR", (work / "home").c_str(), 1);
     setenv("KWCARDS_FREE_BYTES", "100000000", 1);
-    auto r = kwtest::run_at(empty, (root / "usr/games/kwplay").string(), "key n\nkey q\nkey Space\n");
+    auto r =
+        kwtest::run_at(empty, (root / "usr/games/kwplay").string(), "key n\nkey q\nkey Space\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("You are currently running this program from\n  " +
                          (root / "usr/share/kwcards").string() + "\n"),
