@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "instructions/instructions.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 namespace fs = std::filesystem;
@@ -341,6 +341,38 @@ TEST_F(Assets, TextsKeepToThePagerAndDescriptionLimits) {
             for (unsigned char c : lines[i]) EXPECT_TRUE(c >= 32 && c <= 126) << "line " << i + 1;
         }
     }
+}
+
+// In a window the mouse is always there, so the arrow keys move the pointer in a game only with
+// the Mouse switch off or --no-mouse. The instructions say so on the page of the switch and the
+// games' key pages point there; the README says so in its keys table's row for the games.
+TEST_F(Assets, TheTextsSayWhenTheArrowKeysMoveThePointer) {
+    bool newline = false;
+    std::vector<std::string> lines = lines_of("instruct.tex", &newline);
+    ASSERT_EQ(lines.size() % 19, 0u); // whole pages
+    int switchpage = 0, keypages = 0;
+    for (size_t first = 0; first < lines.size(); first += 19) {
+        std::string page;
+        for (size_t i = first; i < first + 19; i++) page += lines[i] + " ";
+        SCOPED_TRACE(lines[first]);
+        if (page.find("The Mouse switch counts") != std::string::npos) {
+            switchpage++;
+            EXPECT_NE(page.find("arrow keys move the pointer"), std::string::npos);
+            EXPECT_NE(page.find("--no-mouse"), std::string::npos);
+        }
+        if (lines[first].find("KEYS AND MOUSE") != std::string::npos) {
+            keypages++;
+            EXPECT_NE(page.find("only with the Mouse switch off"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(switchpage, 1);
+    EXPECT_EQ(keypages, 6); // every game's
+    std::ifstream in(fs::path(KW_SOURCE_DIR) / "README.md");
+    std::string row;
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("| in a game |", 0) == 0) row = l;
+    EXPECT_NE(row.find("Mouse switch (options page 2) is off or `--no-mouse`"), std::string::npos)
+        << row;
 }
 
 TEST_F(Assets, ScoreFilesAreFreshBoards) {

@@ -38,21 +38,30 @@ class TestPlayer {
         int target = choose();
         if (target == 0) {
             press(0x1071); // q: a stuck table: nothing fits and nothing can be drawn
+            quit_ = true;
             return;
         }
         int step = level_ % 3;
         if (mouse_) {
-            if (step == 0 && target == 49) press(270, 150);
-            else if (step == 0) press(place[target].xposit + 30, place[target].yposit + 20);
-            else if (step == 1) press(600, 20);
-            else press(70, 140);
+            if (step == 0 && target == 49)
+                press(270, 150);
+            else if (step == 0)
+                press(place[target].xposit + 30, place[target].yposit + 20);
+            else if (step == 1)
+                press(600, 20);
+            else
+                press(70, 140);
         } else {
-            if (step == 0) press(move(target));
-            else if (step == 1) press(pc::key::space);
-            else press(0x2E63); // c
+            if (step == 0)
+                press(move(target));
+            else if (step == 1)
+                press(pc::key::space);
+            else
+                press(0x2E63); // c
         }
     }
     int polls() const { return polls_; }
+    bool quit() const { return quit_; } // it has pressed q to end the game
 
   private:
     void press(int key) {
@@ -104,8 +113,9 @@ class TestPlayer {
         for (int i = 1; hand[i] != 0; i++) seen[hand[i]]++;
         for (int i = 1; i <= count; i++) seen[pile[i]]++;
         for (int k = 1; k <= 52; k++)
-            if (seen[k] != 1) throw std::runtime_error("card " + std::to_string(k) + " seen " +
-                                                       std::to_string(seen[k]) + " times");
+            if (seen[k] != 1)
+                throw std::runtime_error("card " + std::to_string(k) + " seen " +
+                                         std::to_string(seen[k]) + " times");
         if (seen[0] != 0) throw std::runtime_error("an empty card in play");
     }
 
@@ -113,6 +123,7 @@ class TestPlayer {
     std::vector<int>* log_;
     kwtest::Hand hand_;
     int polls_ = 0, level_ = 0;
+    bool quit_ = false;
     std::vector<int> last_;
 };
 

@@ -2,19 +2,22 @@
 // computer's choice, draws and flips, the mouse regions) and whole seeded games played by a test
 // player through the keyboard and the mouse.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "crazy8s_player.h"
 #include "games/crazy8s/crazy8s.h"
-#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
-#include "crazy8s_player.h"
+#include "settings/settings.h"
 #include "support/run.h"
 #include "table/table.h"
 
@@ -25,7 +28,9 @@ using crazy8test::Stuck;
 using crazy8test::TestPlayer;
 
 enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int s, int n) { return (s - 1) * 13 + n; }
+int cd(int s, int n) {
+    return (s - 1) * 13 + n;
+}
 
 // Keys handed to the game one at a time, each when the buffer has run empty; a game that keeps
 // waiting once they are used up is stopped.
@@ -54,9 +59,8 @@ class Crazy8s : public ::testing::Test {
     }
     void SetUp() override {
         pc::start_for_test();
-        pc::set_exit_handler([](int status) {
-            throw std::runtime_error("exit " + std::to_string(status));
-        });
+        pc::set_exit_handler(
+            [](int status) { throw std::runtime_error("exit " + std::to_string(status)); });
         pc::open_graphics();
         static bool loaded = false;
         if (!loaded) {
@@ -107,7 +111,9 @@ class Crazy8s : public ::testing::Test {
         for (int i = 1; hand[i] != 0; i++) v.push_back(hand[i]);
         return v;
     }
-    static std::vector<int> stockcards() { return std::vector<int>(pile + top + 1, pile + count + 1); }
+    static std::vector<int> stockcards() {
+        return std::vector<int>(pile + top + 1, pile + count + 1);
+    }
 
     static kwtest::GameDir* dir;
 };
@@ -147,8 +153,8 @@ TEST_F(Crazy8s, StartingCardNamesTheSuitAndDemandsNothing) {
         unsigned seed;
         int start;
     } cases[] = {
-        {14, cd(S, 8)}, // an eight: its own suit
-        {10, cd(S, 2)}, // a two
+        {14, cd(S, 8)},  // an eight: its own suit
+        {10, cd(S, 2)},  // a two
         {18, cd(S, 12)}, // the Queen of spades
     };
     for (const Case& c : cases) {
@@ -174,11 +180,11 @@ TEST_F(Crazy8s, DemandRule) {
     struct Case {
         int pan, card, want;
     } cases[] = {
-        {0, cd(C, 2), 2},  {2, cd(D, 2), 4},  {4, cd(H, 2), 6}, {6, cd(S, 2), 8},
-        {8, cd(C, 2), 0},  // a fifth step would be 10, which wraps to nothing
-        {5, cd(H, 2), 2},  // a two on the Queen of spades starts again at 2, not 7
-        {4, cd(S, 12), 5}, {0, cd(S, 12), 5}, {5, cd(H, 12), 0}, {6, cd(C, 13), 0},
-        {2, cd(D, 8), 0},
+        {0, cd(C, 2), 2},  {2, cd(D, 2), 4},  {4, cd(H, 2), 6},
+        {6, cd(S, 2), 8},  {8, cd(C, 2), 0}, // a fifth step would be 10, which wraps to nothing
+        {5, cd(H, 2), 2}, // a two on the Queen of spades starts again at 2, not 7
+        {4, cd(S, 12), 5}, {0, cd(S, 12), 5}, {5, cd(H, 12), 0},
+        {6, cd(C, 13), 0}, {2, cd(D, 8), 0},
     };
     for (const Case& c : cases) {
         table({cd(H, 5), c.card}, {}, {});
@@ -312,11 +318,19 @@ TEST_F(Crazy8s, ComputersChoiceOrder) {
          cd(S, 8),
          C},
         // spades 2 (the eight itself counts), hearts 2: hearts wins the tie
-        {"ties go hearts before spades", cd(D, 9), D, {cd(S, 8), cd(S, 3), cd(H, 4), cd(H, 5)},
-         cd(S, 8), H},
+        {"ties go hearts before spades",
+         cd(D, 9),
+         D,
+         {cd(S, 8), cd(S, 3), cd(H, 4), cd(H, 5)},
+         cd(S, 8),
+         H},
         // spades 2 with the eight, hearts 1
-        {"the eight counts in its own suit", cd(D, 9), D, {cd(S, 8), cd(S, 3), cd(H, 4)},
-         cd(S, 8), S},
+        {"the eight counts in its own suit",
+         cd(D, 9),
+         D,
+         {cd(S, 8), cd(S, 3), cd(H, 4)},
+         cd(S, 8),
+         S},
     };
     for (const Case& c : cases) {
         table({cd(C, 6), c.topcard}, {cd(D, 1), cd(D, 3)}, c.comp);
@@ -536,20 +550,45 @@ TEST_F(Crazy8s, EmptyPlaceActsOnTheCardAboveIt) {
     EXPECT_EQ(place[9].quality, 1);
 }
 
+// A click on the hand answers for the card drawn there: each row lies over the one above, an
+// empty row-1 place shows its slot, and the bare table answers nothing.
 TEST_F(Crazy8s, MouseRegions) {
     mouseon = 1;
+    // The deal's row 1 but for place 3, and cards in places 17 (row 3) and 26 (row 4).
+    place[3].quality = place[3].cardnum = 0;
+    place[17] = {place[17].xposit, place[17].yposit, cd(C, 3), 1};
+    place[26] = {place[26].xposit, place[26].yposit, cd(D, 3), 1};
     struct Case {
         int x, y, code, place;
     } cases[] = {
-        {25, 230, pc::key::space, 1},  {88, 273, pc::key::space, 1}, // first card's corners
-        {89, 250, 0, 0},               {98, 250, 0, 0},              // the gap
-        {99, 250, pc::key::space, 2}, {24, 250, 0, 0},              // left of the hand
-        {613, 250, pc::key::space, 8}, {614, 250, 0, 0},             // right of column 8
-        {560, 370, pc::key::space, 32}, {40, 300, pc::key::space, 9},
-        {40, 415, pc::key::space, 33}, {560, 459, pc::key::space, 48}, // rows 5 and 6
-        {245, 108, pc::key::space, 49}, {310, 197, pc::key::space, 49}, {311, 150, 0, 0},
-        {448, 131, 0x1071, 0},          {506, 157, 0x1071, 0},          {507, 150, 0, 0},
-        {448, 170, 0x186F, 0},          {544, 209, 0x186F, 0},          {545, 190, 0, 0},
+        {25, 230, pc::key::space, 1},
+        {90, 230, pc::key::space, 1}, // first card's corners,
+        {89, 270, pc::key::space, 1},
+        {90, 319, pc::key::space, 1}, // its last two columns
+        {91, 250, 0, 0},
+        {99, 250, 0, 0}, // the gap
+        {100, 250, pc::key::space, 2},
+        {24, 250, 0, 0}, // left of the hand
+        {615, 250, pc::key::space, 8},
+        {616, 250, 0, 0},              // right of column 8
+        {190, 300, pc::key::space, 3}, // place 3's empty slot
+        {40, 300, pc::key::space, 1},  // row 1's lower half, place 9 empty
+        {40, 320, pc::key::space, 17}, // row 1's bottom edge under row 3's top edge
+        {40, 410, pc::key::space, 17},
+        {40, 411, 0, 0}, // below row 3: bare table
+        {110, 364, 0, 0},
+        {110, 455, pc::key::space, 26},
+        {110, 456, 0, 0},
+        {560, 370, 0, 0}, // row 4 without a card
+        {245, 108, pc::key::space, 49},
+        {310, 197, pc::key::space, 49},
+        {311, 150, 0, 0},
+        {448, 131, 0x1071, 0},
+        {506, 157, 0x1071, 0},
+        {507, 150, 0, 0},
+        {448, 170, 0x186F, 0},
+        {544, 209, 0x186F, 0},
+        {545, 190, 0, 0},
         {350, 150, 0, 0}, // the discard pile is no target
     };
     for (const Case& c : cases) {
@@ -573,7 +612,7 @@ TEST_F(Crazy8s, ClickOnTheLowerHalfOfARowOneCardPlaysIt) {
     feed = {pc::key::space};
     space8();
     EXPECT_EQ(pile[2], cd(C, 3));
-    // Row 5's band reaches the lower half of row 4 the same way.
+    // Below row 4 the same way.
     table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13), cd(C, 5)});
     holds({cd(S, 4)});
     place[25] = {place[25].xposit, place[25].yposit, cd(C, 3), 1};
@@ -623,6 +662,77 @@ TEST_F(Crazy8s, RedrawRebuildsSuitMarkAndDemand) {
 
 // --- whole games ----------------------------------------------------------------------------
 
+// At every change of the picture during whole games, a full redraw gives the picture as it was:
+// so the saver's redraw during any wait brings back the prompt and the suit chooser, an eight
+// whose suit is still to be named, an empty stock, the demand line and the computer's hand.
+// Mouse games, so that no keyboard pointer stands on the table. Only the deal's own eight is
+// shown bare until the table is redrawn.
+TEST_F(Crazy8s, TheRedrawShowsTheTableAsThePlayerSawIt) {
+    static std::uint8_t shown[480][640], last[480][640];
+    std::map<std::string, int> seen;
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        pc::start_for_test();
+        pc::open_graphics();
+        mouseon = 1;
+        TestPlayer tp(true);
+        std::memset(last, 0xFF, sizeof last);
+        int start = -1;
+        std::uint32_t changes = 0;
+        std::string fault;
+        pc::set_poll_hook([&] {
+            pc::Machine& m = pc::machine();
+            if (start < 0) start = pile[1];
+            bool inplay = !tp.quit() && playerwins8() == 1 && hand[1] != 0;
+            if (fault.empty() && inplay && m.changes != changes) {
+                changes = m.changes;
+                std::memcpy(shown, m.frame, sizeof shown);
+                for (int y = 460; y < 480; y++)
+                    for (int x = 620; x < 640; x++) shown[y][x] = 0; // the idle watch's ring
+                if (std::memcmp(shown, last, sizeof shown) != 0) {
+                    std::memcpy(last, shown, sizeof last);
+                    seen[crazy8::message ? crazy8::message : "no message"]++;
+                    if (crazy8::unmarked) seen["an unmarked eight"]++;
+                    if (count == top) seen["an empty stock"]++;
+                    if (player > 0) seen["a demand"]++;
+                    bool bare = top == 1 && pile[1] == start && cards[start].number == 8;
+                    static std::uint8_t before[480][640];
+                    std::memcpy(before, m.frame, sizeof before);
+                    drawcrazy();
+                    for (int y = 0; y < 480 && fault.empty(); y++)
+                        for (int x = 0; x < 620 || (x < 640 && y < 460); x++) {
+                            if (bare && x >= 350 && x <= 415 && y >= 108 && y <= 198) continue;
+                            if (m.frame[y][x] != shown[y][x]) {
+                                fault = "the redraw differs at " + std::to_string(x) + "," +
+                                        std::to_string(y) + " with " +
+                                        (crazy8::message ? crazy8::message : "no message");
+                                break;
+                            }
+                        }
+                    if (!fault.empty()) {
+                        pc::save_png((std::string(KW_TEST_BIN) + "/c8-redrawn.png").c_str());
+                        std::memcpy(m.frame, before, sizeof before);
+                        pc::save_png((std::string(KW_TEST_BIN) + "/c8-shown.png").c_str());
+                    }
+                    std::memcpy(m.frame, before, sizeof before);
+                    changes = m.changes;
+                }
+            }
+            tp.poll();
+        });
+        pc::seed_random(seed);
+        ASSERT_NO_THROW(crazy8s());
+        releasebuf();
+        pc::set_poll_hook(nullptr);
+        ASSERT_EQ(fault, "");
+    }
+    for (const char* what :
+         {"HIT SPACE BAR OR CLICK FOR COMPUTER TO GO", "HIT SPACE BAR OR CLICK TO FLIP DECK",
+          "HIT SPACE BAR OR CLICK FOR COMPUTER'S SUIT", "INDICATE NEW SUIT", "an unmarked eight",
+          "an empty stock", "a demand"})
+        EXPECT_GT(seen[what], 0) << what;
+}
+
 // The panel now on the screen against the same panel drawn afresh.
 bool panelshows(const char* l1, const char* l2, const char* l3, const char* l4, const char* l5,
                 const char* l6) {
@@ -657,10 +767,15 @@ TEST_F(Crazy8s, HundredWholeGamesEndProperly) {
                                    "    Would you like", "    to play again?"));
             EXPECT_EQ(pc::get_pixel(5, 470), 7); // the winner screen's strip stays round it
         } else {
-            if (hand[1] == 0) lost++;
-            else quit++;
-            EXPECT_TRUE(panelshows("   Thank you for", "       playing", " ",
-                                   "    Would you like", "    to play again?", " "));
+            if (hand[1] == 0) {
+                lost++;
+                EXPECT_TRUE(panelshows("  The computer won", "    this hand.", " ",
+                                       "    Would you like", "    to play again?", " "));
+            } else {
+                quit++;
+                EXPECT_TRUE(panelshows("   Thank you for", "       playing", " ",
+                                       "    Would you like", "    to play again?", " "));
+            }
             EXPECT_EQ(pc::get_pixel(5, 300), screencolor); // the table stays round it
         }
     }

@@ -23,17 +23,25 @@ const int table = Shot::table;
 // give after the opening has drawn its 110 random numbers; each test says what its seed deals.
 const char* intro = "key Space\nwait 3\nkey 2\nwait 3\n";
 
-int column(int p) { return 25 + 75 * ((p - 1) % 8); }
-int row(int p) { return p == 49 ? 108 : 230 + 45 * ((p - 1) / 8); }
+int column(int p) {
+    return 25 + 75 * ((p - 1) % 8);
+}
+int row(int p) {
+    return p == 49 ? 108 : 230 + 45 * ((p - 1) / 8);
+}
 // The keyboard pointer's light blue fill at place p.
 int pointerat(const Shot& s, int p) {
     int x = p == 49 ? 245 : column(p), y = row(p);
     return s.count(x - 7, y + 3, x + 13, y + 13, 9);
 }
-int messageblue(const Shot& s, int x1, int x2) { return s.count(x1, 198, x2, 225, 1); }
+int messageblue(const Shot& s, int x1, int x2) {
+    return s.count(x1, 198, x2, 225, 1);
+}
 
 enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int s, int n) { return (s - 1) * 13 + n; }
+int cd(int s, int n) {
+    return (s - 1) * 13 + n;
+}
 
 // The cards a screenshot shows in row 1 of the player's hand, each found by drawing every card
 // where it lies and comparing (right of where the keyboard pointer may stand).
@@ -42,8 +50,9 @@ std::vector<int> rowone(const Shot& shot) {
     for (int p = 1; p <= 8; p++) found.push_back(kwtest::cardat(shot, column(p), 230));
     return found;
 }
-const char* newdeal = "the seed deals other cards now (does the opening draw a different number of random "
-                      "numbers?): choose seeds again for what this test needs";
+const char* newdeal =
+    "the seed deals other cards now (does the opening draw a different number of random "
+    "numbers?): choose seeds again for what this test needs";
 
 // The table as the deal leaves it: eight cards up in row 1, eight backs for the computer, the
 // stock and the discard, the two words on the right, the pointer at place 1.
@@ -53,9 +62,10 @@ void expectdeal(const Shot& s) {
         EXPECT_EQ(s.at(column(p), 270), 4) << "place " << p; // the red outline
         EXPECT_EQ(s.at(column(p) + 30, 380), table) << "row 3, place " << p + 16;
     }
-    EXPECT_GT(s.count(245, 10, 415, 100, -1), 140 * 91); // 8 backs, 15 apart
-    EXPECT_EQ(s.at(240, 50), table);
-    EXPECT_EQ(s.at(420, 50), table);
+    // 8 backs, 15 apart, from x = 300 - 4 * 15 as the hand's redraw lays them out.
+    EXPECT_GT(s.count(240, 10, 410, 100, -1), 170 * 91);
+    EXPECT_EQ(s.at(239, 50), table);
+    EXPECT_EQ(s.at(411, 50), table);
     EXPECT_GT(s.count(245, 108, 310, 198, -1), 60 * 85); // the stock's back
     EXPECT_EQ(s.at(410, 150), 15);                       // the discard, face up
     EXPECT_GT(s.count(450, 130, 510, 160, 1), 40);       // "(Q)uit"
@@ -88,15 +98,13 @@ TEST(Crazy8sRun, KeyboardDealJackAndOptionsRoundTrip) {
     EXPECT_GT(pointerat(deal, 1), 10);
 
     // The starting eight gets its mark (its own suit) when the table is rebuilt after the
-    // options; everything else is rebuilt as it was.
-    // The computer's hand is laid out afresh too, from x = 300 - 4 * 15 for eight cards.
+    // options; everything else is rebuilt as it was, the computer's hand too.
     EXPECT_GT(marked.count(363, 115, 402, 188, 15), deal.count(363, 115, 402, 188, 15) + 100);
     EXPECT_EQ(marked.at(364, 116), 15);
     EXPECT_GT(marked.count(365, 135, 400, 185, 4), 200); // the heart in the patch
     EXPECT_TRUE(marked.same(deal, 0, 229, 639, 460));
     EXPECT_TRUE(marked.same(deal, 245, 108, 310, 198));
-    EXPECT_EQ(deal.at(242, 50), table);
-    EXPECT_NE(marked.at(242, 50), table);
+    EXPECT_TRUE(marked.same(deal, 0, 0, 639, 101));
 
     // The Jack of hearts from place 5: no prompt, the computer does not move.
     EXPECT_EQ(jack.at(363, 150), 0); // the black frame of a face card on the discard
@@ -129,11 +137,11 @@ TEST(Crazy8sRun, KeyboardPointerFollowsTheKeyTable) {
         const char* keys;
         int place;
     } steps[] = {
-        {"Up", 49},              // row 1 to the stock
-        {"Up", 49},              // the stock stays
-        {"Down", 4},             // the stock leads to place 4
+        {"Up", 49},                      // row 1 to the stock
+        {"Up", 49},                      // the stock stays
+        {"Down", 4},                     // the stock leads to place 4
         {"Down Left Left Left Left", 8}, // 12, 11, 10, 9, and from 9 up to 8
-        {"Right", 9},            // and back down
+        {"Right", 9},                    // and back down
         {"Down Down Right Right Right Right Right Right Right", 32},
         {"Right", 32}, // the end of row 4
         {"Down", 32},  // row 4 stays
@@ -188,8 +196,7 @@ TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
     EXPECT_EQ(r.status, 3) << r.err;
     Shot deal(dir, "deal.png"), still(dir, "still.png"), prompt(dir, "prompt.png"),
         answer(dir, "answer.png"), over(dir, "over.png"), thanks(dir, "thanks.png");
-    ASSERT_TRUE(deal.ok() && still.ok() && prompt.ok() && answer.ok() && over.ok() &&
-                thanks.ok());
+    ASSERT_TRUE(deal.ok() && still.ok() && prompt.ok() && answer.ok() && over.ok() && thanks.ok());
     ASSERT_EQ(rowone(deal), (std::vector<int>{cd(S, 1), cd(S, 9), cd(C, 3), cd(S, 3), cd(C, 4),
                                               cd(C, 2), cd(D, 2), cd(H, 5)}))
         << newdeal;
@@ -245,9 +252,15 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
                          "wait 3\nshot one.png\nkey Space\nwait 3\nshot free.png\n";
     auto r = kwtest::run(dir, script, {"--seed=35", "--no-mouse"});
     EXPECT_EQ(r.status, 3) << r.err;
+    // The same game without the options.
+    kwtest::GameDir plain;
+    std::string without = script;
+    without.erase(without.find("key o\n"), std::string("key o\nwait 3\nkey Home\nwait 3\n").size());
+    r = kwtest::run(plain, without, {"--seed=35", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
     Shot deal(dir, "deal.png"), four(dir, "four.png"), redrawn(dir, "redrawn.png"),
-        one(dir, "one.png"), free(dir, "free.png");
-    ASSERT_TRUE(deal.ok() && four.ok() && redrawn.ok() && one.ok() && free.ok());
+        one(dir, "one.png"), free(dir, "free.png"), plainone(plain, "one.png");
+    ASSERT_TRUE(deal.ok() && four.ok() && redrawn.ok() && one.ok() && free.ok() && plainone.ok());
     ASSERT_EQ(rowone(deal), (std::vector<int>{cd(D, 10), cd(D, 12), cd(S, 3), cd(S, 2), cd(D, 4),
                                               cd(C, 7), cd(C, 8), cd(H, 6)}))
         << newdeal;
@@ -255,10 +268,10 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     EXPECT_GT(messageblue(four, 10, 230), 300);       // "YOU MUST PICK UP "
     EXPECT_GT(messageblue(four, 242, 255), 20);       // "4"
     EXPECT_GT(messageblue(four, 265, 420), 300);      // "MORE CARDS"
-    // After the options the short form of the line: "YOU MUST PICK UP 4".
-    EXPECT_GT(messageblue(redrawn, 10, 260), 300);
-    EXPECT_EQ(messageblue(redrawn, 265, 639), 0);
-    EXPECT_TRUE(redrawn.same(four, 0, 0, 639, 197));
+    // After the options the table and the line are as they were, and the line counts down as
+    // it does without them: the number is written and cleared in one place.
+    EXPECT_TRUE(redrawn.same(four, 0, 0, 639, 229));
+    EXPECT_TRUE(one.same(plainone, 0, 198, 639, 229));
     // Three cards later: "1" and "MORE CARD", the S cleared.
     EXPECT_FALSE(one.same(four, 242, 198, 256, 225));
     EXPECT_GT(messageblue(one, 265, 420), 250);
@@ -266,6 +279,48 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     EXPECT_EQ(one.at(85, 285), 15); // the drawn cards fill place 4, then row 2
     EXPECT_EQ(messageblue(free, 10, 639), 0);
     EXPECT_EQ(free.at(235, 285), 15); // place 11
+}
+
+// Every wait of the game comes back whole after the saver: the prompt before the computer goes,
+// the suit chooser, the computer's eight before it names its suit, and GAME OVER with the
+// keyboard pointer where the game left it. Without source4.dat the idle watch redraws at once,
+// and the redraw is what is looked at. Seed 34 as above: the Jack, the 4 of hearts, then the
+// player's 8 of spades; the computer answers with its 8 of clubs.
+TEST(Crazy8sRun, EveryWaitComesBackAfterTheSaver) {
+    kwtest::GameDir dir;
+    dir.remove("source4.dat");
+    auto before_after = [](const char* name) {
+        return std::string("shot ") + name + "1.png\nwait 2600\nshot " + name + "2.png\n";
+    };
+    std::string script = std::string(intro) +
+                         "key Right\nkey Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
+                         "key Right\nwait 2\nkey Space\nwait 3\n" +
+                         before_after("go") + "key Space\nwait 3\nkey Right\nkey Right\nwait 2\n" +
+                         "key Space\nwait 3\n" + before_after("suit") +
+                         "key s\nwait 3\nkey Space\nwait 3\n" + before_after("eight") +
+                         "key Space\nwait 3\nshot named.png\nkey Esc\nwait 3\n" +
+                         before_after("over") + "key Space\nwait 3\n";
+    auto r = kwtest::run(dir, script, {"--seed=34", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn").size(), 4u) << r.trace;
+    for (const char* name : {"go", "suit", "eight", "over"}) {
+        SCOPED_TRACE(name);
+        Shot a(dir, name + std::string("1.png")), b(dir, name + std::string("2.png"));
+        ASSERT_TRUE(a.ok() && b.ok());
+        EXPECT_TRUE(a.same(b, 0, 0, 620, 460));
+    }
+    Shot go(dir, "go2.png"), suit(dir, "suit2.png"), eight(dir, "eight2.png"),
+        named(dir, "named.png"), over(dir, "over2.png");
+    ASSERT_TRUE(named.ok());
+    EXPECT_GT(messageblue(go, 10, 639), 300);
+    EXPECT_GT(suit.count(61, 121, 199, 164, 15), 2000); // the chooser's white box
+    EXPECT_GT(messageblue(suit, 60, 300), 200);         // "INDICATE NEW SUIT"
+    EXPECT_GT(messageblue(eight, 10, 639), 300);
+    // The eight of clubs lies bare until the click; then its suit is marked.
+    EXPECT_FALSE(named.same(eight, 363, 115, 402, 188));
+    EXPECT_EQ(messageblue(named, 10, 639), 0);
+    EXPECT_GT(over.count(244, 190, 388, 226, 14), 100); // GAME OVER
+    EXPECT_GT(pointerat(over, 8), 10);
 }
 
 // The 523 Hz click of a played card: heard when the game has no piece playing, never over its
@@ -284,8 +339,8 @@ TEST(Crazy8sRun, ClickOnlyWhenTheGamesPieceIsNotPlaying) {
     for (const Case& c : cases) {
         kwtest::GameDir dir;
         dir.write("kwcards.ini", c.settings);
-        std::string script = std::string(intro) +
-                             "shot deal.png\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n";
+        std::string script =
+            std::string(intro) + "shot deal.png\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n";
         auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
         EXPECT_EQ(r.status, 3) << r.err;
         Shot deal(dir, "deal.png");

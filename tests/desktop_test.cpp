@@ -20,7 +20,9 @@ std::string temp_dir(const char* name) {
     return mkdtemp(tmpl.data()) ? tmpl : std::string();
 }
 
-int sh(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()); }
+int sh(const std::string& cmd) {
+    return std::system((cmd + " > /dev/null 2>&1").c_str());
+}
 
 std::string read(const fs::path& p) {
     std::ifstream in(p);
@@ -102,8 +104,8 @@ TEST(Desktop, DebianPackageInstallsAndRuns) {
     auto child = kwtest::trace_lines(r.trace, "child");
     ASSERT_EQ(child.size(), 1u) << r.trace;
     EXPECT_NE(child[0].find("child 0"), std::string::npos) << child[0];
-    EXPECT_NE(r.out.find("You are currently running this program from " +
-                         (root / "usr/share/kwcards").string()),
+    EXPECT_NE(r.out.find("You are currently running this program from\n  " +
+                         (root / "usr/share/kwcards").string() + "\n"),
               std::string::npos)
         << r.out;
     fs::remove_all(work);

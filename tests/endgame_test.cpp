@@ -53,15 +53,16 @@ const int fanfare[56][2] = {
 
 } // namespace
 
-// Only the space bar ends GAME OVER; the winner screen stops on a key that it leaves waiting
-// for the prompt, and the fanfare plays its 56 notes by the clock and starts over.
+// Only the space bar ends GAME OVER; the winner screen stops on a key, which it takes (the
+// prompt after it waits for a key of its own), and the fanfare plays its 56 notes by the clock
+// and starts over.
 TEST(EndScreens, GameOverThenWinnerWithItsFanfare) {
     kwtest::GameDir dir;
     auto r = endscreens(dir, "0 -1 -1 -1 1 0",
                         "key Enter\nkey a\nshot gameover.png\nkey Space\nwait 400\n"
-                        "shot winner.png\nkey y\nwait 1\nshot outtro.png\nkey Space\n");
+                        "shot winner.png\nkey y\nwait 20\nshot outtro.png\nkey Space\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("left waiting: 1 1579"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("left waiting: 0"), std::string::npos) << r.out;
 
     auto t = tones(r.trace);
     ASSERT_GT(t.size(), 57u) << r.trace;
@@ -113,7 +114,8 @@ TEST(EndScreens, ScoreLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.figures);
         kwtest::GameDir dir;
-        auto r = endscreens(dir, c.figures, "key Space\nwait 50\nshot w.png\nkey y\nkey Space\n");
+        auto r = endscreens(dir, c.figures,
+                            "key Space\nwait 50\nshot w.png\nkey y\nwait 20\nkey Space\n");
         ASSERT_EQ(r.status, 0) << r.err;
         int first = 0, last = 0;
         ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.find("strip text:"), "strip text: %d %d",

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/run.h"
 
@@ -36,16 +38,16 @@ class InstallTest : public ::testing::Test {
     static void free_space(const char* bytes) { setenv("KWCARDS_FREE_BYTES", bytes, 1); }
     // A start from a place the player cannot write to stands for a start from a floppy drive.
     static void make_read_only(const GameDir& dir) {
-        fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write |
-                                        fs::perms::others_write,
+        fs::permissions(dir.path(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
     bool installed() const { return installed(home); }
     static bool installed(const fs::path& at) {
-        for (const char* f : {"kwplay", "source0.dat", "source1.dat", "source2.dat", "source3.dat",
-                              "source4.dat", "source5.dat", "source6.dat", "data1.cgs", "data2.cgs",
-                              "data4.cgs", "data5.cgs", "instruct.tex", "readme.doc", "vendor.doc",
-                              "file_id.diz"})
+        for (const char* f :
+             {"kwplay", "source0.dat", "source1.dat", "source2.dat", "source3.dat", "source4.dat",
+              "source5.dat", "source6.dat", "data1.cgs", "data2.cgs", "data4.cgs", "data5.cgs",
+              "instruct.tex", "readme.doc", "vendor.doc", "file_id.diz"})
             if (!fs::is_regular_file(at / f)) return false;
         return true;
     }
@@ -71,8 +73,10 @@ TEST_F(InstallTest, OfferedFromAReadOnlyDirectoryBeforeLoading) {
     size_t at = r.out.find(offer);
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_LT(at, r.out.find(loading));
-    EXPECT_NE(r.out.find("You are currently running this program from " + dir.path().string()),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find("You are currently running this program from\n  " + dir.path().string() + "\n"),
+        std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Installation complete.  Next time you play this you may"),
               std::string::npos);
     EXPECT_TRUE(installed());
@@ -114,6 +118,60 @@ TEST_F(InstallTest, NeedsMoreThan410000BytesFree) {
     }
 }
 
+// The lines of what the installer printed, up to the start-up's own text.
+std::vector<std::string> screenlines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out.substr(0, out.find(loading)));
+    for (std::string l; std::getline(in, l);) {
+        std::string cells; // tabs as the text screen sets them, every 8 columns
+        for (char ch : l)
+            if (ch == '\t') do
+                    cells += ' ';
+                while (cells.size() % 8);
+            else
+                cells += ch;
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+// The directory printed on its own lines after the line `before`, read back.
+std::string pathafter(const std::vector<std::string>& lines, const std::string& before) {
+    std::string path;
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != before) i++;
+    for (i++; i < lines.size() && lines[i].rfind("  ", 0) == 0; i++) path += lines[i].substr(2);
+    return path;
+}
+
+// An install directory of 200 characters, one of its parts longer than a line: the offer and the
+// report stay within the 80 columns of the text screen, each directory on lines of its own,
+// and 'I' and 'N' stand in one column.
+TEST_F(InstallTest, ALongDirectoryNeverWrapsTheText) {
+    std::string target = home.parent_path().string() + "/" + std::string(90, 'd') + "/games/";
+    target += std::string(200 - target.size(), 'k');
+    ASSERT_EQ(target.size(), 200u);
+    setenv("KWCARDS_INSTALL_DIR", target.c_str(), 1);
+    GameDir dir;
+    make_read_only(dir);
+    auto r = run(dir, "key i\nkey Space\n" + quit);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(installed(target));
+    std::vector<std::string> lines = screenlines(r.out);
+    ASSERT_GT(lines.size(), 10u) << r.out;
+    size_t icol = 0, ncol = 0;
+    for (const std::string& l : lines) {
+        EXPECT_LE(l.size(), 80u) << l;
+        if (l.rfind("If you would like", 0) == 0) icol = l.find("'I'");
+        if (l.rfind("on with the game press", 0) == 0) ncol = l.find("'N'");
+    }
+    EXPECT_EQ(icol, 57u);
+    EXPECT_EQ(ncol, 57u);
+    EXPECT_EQ(pathafter(lines, "The option to install this program into"), target);
+    EXPECT_EQ(pathafter(lines, "from"), target);
+    EXPECT_EQ(pathafter(lines, "You are currently running this program from"), dir.path().string());
+}
+
 TEST_F(InstallTest, InstallingTwiceSucceeds) {
     for (int i = 0; i < 2; i++) {
         GameDir dir;
@@ -135,11 +193,10 @@ TEST_F(InstallTest, InstallsIntoTheDataHomeMadeWithItsParents) {
     auto r = run(dir, "key i\nkey Space\n" + quit);
     unsetenv("XDG_DATA_HOME");
     const std::string target = (data / "kwcards").string();
-    EXPECT_NE(r.out.find("install this program into '" + target + "' is avaibable."),
+    EXPECT_NE(r.out.find("install this program into\n  " + target + "\nis avaibable."),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("off your '" + target + "' directory.  Hit any key to play."),
-              std::string::npos)
+    EXPECT_NE(r.out.find("run it\nfrom\n  " + target + "\nHit any key to play."), std::string::npos)
         << r.out;
     EXPECT_TRUE(installed(data / "kwcards"));
 }
@@ -162,7 +219,8 @@ TEST_F(InstallTest, RelativeDataHomeFallsBackToTheHomeDirectory) {
 
 TEST_F(InstallTest, MissingImageFilesMakeTheInstallationUnsuccessful) {
     GameDir dir;
-    for (const char* f : {"source0.dat", "source3.dat", "source5.dat", "source6.dat"}) dir.remove(f);
+    for (const char* f : {"source0.dat", "source3.dat", "source5.dat", "source6.dat"})
+        dir.remove(f);
     make_read_only(dir);
     // The game then cannot load its card backs and ends with its own message.
     auto r = run(dir, "key i\nkey Space\n");
@@ -181,8 +239,8 @@ TEST_F(InstallTest, MissingImageFilesMakeTheInstallationUnsuccessful) {
 TEST_F(InstallTest, InstalledProgramFindsItsFiles) {
     fs::path build = fs::path(KW_GAME_DIR).parent_path();
     fs::path prefix = home.parent_path() / "prefix";
-    std::string cmd = "cmake --install '" + build.string() + "' --prefix '" + prefix.string() +
-                      "' > /dev/null";
+    std::string cmd =
+        "cmake --install '" + build.string() + "' --prefix '" + prefix.string() + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     fs::path exe = prefix / "games" / "kwplay";
     fs::path shared = prefix / "share" / "kwcards";
@@ -195,7 +253,7 @@ TEST_F(InstallTest, InstalledProgramFindsItsFiles) {
     fs::create_directories(empty);
     auto r = kwtest::run_at(empty, exe.string(), "key i\nkey Space\n" + quit);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("You are currently running this program from " + shared.string()),
+    EXPECT_NE(r.out.find("You are currently running this program from\n  " + shared.string()),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Installation complete."), std::string::npos);

@@ -26,9 +26,9 @@ class Player {
     // letting the pause run out.
     Player(bool mouse, bool dismiss = false) : mouse_(mouse), dismiss_(dismiss) {}
 
-    // The keys for the screens after the last pair: GAME OVER, the winner screen (the key stays
-    // and starts the name), the end of the name, the scoreboard.
-    std::deque<int> ending = {pc::key::space, 'T', pc::key::enter, pc::key::space};
+    // The keys for the screens after the last pair: GAME OVER, the winner screen (a key that
+    // types nothing: the key that stops it is taken), the name, its end, the scoreboard.
+    std::deque<int> ending = {pc::key::space, pc::key::up, 'T', pc::key::enter, pc::key::space};
 
     void poll() {
         if (++polls_ > 400000)

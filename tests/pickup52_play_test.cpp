@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "games/pickup52/pickup52.h"
-#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "scores/scores.h"
+#include "settings/settings.h"
 #include "support/run.h"
 #include "table/table.h"
 
@@ -238,7 +238,7 @@ TEST_F(Play, FiftyGamesAreClearedAndScoredRight) {
             EXPECT_EQ(shown, expected_panel("  Congratulations!!!", who, " ", " ", "Would you like",
                                             "to play again?"))
                 << "seed " << seed;
-            EXPECT_EQ(pc::read_key() & 0xFF, 'x'); // the winner animation left its key
+            EXPECT_FALSE(pc::key_waiting()); // the key that stopped the animation was taken
         }
         releasebuf();
     }
@@ -288,8 +288,8 @@ TEST_F(Play, AOnePlayerHighScoreIsEnteredAndSaved) {
     ASSERT_LT(highscores[3], total);
     {
         Player pl;
-        // GAME OVER; "Z" stops the winner and is the name's first letter; then the board.
-        pl.play({pc::key::space, 'Z', 'o', 'e', pc::key::enter, pc::key::space});
+        // GAME OVER; Space stops the winner and is no part of the name; then the board.
+        pl.play({pc::key::space, pc::key::space, 'Z', 'o', 'e', pc::key::enter, pc::key::space});
         game(pl, 21);
     }
     EXPECT_EQ(score[0], total);

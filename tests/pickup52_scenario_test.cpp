@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/run.h"
+#include "support/shot.h"
 
 namespace {
 
@@ -25,11 +26,14 @@ void writelowboard(const kwtest::GameDir& dir) {
     dir.write("data5.cgs", board);
 }
 
-// Quits a one-player game at once, stops the winner screen and signs the board "ANN".
+// Quits a one-player game at once, stops the winner screen with Space (a key that must not
+// reach the name) and signs the board "ANN".
 const std::string quit_and_sign = R"(
 key q
 key Space
 wait 5
+key Space
+wait 2
 key A
 type NN
 key Enter
@@ -143,6 +147,44 @@ TEST(Pickup52Scenario, TheCardClickSoundsOnlyWithSoundOnAndNoPiecePlaying) {
             if (l.find("sound 523") != std::string::npos) n++;
         EXPECT_EQ(n, clicks) << settings;
     }
+}
+
+// Seed 1 deals the Ace of hearts free in row 1 at (325, 125), its lower right part under a row-2
+// card, with the 4 of spades to its upper left. A click where the Ace shows takes the Ace: the
+// left stack's card then shows what the table showed of the Ace's upper left corner.
+TEST(Pickup52Scenario, AClickTakesTheCardShownUnderThePointer) {
+    kwtest::GameDir dir;
+    kwtest::RunResult r = kwtest::run(
+        dir,
+        "key Space\nwait 3\nkey 1\nkey 1\nwait 3\nshot table.png\nclick 335 170\nwait 3\n"
+        "shot taken.png\n",
+        {"--seed=1"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    kwtest::Shot table(dir, "table.png"), taken(dir, "taken.png");
+    ASSERT_TRUE(table.ok() && taken.ok());
+    ASSERT_EQ(table.at(325, 140), 4) << "seed 1 no longer deals a card there"; // its outline
+    int differ = 0;
+    for (int y = 0; y < 35; y++)
+        for (int x = 0; x < 30; x++)
+            differ += taken.at(20 + x, 88 + y) != table.at(325 + x, 125 + y);
+    EXPECT_EQ(differ, 0);
+}
+
+// After a call the running value stays blank until the next card is scored, and the table
+// rebuilt after the options shows it so.
+TEST(Pickup52Scenario, TheRedrawAfterTheOptionsShowsWhatWasShown) {
+    kwtest::GameDir dir;
+    kwtest::RunResult r =
+        kwtest::run(dir,
+                    "key Space\nwait 3\nkey 1\nkey 1\nwait 3\nclick 335 170\nwait 3\n"
+                    "key c\nwait 3\nshot called.png\nkey o\nwait 3\nkey Home\n"
+                    "wait 3\nshot redrawn.png\n",
+                    {"--seed=1"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    kwtest::Shot called(dir, "called.png"), redrawn(dir, "redrawn.png");
+    ASSERT_TRUE(called.ok() && redrawn.ok());
+    EXPECT_EQ(called.count(10, 351, 94, 390, 1), 0); // the left stack's value is blank
+    EXPECT_TRUE(redrawn.same(called, 0, 0, 620, 460));
 }
 
 } // namespace

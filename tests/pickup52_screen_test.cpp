@@ -1,11 +1,13 @@
-// 52 Pickup's screen in-process: the keyboard pointer's moves, every mouse region and overlap
-// band on a known table, the stack highlight, and what the full redraw and a take leave on the
+// 52 Pickup's screen in-process: the keyboard pointer's moves, the mouse on the table and
+// beside it, the stack highlight, and what the full redraw and a take leave on the
 // screen.
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "games/pickup52/pickup52.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 namespace {
@@ -22,15 +24,6 @@ class Screen52 : public ::testing::Test {
         initcards();
         pc::seed_random(11);
         begin52();
-    }
-    // Every table place holds a covered card except those in `open`.
-    static void table(std::initializer_list<int> open) {
-        for (int p = 1; p <= 55; p++) {
-            place[p].cardnum = (p - 1) % 52 + 1;
-            place[p].quality = 1;
-        }
-        for (int p : open) place[p].quality = 0;
-        pointerplace = 0;
     }
     static int click(int x, int y) {
         pc::set_mouse(x, y, true);
@@ -90,87 +83,85 @@ TEST_F(Screen52, PointerMoves) {
         }
 }
 
-TEST_F(Screen52, EveryMouseRegionAndBand) {
-    struct {
-        std::initializer_list<int> open;
-        int x, y;
-        int want;  // the key code
-        int place; // pointerplace for a take
-    } cases[] = {
-        // Region 1: row 1, the first takeable place that spans x.
-        {{1, 2}, 250, 140, 0x3920, 1},
-        {{2}, 250, 140, 0x3920, 2},
-        {{}, 250, 140, 0, 0},
-        // Region 2: row 2 and the row-1 cards that reach over it.
-        {{15}, 250, 170, 0x3920, 15},
-        {{2}, 250, 170, 0x3920, 2},
-        {{1}, 250, 170, 0x3920, 1},
-        {{3}, 250, 170, 0, 0}, // right of 15 only past xposit + 25
-        {{3}, 280, 170, 0x3920, 3},
-        {{3}, 297, 170, 0x3920, 3}, // the gap after 15
-        {{1}, 230, 170, 0x3920, 1}, // 14 offers 1 right of xposit + 25
-        {{1}, 210, 170, 0, 0},
-        {{13}, 580, 170, 0x3920, 13}, // 21 offers 13
-        {{14}, 580, 170, 0, 0},
-        // Region 3: row 2's lower edge, row 2 only.
-        {{15}, 250, 198, 0x3920, 15},
-        {{2}, 250, 198, 0, 0},
-        // Region 4: row 3 and the row-2 cards over it.
-        {{22}, 220, 215, 0x3920, 22},
-        {{14}, 220, 215, 0x3920, 14}, // even place, left of xposit + 25
-        {{15}, 250, 215, 0x3920, 15}, // even place 22, right of xposit + 29
-        {{15}, 266, 215, 0x3920, 15}, // odd place 23, same x
-        {{16}, 290, 215, 0, 0},
-        // Region 5.
-        {{23}, 250, 233, 0x3920, 23},
-        {{15}, 250, 233, 0, 0},
-        // Region 6: row 4 and the row-3 cards over it.
-        {{36}, 250, 250, 0x3920, 36},
-        {{23}, 250, 250, 0x3920, 23},
-        {{22}, 250, 250, 0x3920, 22},
-        {{24}, 280, 250, 0x3920, 24},
-        {{24}, 297, 250, 0x3920, 24}, // the gap after 36
-        {{22}, 230, 250, 0x3920, 22}, // 35 offers 22
-        {{34}, 580, 250, 0x3920, 34}, // 42 offers 34
-        // Region 7.
-        {{36}, 250, 273, 0x3920, 36},
-        // Region 8: row 5 and the row-4 cards over it.
-        {{43}, 220, 290, 0x3920, 43},
-        {{35}, 220, 290, 0x3920, 35}, // odd place 43, left of xposit + 25
-        {{36}, 250, 290, 0x3920, 36}, // even place 44, left of xposit + 10
-        {{36}, 260, 290, 0, 0},
-        {{37}, 280, 290, 0x3920, 37}, // even place 44, right of xposit + 29
-        // Region 9.
-        {{50}, 415, 320, 0x3920, 50},
-        {{39}, 415, 320, 0, 0},
-        // Region 10: 14 and 35 without a test.
-        {{}, 200, 215, 0x3920, 14},
-        {{}, 200, 290, 0x3920, 35},
-        // Region 11: 21 and 42 when takeable.
-        {{21}, 600, 215, 0x3920, 21},
-        {{}, 600, 215, 0, 0},
-        {{42}, 600, 290, 0x3920, 42},
-        // Region 13 and 14: Quit and Options; outside everything.
-        {{}, 550, 20, 0x011B, 0},
-        {{}, 600, 50, 0x186F, 0},
-        {{}, 5, 5, 0, 0},
-        {{}, 300, 400, 0, 0},
-    };
-    for (auto& c : cases) {
-        table(c.open);
-        EXPECT_EQ(click(c.x, c.y), c.want) << c.x << "," << c.y;
-        EXPECT_EQ(pointerplace, c.place) << c.x << "," << c.y;
+// A click on the table answers for the card drawn under the pointer: on every pixel where a
+// free card shows it takes that card, where a covered card shows it does nothing, and so does
+// the bare table. Checked for several deals, each also after some free cards were taken, against
+// the table painted card by card in deal order with the area cardup is seen to cover.
+TEST_F(Screen52, AClickTakesTheFreeCardDrawnUnderThePointer) {
+    pc::set_fill_color(screencolor);
+    pc::bar(0, 0, 639, 479);
+    cardup(100, 100, 1);
+    int x1 = 640, y1 = 480, x2 = -1, y2 = -1;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            if (pc::get_pixel(x, y) != screencolor) {
+                x1 = std::min(x1, x), y1 = std::min(y1, y);
+                x2 = std::max(x2, x), y2 = std::max(y2, y);
+            }
+    ASSERT_EQ(x1, 100);
+    ASSERT_EQ(y1, 100);
+    const int w = x2 - x1, h = y2 - y1;
+
+    static int owner[480][640];
+    for (unsigned seed : {1u, 2u, 5u, 17u}) {
+        initcards();
+        pc::seed_random(seed);
+        begin52();
+        for (int round = 0; round < 3; round++) {
+            for (auto& line : owner)
+                for (int& o : line) o = 0;
+            for (int i = 1; i <= 52; i++) {
+                const placerec& q = place[pile[i]];
+                if (q.cardnum == 0) continue;
+                for (int y = q.yposit; y <= q.yposit + h; y++)
+                    for (int x = q.xposit; x <= q.xposit + w; x++) owner[y][x] = pile[i];
+            }
+            int freeseen = 0, coveredseen = 0;
+            for (int y = 115; y <= 355; y++)
+                for (int x = 185; x <= 635; x++) {
+                    int p = owner[y][x];
+                    bool free = p != 0 && place[p].cardnum != 0 && place[p].quality <= 0;
+                    pointerplace = 0;
+                    int k = click(x, y);
+                    freeseen += free;
+                    coveredseen += p != 0 && !free;
+                    if (k != (free ? 0x3920 : 0) || pointerplace != (free ? p : 0)) {
+                        ADD_FAILURE() << "seed " << seed << ", round " << round << ": click at "
+                                      << x << "," << y << " on place " << p << " gave " << k
+                                      << " for place " << pointerplace;
+                        return;
+                    }
+                }
+            EXPECT_GT(freeseen, 3000);
+            EXPECT_GT(coveredseen, 10000);
+            // Take a few of the free cards for the next round: more free cards, and gaps.
+            for (int p = 1, taken = 0; p <= 55 && taken < 6; p++)
+                if (place[p].cardnum != 0 && place[p].quality <= 0) {
+                    pointerplace = p;
+                    recover52();
+                    check52(-1);
+                    taken++;
+                }
+        }
     }
-    // Region 12: the active stack calls, the other one switches to it.
-    table({});
+}
+
+// What lies beside the table: the stacks, Quit and Options, and nothing elsewhere.
+TEST_F(Screen52, MouseRegionsBesideTheTable) {
     for (auto [p, x, want] :
          {std::tuple{1, 50, 0x2E63}, {2, 50, 0x4700}, {2, 130, 0x2E63}, {1, 130, 0x4900}}) {
         pan = p;
         EXPECT_EQ(click(x, 200), want) << p << " " << x;
     }
-    // A button that is up is no click.
-    table({15});
-    pc::set_mouse(250, 170, false);
+    for (auto [x, y, want] :
+         {std::tuple{550, 20, 0x011B}, {600, 50, 0x186F}, {5, 5, 0}, {300, 400, 0}, {93, 200, 0}}) {
+        pointerplace = 0;
+        EXPECT_EQ(click(x, y), want) << x << "," << y;
+        EXPECT_EQ(pointerplace, 0);
+    }
+    // A button that is up is no click, even on a free card.
+    int p = pile[52];
+    pc::set_mouse(place[p].xposit + 20, place[p].yposit + 20, false);
     EXPECT_EQ(pickmouse(), 0);
 }
 
@@ -203,24 +194,60 @@ TEST_F(Screen52, TheHighlightFollowsTheActiveStack) {
     EXPECT_EQ(pc::get_pixel(178, 200), 4);
 }
 
-TEST_F(Screen52, TheRedrawShowsTheStateAlone) {
-    // A take redraws what lay under the card: the screen is then what a full redraw gives.
-    int p = pile[52];
-    pointerplace = p;
-    ASSERT_EQ(space52(), 1);
-    check52(-1);
-    EXPECT_EQ(place[p].cardnum, 0);
-    // Capture the screen as the take left it and compare it with a full redraw.
-    static unsigned char before[640 * 480];
-    for (int yy = 0; yy < 480; yy++)
-        for (int xx = 0; xx < 640; xx++)
-            before[yy * 640 + xx] = (unsigned char)pc::get_pixel(xx, yy);
-    drawpickup();
-    int diff = 0;
-    for (int yy = 0; yy < 480; yy++)
-        for (int xx = 0; xx < 640; xx++)
-            if (before[yy * 640 + xx] != pc::get_pixel(xx, yy) && !(xx > 620 && yy > 460)) diff++;
-    EXPECT_EQ(diff, 0);
+// After a take, a scored card, a call (its running value blank until the next score) and a
+// call of the empty other stack, a full redraw gives the screen as it was.
+TEST_F(Screen52, TheRedrawShowsWhatWasShown) {
+    auto redrawdiffers = [] {
+        static unsigned char before[640 * 480];
+        for (int yy = 0; yy < 480; yy++)
+            for (int xx = 0; xx < 640; xx++)
+                before[yy * 640 + xx] = (unsigned char)pc::get_pixel(xx, yy);
+        drawpickup();
+        int diff = 0;
+        for (int yy = 0; yy < 480; yy++)
+            for (int xx = 0; xx < 640; xx++) diff += before[yy * 640 + xx] != pc::get_pixel(xx, yy);
+        return diff;
+    };
+    auto takeone = [](int p) {
+        pointerplace = p;
+        EXPECT_EQ(space52(), 1);
+        check52(-1);
+        EXPECT_EQ(place[p].cardnum, 0);
+    };
+    for (int players : {1, 2}) {
+        SCOPED_TRACE(players);
+        player = players;
+        initcards();
+        pc::seed_random(11);
+        begin52();
+        int first = pile[52];
+        int firstcard = place[first].cardnum;
+        takeone(first);
+        EXPECT_EQ(redrawdiffers(), 0) << "after a take";
+        // A free card of the same number goes on the same stack and scores.
+        if (players == 2) { // back to player 1, as the turn passed
+            side52(7);
+            showgo52();
+        }
+        int second = 0;
+        for (int p = 1; p <= 55 && !second; p++)
+            if (takeable52(p)) second = p;
+        ASSERT_NE(second, 0);
+        place[second].cardnum = (firstcard + 12) % 52 + 1; // same number, next suit
+        takeone(second);
+        ASSERT_GT(score[1], 0);
+        EXPECT_EQ(redrawdiffers(), 0) << "after a scored card";
+        if (players == 2) { // back to player 1, as the turn passed
+            side52(7);
+            showgo52();
+        }
+        calltrick52();
+        EXPECT_EQ(redrawdiffers(), 0) << "after a call";
+        side52(9);
+        if (players == 2) showgo52();
+        calltrick52();
+        EXPECT_EQ(redrawdiffers(), 0) << "after a call of the empty stack";
+    }
 }
 
 } // namespace

@@ -205,7 +205,7 @@ TEST(ThirtyOneRun, WholeGamesToTheBoard) {
         // The round's result and the banner, the winner screen stopped by T, which begins the
         // name; the board, the "(Click)" and the title; then quit.
         std::string script = intro + scriptof({log.begin(), log.begin() + endmark}) +
-                             "key Space\nwait 2\nkey Space\nwait 2\nkey T\nwait 2\ntype ESTER\n"
+                             "key Space\nwait 2\nkey Space\nwait 2\nkey Up\nwait 2\ntype TESTER\n"
                              "key Enter\nwait 2\nshot board.png\nkey Space\nwait 2\nkey Space\n"
                              "wait 2\nshot title.png\nkey q\nwait 2\nkey Space\n";
         kwtest::GameDir game;

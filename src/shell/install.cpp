@@ -9,9 +9,25 @@
 
 // The game's files, in the order they are copied; the program itself comes first.
 static const char* const gamefiles[] = {
-    "kwplay",      "source0.dat", "source1.dat", "source2.dat", "source3.dat", "source4.dat",
-    "source5.dat", "source6.dat", "data1.cgs",   "data2.cgs",   "data4.cgs",   "data5.cgs",
-    "instruct.tex", "readme.doc", "vendor.doc",  "file_id.diz"};
+    "kwplay",       "source0.dat", "source1.dat", "source2.dat", "source3.dat", "source4.dat",
+    "source5.dat",  "source6.dat", "data1.cgs",   "data2.cgs",   "data4.cgs",   "data5.cgs",
+    "instruct.tex", "readme.doc",  "vendor.doc",  "file_id.diz"};
+
+// A directory on lines of its own, indented by two, so that no line of the 80-column text screen
+// wraps: a longer one is broken after a '/' that falls within the line, else at the line's end.
+static void printpath(const std::string& path) {
+    const size_t width = 76;
+    size_t at = 0;
+    while (at < path.size()) {
+        size_t n = path.size() - at;
+        if (n > width) {
+            size_t slash = path.rfind('/', at + width - 1);
+            n = slash != std::string::npos && slash > at ? slash - at + 1 : width;
+        }
+        pc::con_printf("  %s\n", path.substr(at, n).c_str());
+        at += n;
+    }
+}
 
 // The player's own files: the scoreboards and the settings.
 static bool playersfile(const std::string& name) {
@@ -34,9 +50,13 @@ void install() {
 
     const std::string sdir = pc::current_dir();
     pc::con_print("\t\tINSTALLATION PROGRAM FOR KETTLEWICK CARD GAMES\n\n");
-    pc::con_printf("You are currently running this program from %s", sdir.c_str());
-    pc::con_printf("\n\nThe option to install this program into '%s' is avaibable.\n", c.c_str());
-    pc::con_printf("\n\nIf you would like to install this into %s press          'I'", c.c_str());
+    // The directories stand on lines of their own, so the keys stay in their column.
+    pc::con_print("You are currently running this program from\n");
+    printpath(sdir);
+    pc::con_print("\nThe option to install this program into\n");
+    printpath(c);
+    pc::con_print("is avaibable.\n");
+    pc::con_print("\n\nIf you would like to install it there press              'I'");
     pc::con_print("\nIf you would not like to install this program and go\n");
     pc::con_print("on with the game press                                   'N'\n\n");
 
@@ -72,7 +92,9 @@ void install() {
 
     if (y == 0) {
         pc::con_print("\n\n\n\nInstallation complete.  Next time you play this you may");
-        pc::con_printf(" run it\noff your '%s' directory.  Hit any key to play.", c.c_str());
+        pc::con_print(" run it\nfrom\n");
+        printpath(c);
+        pc::con_print("Hit any key to play.");
     } else {
         pc::con_print("\n\n\n\nUnsuccessful installation.  Attempt manual installation.");
         pc::con_print("\nFiles should include 0-6 source*.dat files.\n");
@@ -82,7 +104,8 @@ void install() {
         pc::con_print("                        readme.doc   file.\n");
         pc::con_print("                        vendor.doc   file.\n");
         pc::con_print("                       file_id.diz   file.\n");
-        pc::con_print("\nTHE GAME CAN RUN WITHOUT THE TWO DOCS, THE INSTRUCT.TEX FILE, FILE_ID.DIZ\n");
+        pc::con_print(
+            "\nTHE GAME CAN RUN WITHOUT THE TWO DOCS, THE INSTRUCT.TEX FILE, FILE_ID.DIZ\n");
         pc::con_print(" AND THE FOUR DATA*.CGS FILES. READ README.DOC FOR MORE INFO.\n");
     }
     pc::con_getch();

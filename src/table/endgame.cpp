@@ -5,17 +5,30 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/draw.h"
 
-void gameover(redrawfcn fcn) {
+static void banner() {
     pc::set_color(14);
     pc::set_fill_color(1);
     pc::set_text_style(pc::triplex_font, 3);
     pc::bar(244, 190, 388, 226);
     pc::out_text_xy(250, 193, "GAME OVER");
-    wait4click(1, 0, fcn, 1);
+}
+
+static redrawfcn gameovertable; // the game's redraw while the banner waits
+
+// After the saver the game's table comes back with the banner over it, as it was left.
+static void gameoverredraw() {
+    gameovertable();
+    banner();
+}
+
+void gameover(redrawfcn fcn) {
+    banner();
+    gameovertable = fcn;
+    wait4click(1, 0, gameoverredraw, 1);
 }
 
 void outtro(const char* string1, const char* string2, const char* string3, const char* string4,
@@ -63,11 +76,15 @@ static void putnumber(int x, int y, int n) {
     pc::out_text_xy(x, y, s);
 }
 
-// The key is only looked at: it stays in the buffer for the prompt that follows. The button
+// The key that stops the animation is taken, as the click is: it was meant for the animation,
+// and left waiting it would become the first letter of a name on the scoreboard. The button
 // counts only once it has been seen up: the click that ended GAME OVER is still held when the
 // first card lands, and would otherwise end the animation before it is seen.
 static int stopwanted(int& buttonwasup) {
-    if (pc::key_waiting()) return 1;
+    if (pc::key_waiting()) {
+        pc::read_key();
+        return 1;
+    }
     mousecall(6);
     if (!(out.x.ax & 1)) {
         buttonwasup = 1;

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "options/options.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/table.h"
 
@@ -20,9 +20,10 @@ void music8() {
     if (firsttime == 0) firsttime = tunes(data[9]);
 }
 
-void clearmessage8(int x2) {
-    pc::set_fill_color(screencolor);
-    pc::bar(10, 202, x2, 225);
+// The table under the GAME OVER banner, the keyboard pointer where the game left it.
+static void drawover8() {
+    drawcrazy();
+    drawpointer();
 }
 
 void crazy8s() {
@@ -33,8 +34,12 @@ void crazy8s() {
     if (mouseon != 1) reservebuf(1);
     drawpointer();
     shandy();
-    gameover(drawcrazy);
-    if (playerwins8() == 1) {
+    gameover(drawover8);
+    if (hand[1] == 0) {
+        // The computer went out: say so before asking.
+        outtro("  The computer won", "    this hand.", " ", "    Would you like",
+               "    to play again?", " ");
+    } else if (playerwins8() == 1) {
         outtro("   Thank you for", "       playing", " ", "    Would you like",
                "    to play again?", " ");
     } else {
@@ -49,6 +54,7 @@ void crazybegin() {
     count = 52;
     pc::set_fill_color(screencolor);
     pc::bar(0, 0, 639, 479);
+    clearmessage8(600); // nothing is said on the new table
     shuffle(order, deck);
     for (int p = 1; p <= 8; p++) {
         place[p].xposit = 25 + 75 * (p - 1);
@@ -56,7 +62,7 @@ void crazybegin() {
         place[p].quality = 1;
         place[p].cardnum = select(order);
         cardup2(place[p].xposit, place[p].yposit, place[p].cardnum);
-        carddown2(245 + 15 * (p - 1), 10);
+        carddown2(handx8(8, p - 1), 10); // where the hand's redraw puts it
     }
     for (int p = 9; p <= 32; p++) {
         place[p].xposit = place[(p - 1) % 8 + 1].xposit;
@@ -98,8 +104,10 @@ static void movepointer8(int k) {
     if (k == pc::key::up) {
         p = (p >= 9 && p <= 32) ? p - 8 : 49;
     } else if (k == pc::key::down) {
-        if (p < 25) p = p + 8;
-        else if (p > 48) p = p - 45; // the stock leads down to the middle of row 1
+        if (p < 25)
+            p = p + 8;
+        else if (p > 48)
+            p = p - 45; // the stock leads down to the middle of row 1
     } else if (k == pc::key::left) {
         if (p >= 2 && p <= 32) p = p - 1;
     } else if (k == pc::key::right) {
@@ -114,7 +122,9 @@ void shandy() {
     scrsaver(0, drawcrazy);
     for (;;) {
         music8();
-        scrsaver(1, drawcrazy);
+        // Decided: after the saver the keyboard pointer is drawn again at once, as the player
+        // left it; drawpointer saves the freshly redrawn area beneath it.
+        if (scrsaver(1, drawcrazy) == 1) drawpointer();
         int k = 0;
         if (pc::key_waiting()) {
             k = pc::read_key();
@@ -139,8 +149,10 @@ void shandy() {
         }
         if (keychar(k) == 'O') {
             tunes(0);
-            if (mouseon == 1) mousecall(2);
-            else erasepointer(pointerplace);
+            if (mouseon == 1)
+                mousecall(2);
+            else
+                erasepointer(pointerplace);
             optinterface();
             loadcrds();
             drawcrazy();
@@ -236,13 +248,15 @@ void pickup() {
     pc::set_color(1);
     pc::set_text_style(pc::triplex_font, 3);
     pc::set_fill_color(screencolor);
-    pc::bar(230, 198, 255, 225);
+    // The clears start below the stock's and the discard's bottom edge (y 198), like the
+    // message line's own clear; the text's strokes start lower still.
+    pc::bar(230, 202, 255, 225);
     pc::out_text_xy(10, 198, "YOU MUST PICK UP ");
     music8();
     std::snprintf(number, sizeof number, "%d", player);
     pc::out_text_xy(242, 198, number);
     if (player == 1) {
-        pc::bar(380, 198, 420, 225);
+        pc::bar(380, 202, 420, 225);
         pc::out_text_xy(265, 198, "MORE CARD");
     } else {
         pc::out_text_xy(265, 198, "MORE CARDS");
@@ -251,9 +265,7 @@ void pickup() {
 
 void flipdeck() {
     clearmessage8(600);
-    pc::set_color(1);
-    pc::set_text_style(pc::sansserif_font, 3);
-    pc::out_text_xy(10, 198, "HIT SPACE BAR OR CLICK TO FLIP DECK");
+    say8(10, "HIT SPACE BAR OR CLICK TO FLIP DECK");
     firsttime = wait4click(firsttime, data[9], drawcrazy, 1);
     clearmessage8(639);
     if (count == 1) return;
@@ -263,9 +275,7 @@ void flipdeck() {
     pile[1] = old[top];
     for (int i = 2; i <= count; i++) pile[i] = old[i - 1];
     top = 1;
-    pc::set_color(1);
-    pc::set_text_style(pc::sansserif_font, 3);
-    pc::out_text_xy(10, 198, "SHUFFLING");
+    say8(10, "SHUFFLING");
     for (int i = 1; i < count; i++) {
         pc::put_image(245, 108, icons[43], pc::xor_put);
         carddown2(245, 108);

@@ -2,18 +2,21 @@
 // suit chooser after an eight, and the computer's whole turn.
 
 #include "games/crazy8s/crazy8s.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 using crazy8::firsttime;
 
 void demand8() {
     const cardrec& t = cards[pile[top]];
-    if (t.number != 2) pan = 0;
-    else if (pan == 5) pan = 2; // a two on the Queen of spades starts a new run
-    else pan = pan + 2;
+    if (t.number != 2)
+        pan = 0;
+    else if (pan == 5)
+        pan = 2; // a two on the Queen of spades starts a new run
+    else
+        pan = pan + 2;
     if (pan == 10) pan = 0;
     if (t.number == 12 && t.suit == 4) pan = 5;
 }
@@ -26,12 +29,6 @@ void putdiscard8(int card) {
         music8();
     }
     pile[top] = card;
-}
-
-void suitmark8() {
-    pc::set_fill_color(15);
-    pc::bar(363, 115, 402, 188);
-    pc::put_image(365, 135, icons[suit - 1], pc::and_put);
 }
 
 void disgard8() {
@@ -50,10 +47,11 @@ void disgard8() {
     place[p].quality = 0;
     putdiscard8(c);
     demand8();
-    cardup2(350, 108, c);
+    showdiscard8(c);
     music8();
-    if (p > 8 && place[p - 8].quality == 1)
-        cardup2(place[p - 8].xposit, place[p - 8].yposit, place[p - 8].cardnum);
+    // The clear reached the cards above in the column: the one just above by its lower half, the
+    // one two rows up by its bottom edge. Draw them again, top row first.
+    for (int q = (p - 1) % 8 + 1; q < p; q += 8) drawplace8(q);
     recover8();
     // The click that played the card must not count again as a click on the next screen.
     do {
@@ -63,9 +61,7 @@ void disgard8() {
     if (k.number == 8) changesuit8();
     place[p].cardnum = 0;
     if (k.number != 11 && playerwins8() == 1) {
-        pc::set_color(1);
-        pc::set_text_style(pc::sansserif_font, 3);
-        pc::out_text_xy(10, 198, "HIT SPACE BAR OR CLICK FOR COMPUTER TO GO");
+        say8(10, "HIT SPACE BAR OR CLICK FOR COMPUTER TO GO");
         firsttime = wait4click(firsttime, data[9], drawcrazy, 1);
     }
     clearmessage8(639);
@@ -74,27 +70,21 @@ void disgard8() {
 }
 
 void changesuit8() {
-    pc::set_color(1);
-    pc::set_text_style(pc::sansserif_font, 3);
-    pc::out_text_xy(60, 198, "INDICATE NEW SUIT");
-    pc::set_fill_color(15);
-    pc::bar(60, 120, 200, 165);
-    pc::rectangle(60, 120, 200, 165);
-    pc::put_image(62, 130, icons[0], pc::copy_put);
-    pc::put_image(94, 122, icons[1], pc::copy_put);
-    pc::put_image(133, 122, icons[2], pc::copy_put);
-    pc::put_image(170, 122, icons[3], pc::copy_put);
-    pc::out_text_xy(60, 158, "(C)");
-    pc::out_text_xy(98, 158, "(D)");
-    pc::out_text_xy(136, 158, "(H)");
-    pc::out_text_xy(169, 158, "(S)");
+    say8(60, "INDICATE NEW SUIT");
+    suitbox8(1);
     if (mouseon == 1) mousecall(1);
     int choice = 0;
+    // Decided: the choice waits for the player like every other wait of the game, with the idle
+    // watch; the saver's redraw brings the chooser back.
+    scrsaver(0, drawcrazy);
     while (choice != 'C' && choice != 'D' && choice != 'H' && choice != 'S') {
+        if (scrsaver(1, drawcrazy) == 1 && mouseon == 1) mousecall(1);
         if (pc::key_waiting()) {
             choice = keychar(pc::read_key());
+            scrsaver(0, drawcrazy);
         } else if (mouseon == 1) {
             mousecall(5);
+            if (out.x.ax & 1) scrsaver(0, drawcrazy);
             int x = out.x.cx, y = out.x.dx;
             if (x > 60 && x < 200 && y > 120 && y < 165) {
                 choice = 'C';
@@ -107,12 +97,15 @@ void changesuit8() {
     }
     mousecall(2);
     clearmessage8(600);
-    pc::set_fill_color(screencolor);
-    pc::bar(60, 120, 200, 190);
-    if (choice == 'C') suit = 1;
-    else if (choice == 'D') suit = 2;
-    else if (choice == 'H') suit = 3;
-    else suit = 4;
+    suitbox8(0);
+    if (choice == 'C')
+        suit = 1;
+    else if (choice == 'D')
+        suit = 2;
+    else if (choice == 'H')
+        suit = 3;
+    else
+        suit = 4;
     suitmark8();
 }
 
@@ -121,10 +114,14 @@ static int bestsuit8(int n) {
     int c = 0, d = 0, h = 0, s = 0;
     for (int i = 1; i <= n; i++) {
         int st = cards[hand[i]].suit;
-        if (st == 1) c++;
-        else if (st == 2) d++;
-        else if (st == 3) h++;
-        else if (st == 4) s++;
+        if (st == 1)
+            c++;
+        else if (st == 2)
+            d++;
+        else if (st == 3)
+            h++;
+        else if (st == 4)
+            s++;
     }
     int best = 1, most = c;
     if (d > most) best = 2, most = d;
@@ -154,9 +151,6 @@ static int choose8(int n) {
     for (int i = 1; i <= n; i++)
         if (cards[hand[i]].number == 8) {
             suit = bestsuit8(n);
-            cardup2(350, 108, hand[i]);
-            firsttime = wait4click(firsttime, data[9], drawcrazy, 1);
-            suitmark8();
             return hand[i];
         }
     return 0;
@@ -172,9 +166,7 @@ void compgo8() {
             if (stockready8() == 0) break;
             n = n + 1;
             hand[n] = pile[top + 1];
-            pc::set_color(1);
-            pc::set_text_style(pc::sansserif_font, 3);
-            pc::out_text_xy(10, 198, "COMPUTER TAKES FROM DECK");
+            say8(10, "COMPUTER TAKES FROM DECK");
             drawhand();
             takestock8();
             if (count == top) {
@@ -194,7 +186,14 @@ void compgo8() {
             for (; i < n; i++) hand[i] = hand[i + 1];
             hand[n] = 0;
             drawhand();
-            if (cards[disg].number != 8) cardup2(350, 108, disg);
+            showdiscard8(disg);
+            if (cards[disg].number == 8) {
+                // The eight lies on the pile; its suit is named once the player has seen it.
+                say8(10, "HIT SPACE BAR OR CLICK FOR COMPUTER'S SUIT");
+                firsttime = wait4click(firsttime, data[9], drawcrazy, 1);
+                clearmessage8(639);
+                suitmark8();
+            }
             if (cards[disg].number != 11) break;
             // The extra pass a Jack gives is a fresh start: the cards owed were taken already.
             pan2 = 0;

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "options/options.h"
-#include "settings/settings.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "saver/idle.h"
 #include "scores/scores.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/table.h"
 
@@ -87,6 +87,7 @@ void begin52() {
     top = 56;
     count = 69;
     for (int i = 0; i < 4; i++) score[i] = 0;
+    runningshown52[1] = runningshown52[2] = 1; // the new table shows both at 0
     drawpickup();
 }
 
@@ -191,17 +192,14 @@ void calltrick52() {
     else
         count = 69;
 
-    pc::set_fill_color(screencolor);
-    if (pan == 1)
-        pc::bar(10, 351, 94, 390);
-    else
-        pc::bar(96, 351, 180, 390);
+    blankrunning52(); // until the next card is scored
     if (player == 2) {
         if (pan == 1)
             shownumber52(440, 15, score[0]);
         else
             shownumber52(440, 60, score[3]);
     } else {
+        pc::set_fill_color(screencolor);
         pc::bar(350, 30, 530, 80);
         shownumber52(350, 30, score[0]);
     }
@@ -302,6 +300,12 @@ static void askplayers52() {
     if (mouseon == 1) mousecall(2);
 }
 
+// The table under the GAME OVER banner, the keyboard pointer where the game left it.
+static void drawover52() {
+    drawpickup();
+    drawpointer();
+}
+
 void pickup52() {
     if (player != 1 && player != 2) askplayers52();
     initcards();
@@ -318,7 +322,7 @@ void pickup52() {
     pan = 2;
     calltrick52();
     firsttime = 0;
-    gameover(drawpickup);
+    gameover(drawover52);
 
     if (player == 1) {
         if (score[0] > highscores[3] && highscores[3] != -1) {

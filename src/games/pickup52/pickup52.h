@@ -20,7 +20,11 @@ int movepointer52(int p, int key); // the place the pointer at p moves to for an
 int mouseopts52();
 int pickmouse();
 // Pieces of the screen that the rules redraw: a number in the score style, the active stack's
-// running value, and whose turn it is in the two-player game.
+// running value, shown or left blank, and whose turn it is in the two-player game.
 void shownumber52(int x, int y, int v);
 void showrunning52();
+void blankrunning52();
+// Whether each stack's running value shows (1 left, 2 right): blank from the call of its trick
+// until its next card is scored, so that a full redraw shows what was shown.
+extern int runningshown52[3];
 void showgo52();

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "games/pickup52/pickup52.h"
-#include "settings/settings.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "saver/idle.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 void shownumber52(int x, int y, int v) {
@@ -18,15 +18,21 @@ void shownumber52(int x, int y, int v) {
     pc::out_text_xy(x, y, s);
 }
 
-void showrunning52() {
+int runningshown52[3];
+
+void blankrunning52() {
     pc::set_fill_color(screencolor);
-    if (pan == 1) {
+    if (pan == 1)
         pc::bar(10, 351, 94, 390);
-        shownumber52(12, 339, score[1]);
-    } else {
+    else
         pc::bar(96, 351, 180, 390);
-        shownumber52(101, 339, score[2]);
-    }
+    runningshown52[pan] = 0;
+}
+
+void showrunning52() {
+    blankrunning52();
+    shownumber52(pan == 1 ? 12 : 101, 339, score[pan]);
+    runningshown52[pan] = 1;
 }
 
 void showgo52() {
@@ -69,8 +75,8 @@ void drawpickup() {
     } else {
         shownumber52(350, 30, score[0]);
     }
-    shownumber52(12, 339, score[1]);
-    shownumber52(101, 339, score[2]);
+    if (runningshown52[1]) shownumber52(12, 339, score[1]);
+    if (runningshown52[2]) shownumber52(101, 339, score[2]);
 
     for (int i = 56; i <= 81; i++)
         if (place[i].cardnum != 0) cardup(place[i].xposit, place[i].yposit, place[i].cardnum);
@@ -145,10 +151,6 @@ int mouseopts52() {
     return 0;
 }
 
-static int spans52(int p, int x) {
-    return place[p].xposit <= x && x <= place[p].xposit + 49;
-}
-
 // A click designates place q: the play loop takes what test52 finds there.
 static int take(int q) {
     pointerplace = q;
@@ -159,49 +161,13 @@ static int within(int x, int y, int x1, int y1, int x2, int y2) {
     return x >= x1 && x <= x2 && y >= y1 && y <= y2;
 }
 
-// The first takeable place of from...to that spans x.
-static int scanrow(int from, int to, int x) {
-    for (int p = from; p <= to; p++)
-        if (spans52(p, x) && takeable52(p)) return take(p);
-    return 0;
-}
-
-static int takeif(int q) {
-    return takeable52(q) ? take(q) : 0;
-}
-
-// Where an 8-place row (from `first`) lies under the 13-place row above it (from `above`): the
-// upper cards reach down over the lower card at x and over the gap after it.
-static int band8(int first, int above, int x) {
-    int last = first + 7;
-    for (int p = first; p <= last; p++) {
-        int xp = place[p].xposit;
-        int same = above + 2 * (p - first) - 1; // the upper place at the same x
-        if (spans52(p, x)) {
-            if (takeable52(p)) return take(p);
-            if (p != first && p != last && takeable52(same)) return take(same);
-            if (p != first && takeable52(same - 1)) return take(same - 1);
-            if (x > xp + 25 && p != last && takeable52(same + 1)) return take(same + 1);
-        }
-        if (p < last && x >= xp + 51 && x <= xp + 54 && takeable52(same + 1)) return take(same + 1);
-    }
-    return 0;
-}
-
-// Where a 13-place row (from `first`) meets the 8-place row above it; `evenlimit` is how far
-// into an even place's card a click still reaches the upper card on its left.
-static int band13(int first, int x, int evenlimit) {
-    for (int p = first; p <= first + 12; p++) {
-        if (!spans52(p, x)) continue;
-        if (takeable52(p)) return take(p);
-        int xp = place[p].xposit;
-        int left = p - ((p - first) / 2 + 8), right = p - ((p - first) / 2 + 7);
-        if (p % 2 == 0) {
-            if (x < xp + evenlimit && takeable52(left)) return take(left);
-            if (x > xp + 29 && takeable52(right)) return take(right);
-        } else if (x < xp + 25 && takeable52(left)) {
-            return take(left);
-        }
+// The table place whose card is drawn at (x, y), 0 where the table shows: the table is drawn in
+// deal order, so the card on top there is the last one dealt whose card area holds the point.
+static int drawnat52(int x, int y) {
+    for (int i = 52; i >= 1; i--) {
+        const placerec& q = place[pile[i]];
+        if (q.cardnum != 0 && within(x, y, q.xposit, q.yposit, q.xposit + 50, q.yposit + 70))
+            return pile[i];
     }
     return 0;
 }
@@ -211,21 +177,10 @@ int pickmouse() {
     mousecall(5);
     if (!(out.x.ax & 1)) return 0;
     scrsaver(0, drawpickup);
-    int x = out.x.cx, y = out.x.dx, k = 0;
+    int x = out.x.cx, y = out.x.dx;
 
-    if (within(x, y, 215, 125, 594, 159) && (k = scanrow(1, 13, x))) return k;
-    if (within(x, y, 190, 160, 625, 195) && (k = band8(14, 1, x))) return k;
-    if (within(x, y, 190, 196, 625, 200) && (k = scanrow(14, 21, x))) return k;
-    if (within(x, y, 215, 200, 595, 230) && (k = band13(22, x, 25))) return k;
-    if (within(x, y, 215, 231, 595, 235) && (k = scanrow(22, 34, x))) return k;
-    if (within(x, y, 190, 235, 625, 270) && (k = band8(35, 22, x))) return k;
-    if (within(x, y, 190, 271, 625, 275) && (k = scanrow(35, 42, x))) return k;
-    if (within(x, y, 215, 275, 595, 305) && (k = band13(43, x, 10))) return k;
-    if (within(x, y, 215, 306, 595, 345) && (k = scanrow(43, 55, x))) return k;
-    if (within(x, y, 190, 200, 215, 230)) return take(14);
-    if (within(x, y, 190, 275, 215, 305)) return take(35);
-    if (within(x, y, 595, 200, 625, 230) && (k = takeif(21))) return k;
-    if (within(x, y, 595, 275, 625, 305) && (k = takeif(42))) return k;
+    // A click on the table answers for the card the player sees there, and only when it is free.
+    if (int p = drawnat52(x, y)) return takeable52(p) ? take(p) : 0;
     if (within(x, y, 12, 73, 92, 347)) return pan == 1 ? 0x2E63 : pc::key::home;
     if (within(x, y, 94, 73, 176, 347)) return pan == 2 ? 0x2E63 : pc::key::pgup;
     if (within(x, y, 536, 11, 620, 34)) return pc::key::esc;
