@@ -185,6 +185,8 @@ void audio_open() {
         want.samples = buffer_samples;
         want.callback = fill;
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        // Without a device the sound system's watcher thread would go on waking for nothing.
+        if (!device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     std::fflush(stderr);
     if (saved >= 0) {
