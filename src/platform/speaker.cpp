@@ -25,6 +25,7 @@ constexpr int buffer_samples = 2048; // about 43 ms a wake-up of the audio threa
 // is still to be played, at its own sample: a click of 35 ms stays 35 ms whatever the buffer.
 constexpr std::int64_t latency_ns = 5LL * buffer_samples * 1000000000 / (4 * rate);
 constexpr std::int64_t idle_before_pause_ns = 250000000;
+constexpr std::int64_t idle_before_close_ns = 3000000000;
 
 SDL_AudioDeviceID device = 0;
 bool device_paused = true;
@@ -145,39 +146,28 @@ void speaker_render_at(float* out, int n, std::int64_t first_ns) {
     changes_tail.store(tail, std::memory_order_release);
 }
 
-std::int64_t audio_update() {
-    if (!device) return INT64_MAX;
-    std::int64_t now = monotonic_ns();
-    speaker_note_change(now); // a child's tone reaches the device here
-    if (queued_hz) {
-        silent_since = 0;
-        if (device_paused) {
-            next_sample_ns = 0;
-            SDL_PauseAudioDevice(device, 0);
-            device_paused = false;
-        }
-        return INT64_MAX;
-    }
-    if (device_paused) return INT64_MAX;
-    if (!silent_since) silent_since = now;
-    // Paused once the last tone and its fade have been played.
-    if (now - silent_since >= idle_before_pause_ns) {
-        SDL_PauseAudioDevice(device, 1);
-        device_paused = true;
-        return INT64_MAX;
-    }
-    return silent_since + idle_before_pause_ns;
-}
+namespace {
 
-void audio_open() {
-    if (device) return;
-    // Probing the sound system (ALSA's configuration, missing devices) writes lines to standard
-    // error that tell the player nothing: silence is the answer and the game goes on.
+// Probing the sound system (ALSA's configuration, missing devices) writes lines to standard
+// error that tell the player nothing: silence is the answer and the game goes on.
+template <class F> void quietly(F f) {
     std::fflush(stderr);
     int saved = dup(2);
     int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (saved >= 0 && null >= 0) dup2(null, 2);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    f();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, 2);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+}
+
+bool audio_wanted = false; // the sound system is up; the device opens when a tone comes
+
+void open_device() {
+    quietly([] {
         SDL_AudioSpec want{}, have{};
         want.freq = rate;
         want.format = AUDIO_F32SYS;
@@ -185,21 +175,59 @@ void audio_open() {
         want.samples = buffer_samples;
         want.callback = fill;
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        // Without a device the sound system's watcher thread would go on waking for nothing.
-        if (!device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    std::fflush(stderr);
-    if (saved >= 0) {
-        dup2(saved, 2);
-        close(saved);
-    }
-    if (null >= 0) close(null);
+    });
     device_paused = true;
+}
+
+} // namespace
+
+std::int64_t audio_update() {
+    if (!audio_wanted) return INT64_MAX;
+    std::int64_t now = monotonic_ns();
+    speaker_note_change(now); // a child's tone reaches the device here
+    if (queued_hz) {
+        silent_since = 0;
+        if (!device) open_device();
+        if (device && device_paused) {
+            next_sample_ns = 0;
+            SDL_PauseAudioDevice(device, 0);
+            device_paused = false;
+        }
+        return INT64_MAX;
+    }
+    if (!device) return INT64_MAX;
+    if (!silent_since) silent_since = now;
+    // Paused once the last tone and its fade have been played; closed after a longer silence,
+    // since a paused device still wakes its thread at every buffer.
+    if (!device_paused && now - silent_since >= idle_before_pause_ns) {
+        SDL_PauseAudioDevice(device, 1);
+        device_paused = true;
+    }
+    if (device_paused && now - silent_since >= idle_before_close_ns) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        return INT64_MAX;
+    }
+    return silent_since + (device_paused ? idle_before_close_ns : idle_before_pause_ns);
+}
+
+void audio_open() {
+    if (audio_wanted) return;
+    quietly([] { audio_wanted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+    if (!audio_wanted) return;
+    open_device();
+    // Without a device the sound system's watcher thread would go on waking for nothing.
+    if (!device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_wanted = false;
+        return;
+    }
     queued_hz = 0;
     audio_update();
 }
 
 void audio_close() {
+    audio_wanted = false;
     if (!device) return;
     SDL_CloseAudioDevice(device);
     device = 0;

@@ -164,25 +164,50 @@ int cursor_index(const Machine& m, int x, int y) {
     return index;
 }
 
-// Takes the framebuffer's changed rows as areas: neighbouring changed rows join into one.
-void take_dirty(Machine& m, std::vector<Area>& out) {
+// Rows gathered into areas: a row's span joins the band of the rows just above it.
+struct Bands {
+    std::vector<Area>& out;
     Area band{0, 0, 0, 0};
-    for (int y = 0; y < H; y++) {
-        std::uint32_t v =
-            std::atomic_ref<std::uint32_t>(m.dirty_rows[y]).exchange(0, std::memory_order_acquire);
-        int begin = int(v & 0xFFFF), end = int(v >> 16);
-        if (end <= begin) continue;
+    void row(int y, int begin, int end) {
+        if (end <= begin) return;
         if (band.h && band.y + band.h == y) {
             int x2 = std::max(band.x + band.w, end);
             band.x = std::min(band.x, begin);
             band.w = x2 - band.x;
             band.h++;
-            continue;
+            return;
         }
         if (band.h) out.push_back(band);
         band = {begin, y, end - begin, 1};
     }
-    if (band.h) out.push_back(band);
+    ~Bands() {
+        if (band.h) out.push_back(band);
+    }
+};
+
+// Takes the framebuffer's changed rows as areas.
+void take_dirty(Machine& m, std::vector<Area>& out) {
+    Bands bands{out};
+    for (int y = 0; y < H; y++) {
+        std::uint32_t v =
+            std::atomic_ref<std::uint32_t>(m.dirty_rows[y]).exchange(0, std::memory_order_acquire);
+        bands.row(y, int(v & 0xFFFF), int(v >> 16));
+    }
+}
+
+// A palette change shows where the changed colours stand, and only there.
+void palette_areas(const Machine& m, std::vector<Area>& out) {
+    bool changed[16];
+    for (int i = 0; i < 16; i++) changed[i] = m.palette[i] != shown.palette[i];
+    Bands bands{out};
+    for (int y = 0; y < H; y++) {
+        const std::uint8_t* row = m.frame[y];
+        int begin = 0, end = W;
+        while (begin < W && !changed[row[begin] & 15]) begin++;
+        if (begin == W) continue;
+        while (!changed[row[end - 1] & 15]) end--;
+        bands.row(y, begin, end);
+    }
 }
 
 // The colours of the picture's palette in the surface's own pixel format.
@@ -372,7 +397,6 @@ bool cursor_moved(const Machine& m) {
 // new place among them).
 bool needs_whole(const Machine& m, SDL_Surface* s) {
     if (redraw || whole_frames || m.graphics != shown.graphics || !m.graphics) return true;
-    if (std::memcmp(m.palette, shown.palette, sizeof shown.palette)) return true;
     return s && (s != shown.surface || s->w != shown.surface_w || s->h != shown.surface_h);
 }
 
@@ -739,6 +763,7 @@ bool window_present() {
     std::vector<Area> areas;
     take_dirty(m, areas);
     if (!whole) {
+        if (std::memcmp(m.palette, shown.palette, sizeof shown.palette)) palette_areas(m, areas);
         if (cursor_moved(m)) {
             if (shown.cursor)
                 areas.push_back(cursor_area(shown.x, shown.y, shown.hot_x, shown.hot_y));
