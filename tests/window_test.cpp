@@ -481,9 +481,10 @@ TEST(Window, ChangedAreasShowTheSamePictureAsWholeFrames) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     // A tour through the opening's palette, the title, a deal and the cursor moving over the
     // table, shown once by changed areas and once by whole frames.
-    const char* tour = "key Space\nwait 30\nkey 2\nwait 40\nmove 100 100\nwait 2\nmove 330 300\n"
-                       "wait 2\nmove 335 303\nwait 2\nmove 520 120\nwait 2\nmove 20 460\nwait 3\n"
-                       "move 321 241\nwait 3\nshot done.png\n";
+    const char* tour =
+        "wait 30\nkey Space\nwait 30\nkey 2\nwait 40\nmove 100 100\nwait 2\nmove 330 300\n"
+        "wait 2\nmove 335 303\nwait 2\nmove 520 120\nwait 2\nmove 20 460\nwait 3\n"
+        "move 321 241\nwait 3\nshot done.png\n";
     Rgb shots[2];
     for (int whole = 0; whole < 2; whole++) {
         Session s;
@@ -519,4 +520,35 @@ TEST(Window, ChangedAreasShowTheSamePictureAsWholeFrames) {
     for (unsigned y = 0; y < 960; y += 4)
         for (unsigned x = 0; x < 1280; x += 4) colours.insert(shots[0].at(x, y));
     EXPECT_GE(colours.size(), 4u);
+}
+
+TEST(Window, APaletteChangeIsShownWhereverItsColourStands) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Session s;
+    ASSERT_GE(s.x.display, 0);
+    kwtest::add_test_program(s.dir, "iodemo");
+    fs::path out = s.dir.file("out.txt");
+    pid_t pid = spawn({"./iodemo", "--scale=1"}, s.env, s.dir.path().string(), out.string());
+    ASSERT_GT(pid, 0);
+    std::string win = find_window(s.env, s.dir.path().string(), 10000ms);
+    ASSERT_FALSE(win.empty());
+    ASSERT_TRUE(
+        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
+    s.run({"xdotool", "mousemove", "--window", win, "620", "460"}); // the cursor out of the way
+    s.run({"xdotool", "key", "--window", win, "c", "p"});
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 5000ms));
+    std::this_thread::sleep_for(300ms);
+    s.run({"import", "-window", win, s.dir.file("window.png").string()});
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    Rgb fb, shown;
+    ASSERT_TRUE(read_png(s.dir.file("iodemo.png"), fb));
+    ASSERT_TRUE(read_png(s.dir.file("window.png"), shown));
+    ASSERT_EQ(shown.w, 640u);
+    EXPECT_EQ(fb.at(180, 100), 0xFFFF55u); // the bar of colour 4, yellow now
+    int wrong = 0;
+    for (unsigned y = 0; y < 480; y++)
+        for (unsigned x = 0; x < 600; x++)
+            if (shown.at(x, y) != fb.at(x, y)) wrong++;
+    EXPECT_EQ(wrong, 0);
 }

@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
             case 'b':
                 watch_button = true;
                 break;
+            case 'c':
+                pc::set_palette(4, 0x3E); // the red bar and line turn yellow
+                break;
             case 'x':
                 pc::exit(0);
             case 'e':
