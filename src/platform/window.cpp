@@ -185,27 +185,54 @@ struct Bands {
     }
 };
 
+// Where each colour stands in each row (its first and last column; first > last: nowhere), so
+// that a palette change finds its areas without reading the framebuffer again. A row's entry is
+// made afresh once the row has changed.
+struct RowColours {
+    std::int16_t first[16], last[16];
+};
+RowColours row_colours[H];
+bool row_colours_known[H] = {};
+
+void learn_row_colours(const Machine& m, int y) {
+    RowColours& rc = row_colours[y];
+    std::fill(std::begin(rc.first), std::end(rc.first), std::int16_t(W));
+    std::fill(std::begin(rc.last), std::end(rc.last), std::int16_t(-1));
+    const std::uint8_t* row = m.frame[y];
+    for (int x = 0; x < W; x++) {
+        int c = row[x] & 15;
+        if (rc.first[c] == W) rc.first[c] = std::int16_t(x);
+        rc.last[c] = std::int16_t(x);
+    }
+    row_colours_known[y] = true;
+}
+
 // Takes the framebuffer's changed rows as areas.
 void take_dirty(Machine& m, std::vector<Area>& out) {
     Bands bands{out};
     for (int y = 0; y < H; y++) {
         std::uint32_t v =
             std::atomic_ref<std::uint32_t>(m.dirty_rows[y]).exchange(0, std::memory_order_acquire);
+        if (!v) continue;
+        row_colours_known[y] = false;
         bands.row(y, int(v & 0xFFFF), int(v >> 16));
     }
 }
 
 // A palette change shows where the changed colours stand, and only there.
 void palette_areas(const Machine& m, std::vector<Area>& out) {
-    bool changed[16];
-    for (int i = 0; i < 16; i++) changed[i] = m.palette[i] != shown.palette[i];
+    int changed[16], n = 0;
+    for (int i = 0; i < 16; i++)
+        if (m.palette[i] != shown.palette[i]) changed[n++] = i;
     Bands bands{out};
     for (int y = 0; y < H; y++) {
-        const std::uint8_t* row = m.frame[y];
-        int begin = 0, end = W;
-        while (begin < W && !changed[row[begin] & 15]) begin++;
-        if (begin == W) continue;
-        while (!changed[row[end - 1] & 15]) end--;
+        if (!row_colours_known[y]) learn_row_colours(m, y);
+        const RowColours& rc = row_colours[y];
+        int begin = W, end = 0;
+        for (int i = 0; i < n; i++) {
+            begin = std::min<int>(begin, rc.first[changed[i]]);
+            end = std::max<int>(end, rc.last[changed[i]] + 1);
+        }
         bands.row(y, begin, end);
     }
 }
