@@ -107,10 +107,12 @@ sweep() {
   xdotool "${args[@]}"
 }
 
-# start_game SCRIPT: kwplay in a window with the script (the player's part after it untouched).
+# start_game SCRIPT [SETTINGS]: kwplay in a window with the script (the player's part after it
+# untouched), with the settings file's fourteen numbers when given.
 start_game() {
   fresh
   printf '%b' "$1" >"$work/game/figures.kws"
+  [ -n "${2:-}" ] && printf '%s' "$2" >"$work/game/kwcards.ini"
   (cd "$work/game" && exec ./kwplay --script=figures.kws --seed=3 --scale=2 >/dev/null 2>&1) &
   game_pid=$!
 }
@@ -140,10 +142,11 @@ printf '%-44s %8d KiB (peak %d KiB)\n' "resident memory at the title" \
   "$(status_kib "$game_pid" VmRSS)" "$(status_kib "$game_pid" VmHWM)"
 stop_game
 
-start_game 'key Space\nwait 40\nkey 2\nwait 30\n'
+# The music switched off (the fourth setting): the player's wait is silent.
+start_game 'key Space\nwait 40\nkey 2\nwait 30\n' '2,5,3,0,1,1,1,2,3,4,5,6,7,8,'
 win=$(window_of "$game_pid")
-sleep 5
-measure "CPU while Crazy Eights waits (${idle_s} s)" "$idle_s" "$game_pid"; figure[crazy8s]=$last_cpu
+sleep 8
+measure "CPU while Crazy Eights waits, silent (${idle_s} s)" "$idle_s" "$game_pid"; figure[crazy8s]=$last_cpu
 measure "1000 mouse moves over the table" 0 "$game_pid" -- sweep "$win"; figure[sweep]=$last_cpu
 stop_game
 
