@@ -52,13 +52,12 @@ export DISPLAY=$display SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 status_kib() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
-# Context switches of every thread of the processes given.
+# Context switches of the main threads of the processes given (other threads come and go: the
+# sound device's is closed in silence, and its counts would leave with it).
 switches() {
-  local n=0 p t
+  local n=0 p
   for p in "$@"; do
-    for t in /proc/"$p"/task/*/status; do
-      n=$((n + $(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "$t" 2>/dev/null || echo 0)))
-    done
+    n=$((n + $(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "/proc/$p/task/$p/status" 2>/dev/null || echo 0)))
   done
   echo "$n"
 }
@@ -83,7 +82,7 @@ measure() {
   x1=$(cpu_ticks "$xvfb_pid"); s1=$(switches "${pids[@]}")
   local dt; dt=$(echo "$t1 - $t0" | bc -l)
   last_cpu=$(pct "$((c1 - c0))" "$dt")
-  printf '%-44s %6.2f %% of a core, X server %6.2f %%, %6.1f switches/s\n' "$label" "$last_cpu" \
+  printf '%-44s %6.2f %% of a core, X server %6.2f %%, %6.1f main-thread switches/s\n' "$label" "$last_cpu" \
     "$(pct "$((x1 - x0))" "$dt")" "$(echo "($s1 - $s0) / $dt" | bc -l)"
 }
 
