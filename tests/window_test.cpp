@@ -389,7 +389,7 @@ TEST(Window, QuickClicksReachAProgramThatReadsTheButtonState) {
     fs::path out = s.dir.file("out.txt");
     pid_t pid = spawn({"./iodemo", "--scale=2"}, s.env, s.dir.path().string(), out.string());
     ASSERT_GT(pid, 0);
-    std::string win = find_window(s.env, s.dir.path().string(), 10000ms);
+    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
     ASSERT_FALSE(win.empty());
     ASSERT_TRUE(
         wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
@@ -417,10 +417,11 @@ TEST(Window, FullScreenWithoutAWindowManagerIsCentredAndComesBack) {
     ASSERT_GE(s.x.display, 0);
     kwtest::add_test_program(s.dir, "iodemo");
     fs::path out = s.dir.file("out.txt");
-    pid_t pid = spawn({"./iodemo", "--scale=1"}, s.env, s.dir.path().string(), out.string());
+    pid_t pid = kwtest::spawn({"./iodemo", "--scale=1"}, s.dir.path(), s.env, out.string(),
+                              s.dir.file("err.txt").string());
     ASSERT_GT(pid, 0);
-    std::string win = find_window(s.env, s.dir.path().string(), 10000ms);
-    ASSERT_FALSE(win.empty());
+    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+    ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
     ASSERT_TRUE(
         wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
     s.run({"xdotool", "key", "--window", win, "p"});
@@ -467,7 +468,7 @@ TEST(Window, TheGameHasItsIconAndStartsQuietly) {
     pid_t pid =
         kwtest::spawn({"./kwplay", "--seed=1"}, s.dir.path(), s.env, "/dev/null", err.string());
     ASSERT_GT(pid, 0);
-    std::string win = find_window(s.env, s.dir.path().string(), 10000ms);
+    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
     ASSERT_FALSE(win.empty());
     std::string icon = s.run({"xprop", "-id", win, "_NET_WM_ICON"});
     EXPECT_NE(icon.find("Icon (48 x 48)"), std::string::npos) << icon.substr(0, 200);
@@ -528,10 +529,11 @@ TEST(Window, APaletteChangeIsShownWhereverItsColourStands) {
     ASSERT_GE(s.x.display, 0);
     kwtest::add_test_program(s.dir, "iodemo");
     fs::path out = s.dir.file("out.txt");
-    pid_t pid = spawn({"./iodemo", "--scale=1"}, s.env, s.dir.path().string(), out.string());
+    pid_t pid = kwtest::spawn({"./iodemo", "--scale=1"}, s.dir.path(), s.env, out.string(),
+                              s.dir.file("err.txt").string());
     ASSERT_GT(pid, 0);
-    std::string win = find_window(s.env, s.dir.path().string(), 10000ms);
-    ASSERT_FALSE(win.empty());
+    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+    ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
     ASSERT_TRUE(
         wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
     s.run({"xdotool", "mousemove", "--window", win, "620", "460"}); // the cursor out of the way

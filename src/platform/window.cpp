@@ -253,6 +253,17 @@ void put_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w,
     const std::uint8_t* src = m.frame[y] + x;
     if (k == 1) {
         for (int i = 0; i < w; i++) row[i] = lut[src[i] & 15];
+    } else if (k == 2 && !cursor) {
+        // The commonest scale: both rows in one go, two pixels a store.
+        std::uint64_t pairs[16];
+        for (int c = 0; c < 16; c++) pairs[c] = lut[c] | std::uint64_t(lut[c]) << 32;
+        std::uint8_t* below = dst + pitch;
+        for (int i = 0; i < w; i++) {
+            std::uint64_t v = pairs[src[i] & 15];
+            std::memcpy(dst + 8 * size_t(i), &v, 8);
+            std::memcpy(below + 8 * size_t(i), &v, 8);
+        }
+        return;
     } else if (k == 2) {
         for (int i = 0; i < w; i++) row[2 * i] = row[2 * i + 1] = lut[src[i] & 15];
     } else {
