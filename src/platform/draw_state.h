@@ -53,7 +53,8 @@ class Paint {
     Paint() : m_(machine()) {}
     ~Paint() {
         if (!changed_) return;
-        mark_dirty(m_, x1_, y1_, x2_, y2_);
+        // Only a window takes the marks; headless runs skip them.
+        if (!m_.headless) mark_dirty(m_, x1_, y1_, x2_, y2_);
         ++m_.changes;
     }
     Paint(const Paint&) = delete;
