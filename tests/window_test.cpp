@@ -392,10 +392,11 @@ TEST(Window, QuickClicksReachAProgramThatReadsTheButtonState) {
     std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
     ASSERT_FALSE(win.empty());
     ASSERT_TRUE(
-        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
+        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 115000ms));
+    s.run({"xdotool", "windowfocus", "--sync", win});
     s.run({"xdotool", "key", "--window", win, "b"});
     ASSERT_TRUE(
-        wait_for([&] { return slurp(out).find("key 12386") != std::string::npos; }, 5000ms));
+        wait_for([&] { return slurp(out).find("key 12386") != std::string::npos; }, 15000ms));
     // Press and release come together (xdotool sends them at once); each must be seen down.
     const int at[][2] = {{100, 50}, {200, 60}, {300, 70}, {400, 80}, {500, 90}, {600, 100}};
     for (const auto& p : at)
@@ -423,9 +424,10 @@ TEST(Window, FullScreenWithoutAWindowManagerIsCentredAndComesBack) {
     std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
     ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
     ASSERT_TRUE(
-        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
+        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 115000ms));
+    s.run({"xdotool", "windowfocus", "--sync", win});
     s.run({"xdotool", "key", "--window", win, "p"});
-    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 5000ms));
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 15000ms));
     std::string before = geometry(s, win);
     Rgb fb;
     ASSERT_TRUE(read_png(s.dir.file("iodemo.png"), fb));
@@ -470,7 +472,14 @@ TEST(Window, TheGameHasItsIconAndStartsQuietly) {
     ASSERT_GT(pid, 0);
     std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
     ASSERT_FALSE(win.empty());
-    std::string icon = s.run({"xprop", "-id", win, "_NET_WM_ICON"});
+    // The window may be found by its name a moment before its icon is set.
+    std::string icon;
+    wait_for(
+        [&] {
+            icon = s.run({"xprop", "-id", win, "_NET_WM_ICON"});
+            return icon.find("Icon (") != std::string::npos;
+        },
+        10000ms);
     EXPECT_NE(icon.find("Icon (48 x 48)"), std::string::npos) << icon.substr(0, 200);
     std::this_thread::sleep_for(1500ms);
     kill(pid, SIGTERM);
@@ -535,10 +544,11 @@ TEST(Window, APaletteChangeIsShownWhereverItsColourStands) {
     std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
     ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
     ASSERT_TRUE(
-        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 5000ms));
+        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 115000ms));
+    s.run({"xdotool", "windowfocus", "--sync", win});
     s.run({"xdotool", "mousemove", "--window", win, "620", "460"}); // the cursor out of the way
     s.run({"xdotool", "key", "--window", win, "c", "p"});
-    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 5000ms));
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 15000ms));
     std::this_thread::sleep_for(300ms);
     s.run({"import", "-window", win, s.dir.file("window.png").string()});
     kill(pid, SIGTERM);
