@@ -245,15 +245,34 @@ void map_palette(const Machine& m, const SDL_PixelFormat* f, std::uint32_t lut[1
     }
 }
 
+// Fills the k x k block of picture column i of a row (`dst` its first row, `pitch` apart).
+void fill_block(std::uint8_t* dst, int pitch, int i, int k, std::uint32_t v) {
+    for (int r = 0; r < k; r++) {
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + size_t(r) * pitch);
+        std::fill(row + i * k, row + i * k + k, v);
+    }
+}
+
+// The cursor's pixels of screen row y, columns x..x+w-1.
+void put_cursor_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w, int k,
+                    std::uint8_t* dst, int pitch) {
+    int c0 = std::max(x, m.mouse_x - m.hot_x), c1 = std::min(x + w, m.mouse_x - m.hot_x + 16);
+    for (int c = c0; c < c1; c++)
+        if (int index = cursor_index(m, c, y); index >= 0)
+            fill_block(dst, pitch, c - x, k, lut[index]);
+}
+
 // Writes screen row y, columns x..x+w-1, as pixels `k` times as wide and high at `dst` (the
-// first of the k rows, `pitch` bytes apart): colour lookup, cursor and scaling in one pass.
-void put_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w, int k, bool cursor,
+// first of the k rows, `pitch` bytes apart): colour lookup and scaling in one pass.
+void put_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w, int k,
              std::uint8_t* dst, int pitch) {
     auto* row = reinterpret_cast<std::uint32_t*>(dst);
     const std::uint8_t* src = m.frame[y] + x;
     if (k == 1) {
         for (int i = 0; i < w; i++) row[i] = lut[src[i] & 15];
-    } else if (k == 2 && !cursor) {
+        return;
+    }
+    if (k == 2) {
         // The commonest scale: both rows in one go, two pixels a store.
         std::uint64_t pairs[16];
         for (int c = 0; c < 16; c++) pairs[c] = lut[c] | std::uint64_t(lut[c]) << 32;
@@ -264,18 +283,40 @@ void put_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w,
             std::memcpy(below + 8 * size_t(i), &v, 8);
         }
         return;
-    } else if (k == 2) {
-        for (int i = 0; i < w; i++) row[2 * i] = row[2 * i + 1] = lut[src[i] & 15];
-    } else {
-        for (int i = 0; i < w; i++) std::fill(row + i * k, row + i * k + k, lut[src[i] & 15]);
     }
-    if (cursor) {
-        int c0 = std::max(x, m.mouse_x - m.hot_x), c1 = std::min(x + w, m.mouse_x - m.hot_x + 16);
-        for (int c = c0; c < c1; c++)
-            if (int index = cursor_index(m, c, y); index >= 0)
-                std::fill(row + (c - x) * k, row + (c - x) * k + k, lut[index]);
-    }
+    for (int i = 0; i < w; i++) std::fill(row + i * k, row + i * k + k, lut[src[i] & 15]);
     for (int r = 1; r < k; r++) std::memcpy(dst + size_t(r) * pitch, dst, size_t(w) * k * 4);
+}
+
+// Where a frame is converted to: the window surface, or the picture for the texture.
+struct Target {
+    std::uint8_t* pixels;
+    int pitch, w, h; // bytes a row; size in pixels
+    int k, ox, oy;   // the scale and where the picture's corner lands
+};
+
+// Converts the areas of the framebuffer into the target, the cursor over them; appends the
+// target's rectangles written to `sent`.
+void convert(const Machine& m, const std::uint32_t lut[16], const Target& t,
+             const std::vector<Area>& areas, std::vector<SDL_Rect>& sent) {
+    const int k = t.k;
+    const bool cursor = cursor_visible(m);
+    const Area cur =
+        cursor ? cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y) : Area{0, 0, 0, 0};
+    for (const Area& a : areas) {
+        // Only what falls inside the target (a window smaller than the picture cuts it).
+        int x0 = std::max(a.x, (-t.ox + k - 1) / k), x1 = std::min(a.x + a.w, (t.w - t.ox) / k);
+        int y0 = std::max(a.y, (-t.oy + k - 1) / k), y1 = std::min(a.y + a.h, (t.h - t.oy) / k);
+        if (x0 >= x1 || y0 >= y1) continue;
+        bool over = cursor && overlaps({x0, y0, x1 - x0, y1 - y0}, cur);
+        for (int y = y0; y < y1; y++) {
+            std::uint8_t* dst =
+                t.pixels + size_t(t.oy + y * k) * t.pitch + size_t(t.ox + x0 * k) * 4;
+            put_row(m, lut, x0, y, x1 - x0, k, dst, t.pitch);
+            if (over) put_cursor_row(m, lut, x0, y, x1 - x0, k, dst, t.pitch);
+        }
+        sent.push_back({t.ox + x0 * k, t.oy + y0 * k, (x1 - x0) * k, (y1 - y0) * k});
+    }
 }
 
 // The text console as shown, as 0xFFRRGGBB into `picture`.
@@ -295,17 +336,23 @@ void clear_margins(SDL_Surface* s, int k, int ox, int oy) {
         if (r.w > 0 && r.h > 0) SDL_FillRect(s, &r, black);
 }
 
+// The whole picture as 0xFFRRGGBB into `picture`: the framebuffer and its cursor, or the
+// text console.
+void whole_picture(const Machine& m) {
+    if (!m.graphics) {
+        console_picture(m);
+        return;
+    }
+    std::uint32_t lut[16];
+    map_palette(m, nullptr, lut);
+    std::vector<SDL_Rect> sent;
+    convert(m, lut, {reinterpret_cast<std::uint8_t*>(picture.data()), W * 4, W, H, 1, 0, 0},
+            {{0, 0, W, H}}, sent);
+}
+
 // A surface of another depth than 32 bits: the whole picture through SDL's scaler.
 void present_other_depth(const Machine& m, SDL_Surface* s, int k, int ox, int oy) {
-    if (m.graphics) {
-        std::uint32_t lut[16];
-        map_palette(m, nullptr, lut);
-        for (int y = 0; y < H; y++)
-            put_row(m, lut, 0, y, W, 1, cursor_visible(m),
-                    reinterpret_cast<std::uint8_t*>(picture.data() + size_t(y) * W), W * 4);
-    } else {
-        console_picture(m);
-    }
+    whole_picture(m);
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), W, H, 32, W * 4,
                                                           SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
@@ -313,6 +360,20 @@ void present_other_depth(const Machine& m, SDL_Surface* s, int k, int ox, int oy
     SDL_BlitScaled(src, nullptr, s, &dst);
     SDL_FreeSurface(src);
     SDL_UpdateWindowSurface(window);
+}
+
+// Many small areas cost more in the X server than one that holds them all.
+void bound_many(std::vector<Area>& areas) {
+    if (areas.size() <= 48) return;
+    Area all = areas[0];
+    for (const Area& a : areas) {
+        int x2 = std::max(all.x + all.w, a.x + a.w), y2 = std::max(all.y + all.h, a.y + a.h);
+        all.x = std::min(all.x, a.x);
+        all.y = std::min(all.y, a.y);
+        all.w = x2 - all.x;
+        all.h = y2 - all.y;
+    }
+    areas = {all};
 }
 
 // The areas of the window surface that changed: converted, scaled and sent alone; the whole
@@ -328,10 +389,11 @@ void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
         present_other_depth(m, s, k, ox, oy);
         return;
     }
-    std::uint32_t lut[16];
-    map_palette(m, s->format, lut);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const Target t{static_cast<std::uint8_t*>(s->pixels), s->pitch, s->w, s->h, k, ox, oy};
+    std::vector<SDL_Rect> sent;
     if (!m.graphics) {
-        // The text console: its picture mapped once per colour (a handful).
+        // The text console: its picture mapped once per colour (a handful), then scaled.
         console_picture(m);
         std::uint32_t from = picture[0] + 1, to = 0;
         for (std::uint32_t& v : picture) {
@@ -341,35 +403,19 @@ void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
             }
             v = to;
         }
-    }
-    std::vector<SDL_Rect> sent;
-    const bool cursor = cursor_visible(m);
-    const Area cur =
-        cursor ? cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y) : Area{0, 0, 0, 0};
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    if (whole) clear_margins(s, k, ox, oy);
-    std::vector<Area> all = whole ? std::vector<Area>{{0, 0, W, H}} : areas;
-    for (Area a : all) {
-        // Only what falls inside the surface (a window smaller than the picture cuts it).
-        int x0 = std::max(a.x, (-ox + k - 1) / k), x1 = std::min(a.x + a.w, (s->w - ox) / k);
-        int y0 = std::max(a.y, (-oy + k - 1) / k), y1 = std::min(a.y + a.h, (s->h - oy) / k);
-        if (x0 >= x1 || y0 >= y1) continue;
-        bool over = cursor && overlaps({x0, y0, x1 - x0, y1 - y0}, cur);
-        for (int y = y0; y < y1; y++) {
-            std::uint8_t* dst = static_cast<std::uint8_t*>(s->pixels) +
-                                size_t(oy + y * k) * s->pitch + size_t(ox + x0 * k) * 4;
-            if (m.graphics) {
-                put_row(m, lut, x0, y, x1 - x0, k, over, dst, s->pitch);
-            } else {
-                const std::uint32_t* src = picture.data() + size_t(y) * W + x0;
-                auto* row = reinterpret_cast<std::uint32_t*>(dst);
-                for (int i = 0; i < x1 - x0; i++) std::fill(row + i * k, row + i * k + k, src[i]);
-                for (int r = 1; r < k; r++)
-                    std::memcpy(dst + size_t(r) * s->pitch, dst, size_t(x1 - x0) * k * 4);
-            }
+        for (int y = 0; y < H; y++) {
+            std::uint8_t* dst = t.pixels + size_t(oy + y * k) * t.pitch + size_t(ox) * 4;
+            for (int x = 0; x < W; x++)
+                if (ox + x * k >= 0 && ox + x * k + k <= s->w && oy + y * k >= 0 &&
+                    oy + y * k + k <= s->h)
+                    fill_block(dst, t.pitch, x, k, picture[size_t(y) * W + x]);
         }
-        sent.push_back({ox + x0 * k, oy + y0 * k, (x1 - x0) * k, (y1 - y0) * k});
+    } else {
+        std::uint32_t lut[16];
+        map_palette(m, s->format, lut);
+        convert(m, lut, t, whole ? std::vector<Area>{{0, 0, W, H}} : areas, sent);
     }
+    if (whole) clear_margins(s, k, ox, oy);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (whole)
         SDL_UpdateWindowSurface(window);
@@ -385,25 +431,17 @@ void present_with_gpu(const Machine& m, bool whole, const std::vector<Area>& are
     shown.k = k;
     shown.ox = ox;
     shown.oy = oy;
-    std::uint32_t lut[16];
-    map_palette(m, nullptr, lut);
-    const bool cursor = cursor_visible(m);
-    const Area cur =
-        cursor ? cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y) : Area{0, 0, 0, 0};
-    if (!m.graphics) {
-        console_picture(m);
+    if (whole || !m.graphics) {
+        whole_picture(m);
         SDL_UpdateTexture(texture, nullptr, picture.data(), W * 4);
     } else {
-        std::vector<Area> all = whole ? std::vector<Area>{{0, 0, W, H}} : areas;
-        for (const Area& a : all) {
-            bool over = cursor && overlaps(a, cur);
-            for (int y = a.y; y < a.y + a.h; y++)
-                put_row(m, lut, a.x, y, a.w, 1, over,
-                        reinterpret_cast<std::uint8_t*>(picture.data() + size_t(y) * W + a.x),
-                        W * 4);
-            SDL_Rect r{a.x, a.y, a.w, a.h};
-            SDL_UpdateTexture(texture, &r, picture.data() + size_t(a.y) * W + a.x, W * 4);
-        }
+        std::uint32_t lut[16];
+        map_palette(m, nullptr, lut);
+        const Target t{reinterpret_cast<std::uint8_t*>(picture.data()), W * 4, W, H, 1, 0, 0};
+        std::vector<SDL_Rect> sent;
+        convert(m, lut, t, areas, sent);
+        for (const SDL_Rect& r : sent)
+            SDL_UpdateTexture(texture, &r, picture.data() + size_t(r.y) * W + r.x, W * 4);
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -801,26 +839,18 @@ bool window_present() {
     std::vector<Area> areas;
     take_dirty(m, areas);
     if (!whole) {
-        if (std::memcmp(m.palette, shown.palette, sizeof shown.palette)) palette_areas(m, areas);
+        bool palette = std::memcmp(m.palette, shown.palette, sizeof shown.palette) != 0;
+        if (palette) palette_areas(m, areas);
+        // The cursor's own colours come from the palette too.
+        if (palette && !cursor_moved(m) && cursor_visible(m))
+            areas.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
         if (cursor_moved(m)) {
             if (shown.cursor)
                 areas.push_back(cursor_area(shown.x, shown.y, shown.hot_x, shown.hot_y));
             if (cursor_visible(m))
                 areas.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
         }
-        // Many small areas cost more in the X server than one that holds them all.
-        if (areas.size() > 48) {
-            Area all = areas[0];
-            for (const Area& a : areas) {
-                int x2 = std::max(all.x + all.w, a.x + a.w),
-                    y2 = std::max(all.y + all.h, a.y + a.h);
-                all.x = std::min(all.x, a.x);
-                all.y = std::min(all.y, a.y);
-                all.w = x2 - all.x;
-                all.h = y2 - all.y;
-            }
-            areas = {all};
-        }
+        bound_many(areas);
     }
     if (renderer)
         present_with_gpu(m, whole, areas);
