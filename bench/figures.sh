@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Whole-program figures of kwplay: start to first frame, resident memory and processor use while
-# the title screen and Crazy Eights wait (in a real window under Xvfb), and the instruction
-# counts (callgrind) of scripted headless tours, one per screen, so that a slower screen shows.
+# the title screen and Crazy Eights wait, during a mouse sweep over the table (1000 xdotool
+# moves), during the opening's palette animation and while the screen saver runs (in a real
+# window under Xvfb, the X server's share beside the program's), and the instruction counts
+# (callgrind) of scripted headless tours, one per screen, so that a slower screen shows.
+# With KW_FIGURES_PEERS=1 the same idle and sweep figures of Aisleriot and KPat stand beside
+# them as ratios (installed with apt-get when missing; only then).
 # Builds a release tree of its own (build-figures/, or $KW_FIGURES_BUILD); needs Xvfb, xdotool
-# and valgrind (./build.sh test installs them).
+# and valgrind (./build.sh test installs them). KW_FIGURES_SAVER=0 leaves out the saver's row
+# (it waits the idle watch's 132 s first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,7 +21,7 @@ done
 
 echo "building the release programs in $build ..."
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_BUILD_TESTS=OFF -DKW_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "${KW_FIGURES_JOBS:-4}" >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -47,47 +52,152 @@ export DISPLAY=$display SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 status_kib() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
+# Context switches of the main threads of the processes given (other threads come and go: the
+# sound device's is closed in silence, and its counts would leave with it).
+switches() {
+  local n=0 p
+  for p in "$@"; do
+    n=$((n + $(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "/proc/$p/task/$p/status" 2>/dev/null || echo 0)))
+  done
+  echo "$n"
+}
+hz=$(getconf CLK_TCK)
+pct() { echo "$1 / $hz / $2 * 100" | bc -l; }
+now_s() { echo "$(date +%s%N) / 1000000000" | bc -l; }
 
-# window_wait LABEL SCRIPT: starts kwplay in a window with the script (the player's part after it
-# stays untouched), then measures the processor over idle_s seconds of waiting.
-window_wait() {
-  local label=$1 script=$2
-  fresh
-  printf '%b' "$script" >"$work/game/figures.kws"
-  local t0 t1
-  t0=$(date +%s%N)
-  (cd "$work/game" && exec ./kwplay --script=figures.kws --seed=3 >/dev/null 2>&1) &
-  game_pid=$!
-  # Polled every 5 ms (xdotool's own --sync looks only twice a second).
+# measure LABEL SECONDS PID... [-- COMMAND]: processor use of the pids and of the X server over
+# SECONDS, or while COMMAND runs. Prints one row; the program's share is left in $last_cpu.
+last_cpu=0
+measure() {
+  local label=$1 secs=$2; shift 2
+  local pids=() cmd=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do pids+=("$1"); shift; done
+  [ "${1:-}" = -- ] && { shift; cmd=("$@"); }
+  local c0=0 c1=0 x0 x1 s0 s1 t0 t1 p
+  for p in "${pids[@]}"; do c0=$((c0 + $(cpu_ticks "$p"))); done
+  x0=$(cpu_ticks "$xvfb_pid"); s0=$(switches "${pids[@]}"); t0=$(now_s)
+  if [ ${#cmd[@]} -gt 0 ]; then "${cmd[@]}" >/dev/null 2>&1 || true; else sleep "$secs"; fi
+  t1=$(now_s)
+  for p in "${pids[@]}"; do c1=$((c1 + $(cpu_ticks "$p" 2>/dev/null || echo 0))); done
+  x1=$(cpu_ticks "$xvfb_pid"); s1=$(switches "${pids[@]}")
+  local dt; dt=$(echo "$t1 - $t0" | bc -l)
+  last_cpu=$(pct "$((c1 - c0))" "$dt")
+  printf '%-44s %6.2f %% of a core, X server %6.2f %%, %6.1f main-thread switches/s\n' "$label" "$last_cpu" \
+    "$(pct "$((x1 - x0))" "$dt")" "$(echo "($s1 - $s0) / $dt" | bc -l)"
+}
+
+# The window of a process, once it is shown.
+window_of() {
+  local w=""
   for _ in $(seq 2000); do
-    xdotool search --onlyvisible --name "Kettlewick Card Games" >/dev/null 2>&1 && break
+    w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1) && [ -n "$w" ] && break
     sleep 0.005
   done
-  t1=$(date +%s%N)
-  if [ "$label" = title ]; then
-    printf '%-44s %8.0f ms\n' "start to first frame (window shown)" "$(echo "($t1 - $t0) / 1000000" | bc -l)"
-  fi
-  # The script's own waits (in real ticks) end before the measuring starts.
-  sleep 4
-  local c0 c1 w0 w1
-  c0=$(cpu_ticks "$game_pid"); w0=$(date +%s%N)
-  sleep "$idle_s"
-  c1=$(cpu_ticks "$game_pid"); w1=$(date +%s%N)
-  local hz; hz=$(getconf CLK_TCK)
-  printf '%-44s %8.2f %% of a core\n' "CPU while $label waits (${idle_s} s)" \
-    "$(echo "($c1 - $c0) / $hz / (($w1 - $w0) / 1000000000) * 100" | bc -l)"
-  printf '%-44s %8d KiB (peak %d KiB)\n' "resident memory at $label" \
-    "$(status_kib "$game_pid" VmRSS)" "$(status_kib "$game_pid" VmHWM)"
+  echo "$w"
+}
+
+# 1000 pointer moves over the window, 100 a second, in one xdotool run.
+sweep() {
+  local win=$1 args=() i x y
+  for i in $(seq 0 999); do
+    x=$((40 + (i * 37) % 1200)); y=$((40 + (i * 53) % 880))
+    args+=(mousemove --window "$win" "$x" "$y" sleep 0.01)
+  done
+  xdotool "${args[@]}"
+}
+
+# start_game SCRIPT [SETTINGS]: kwplay in a window with the script (the player's part after it
+# untouched), with the settings file's fourteen numbers when given.
+start_game() {
+  fresh
+  printf '%b' "$1" >"$work/game/figures.kws"
+  [ -n "${2:-}" ] && printf '%s' "$2" >"$work/game/kwcards.ini"
+  (cd "$work/game" && exec ./kwplay --script=figures.kws --seed=3 --scale=2 >/dev/null 2>&1) &
+  game_pid=$!
+}
+stop_game() {
   # SIGTERM is the window's close: the program ends at once, no file touched.
-  kill -TERM "$game_pid"
+  kill -TERM "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
 }
 
+declare -A figure
 echo
 echo "in a window ($display, Xvfb):"
-window_wait title 'key Space\nwait 40\n'
-window_wait "Crazy Eights" 'key Space\nwait 40\nkey 2\nwait 30\n'
+t0=$(date +%s%N)
+start_game ''
+win=$(window_of "$game_pid")
+t1=$(date +%s%N)
+printf '%-44s %8.0f ms\n' "start to first frame (window shown)" "$(echo "($t1 - $t0) / 1000000" | bc -l)"
+sleep 0.5
+measure "the opening's palette animation (4 s)" 4 "$game_pid"; figure[opening]=$last_cpu
+stop_game
+
+start_game 'key Space\nwait 40\n'
+sleep 4 # the script's own waits (in real ticks) end before the measuring starts
+measure "CPU while the title waits (${idle_s} s)" "$idle_s" "$game_pid"; figure[title]=$last_cpu
+printf '%-44s %8d KiB (peak %d KiB)\n' "resident memory at the title" \
+  "$(status_kib "$game_pid" VmRSS)" "$(status_kib "$game_pid" VmHWM)"
+stop_game
+
+# The music switched off (the fourth setting): the player's wait is silent.
+start_game 'key Space\nwait 40\nkey 2\nwait 30\n' '2,5,3,0,1,1,1,2,3,4,5,6,7,8,'
+win=$(window_of "$game_pid")
+sleep 8
+measure "CPU while Crazy Eights waits, silent (${idle_s} s)" "$idle_s" "$game_pid"; figure[crazy8s]=$last_cpu
+measure "1000 mouse moves over the table" 0 "$game_pid" -- sweep "$win"; figure[sweep]=$last_cpu
+stop_game
+
+if [ "${KW_FIGURES_SAVER:-1}" != 0 ]; then
+  start_game 'key Space\nwait 40\n'
+  # The idle watch starts the saver after 2400 ticks (about 132 s) without input.
+  saver=""
+  for _ in $(seq 1800); do
+    saver=$(pgrep -P "$game_pid" | head -1 || true)
+    [ -n "$saver" ] && break
+    sleep 0.1
+  done
+  if [ -n "$saver" ]; then
+    sleep 2
+    measure "the saver running, kwplay (${idle_s} s)" "$idle_s" "$game_pid"
+    measure "the saver running, the saver (${idle_s} s)" "$idle_s" "$saver"
+  else
+    echo "the saver did not start within 180 s"
+  fi
+  stop_game
+fi
+
+# --- the same figures of two other card games, when asked -------------------------------------
+if [ "${KW_FIGURES_PEERS:-0}" = 1 ]; then
+  peers=(sol kpat)
+  missing=()
+  for p in "${peers[@]}"; do command -v "$p" >/dev/null || missing+=("$p"); done
+  if [ ${#missing[@]} -gt 0 ]; then
+    pkgs=()
+    for p in "${missing[@]}"; do if [ "$p" = sol ]; then pkgs+=(aisleriot); else pkgs+=("$p"); fi; done
+    echo "installing ${pkgs[*]} for the side-by-side figures ..."
+    if [ "$(id -u)" = 0 ]; then apt-get install -y "${pkgs[@]}" >/dev/null; else sudo apt-get install -y "${pkgs[@]}" >/dev/null; fi
+  fi
+  echo
+  echo "beside other card games (kwplay's figure / theirs):"
+  for p in "${peers[@]}"; do
+    command -v "$p" >/dev/null || continue
+    "$p" >/dev/null 2>&1 &
+    peer=$!
+    pwin=$(window_of "$peer")
+    sleep 5
+    measure "$p waiting (${idle_s} s)" "$idle_s" "$peer"
+    printf '  %-42s %s\n' "ratio, title / waiting" "$(echo "scale=2; ${figure[title]} / ($last_cpu + 0.001)" | bc -l)"
+    printf '  %-42s %s\n' "ratio, Crazy Eights / waiting" "$(echo "scale=2; ${figure[crazy8s]} / ($last_cpu + 0.001)" | bc -l)"
+    if [ -n "$pwin" ]; then
+      measure "$p, 1000 mouse moves" 0 "$peer" -- sweep "$pwin"
+      printf '  %-42s %s\n' "ratio, mouse sweep" "$(echo "scale=2; ${figure[sweep]} / ($last_cpu + 0.001)" | bc -l)"
+    fi
+    kill "$peer" 2>/dev/null || true
+    wait "$peer" 2>/dev/null || true
+  done
+fi
 
 # --- headless tours under callgrind --------------------------------------------------------------
 # Each tour starts at the title screen (the opening ended by the space bar) and ends through the

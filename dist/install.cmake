@@ -33,12 +33,15 @@ install(FILES ${KW_CHANGELOG} ${CMAKE_SOURCE_DIR}/dist/debian/copyright
 add_executable(mkicons ${CMAKE_SOURCE_DIR}/dist/mkicons.cpp)
 target_link_libraries(mkicons PRIVATE kwgame)
 set(KW_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
-set(KW_ICONS ${KW_ICON_DIR}/kwplay-48.png ${KW_ICON_DIR}/kwplay-128.png ${KW_ICON_DIR}/kwplay-256.png)
+set(KW_ICONS ${KW_ICON_DIR}/kwplay-48.png ${KW_ICON_DIR}/kwplay-128.png ${KW_ICON_DIR}/kwplay-256.png
+    ${KW_ICON_DIR}/window_icon.cpp)
 add_custom_command(OUTPUT ${KW_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KW_ICON_DIR}
   COMMAND mkicons ${KW_GAME_DIR} ${KW_ICON_DIR}
   DEPENDS mkicons gameart gamedata VERBATIM)
 add_custom_target(kwicons ALL DEPENDS ${KW_ICONS})
+# The same drawing is the window's icon (_NET_WM_ICON).
+target_sources(kwplay PRIVATE ${KW_ICON_DIR}/window_icon.cpp)
 foreach(size 48 128 256)
   install(FILES ${KW_ICON_DIR}/kwplay-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

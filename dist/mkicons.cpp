@@ -1,11 +1,14 @@
 // Draws the desktop icon from the game's own cards, the ace of spades over a card back, and
-// writes it at the sizes the desktop asks for. Usage: mkicons GAME_DIR OUT_DIR
+// writes it at the sizes the desktop asks for, and as the source of the window's own icon.
+// Usage: mkicons GAME_DIR OUT_DIR
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +35,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mkicons: cannot write %s\n", path.c_str());
             return 1;
         }
+    }
+    // The window's icon, compiled into kwplay; it sets itself before main runs.
+    const int side = 48;
+    std::vector<std::uint32_t> px = pc::icon_pixels(98, 98, 194, 209, side, clear);
+    std::ofstream src(out + "/window_icon.cpp", std::ios::trunc);
+    src << "// Made by mkicons from the game's cards: the window's icon.\n"
+           "#include \"platform/program.h\"\n\nnamespace {\n\nconst std::uint32_t pixels["
+        << px.size() << "] = {";
+    for (size_t i = 0; i < px.size(); i++)
+        src << (i % 8 ? " " : "\n    ") << "0x" << std::hex << px[i] << std::dec << "u,";
+    src << "\n};\n\nconst bool set = (pc::set_window_icon(pixels, " << side
+        << "), true);\n\n} // namespace\n";
+    if (px.empty() || !src) {
+        std::fprintf(stderr, "mkicons: cannot write %s/window_icon.cpp\n", out.c_str());
+        return 1;
     }
     return 0;
 }

@@ -238,6 +238,49 @@ TEST_F(Screen, ChangesCountsOnlyRealChanges) {
     EXPECT_EQ(m.changes, before);
 }
 
+// The window sends only what changed: every drawing call marks, row by row, the columns of
+// the box around the pixels it changed, and a call that changes nothing marks nothing.
+TEST_F(Screen, DrawingMarksTheBoxItChangedForTheWindow) {
+    pc::Machine& m = pc::machine();
+    const std::uint8_t was_headless = m.headless;
+    m.headless = 0;
+    static std::vector<unsigned char> block;
+    struct Case {
+        const char* what;
+        void (*draw)();
+        int x1, y1, x2, y2; // x1 > x2: nothing marked
+    } cases[] = {
+        {"bar", [] { pc::bar(10, 20, 30, 40); }, 10, 20, 30, 40},
+        {"pixel", [] { pc::put_pixel(639, 479, 9); }, 639, 479, 639, 479},
+        {"line", [] { pc::line(50, 110, 5, 100); }, 5, 100, 50, 110},
+        {"clipped bar", [] { pc::bar(-20, 470, 15, 500); }, 0, 470, 15, 479},
+        {"same colour", [] { pc::bar(0, 0, 639, 479); }, 1, 0, 0, 0}, // the screen is already 0
+        {"image",
+         [] {
+             pc::bar(0, 0, 7, 3);
+             block.resize(pc::image_size(0, 0, 7, 3));
+             pc::get_image(0, 0, 7, 3, block.data());
+             std::memset(pc::machine().dirty_rows, 0, sizeof pc::Machine::dirty_rows);
+             pc::put_image(200, 300, block.data(), 0);
+         },
+         200, 300, 207, 303},
+    };
+    for (const Case& c : cases) {
+        pc::open_graphics();
+        pc::set_color(2);
+        pc::set_fill_color(c.x1 > c.x2 ? 0 : 4);
+        std::memset(m.dirty_rows, 0, sizeof m.dirty_rows);
+        c.draw();
+        for (int y = 0; y < 480; y++) {
+            std::uint32_t want = c.x1 <= c.x2 && y >= c.y1 && y <= c.y2
+                                     ? std::uint32_t(c.x1) | std::uint32_t(c.x2 + 1) << 16
+                                     : 0;
+            ASSERT_EQ(m.dirty_rows[y], want) << c.what << " row " << y;
+        }
+    }
+    m.headless = was_headless;
+}
+
 TEST(Present, EgaValuesUseTheFourLevels) {
     EXPECT_EQ(pc::ega_to_rgb32(0), 0xFF000000u);
     EXPECT_EQ(pc::ega_to_rgb32(1), 0xFF0000AAu);

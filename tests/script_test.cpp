@@ -158,16 +158,35 @@ TEST_F(Script, HeadlessRunsNeverSleep) {
 }
 
 TEST_F(Script, NoWindowIsStatusOneWithAReason) {
+    // With no display SDL would fall back to a driver that shows nothing; only a driver asked
+    // for by name may be one.
+    struct Case {
+        const char* driver; // SDL_VIDEODRIVER, nullptr: not set
+        int status;
+    } cases[] = {{nullptr, 1}, {"x11", 1}, {"offscreen", 0}};
     const char* display = std::getenv("DISPLAY");
-    std::string saved = display ? display : "";
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string saved = display ? display : "", saved_wl = wayland ? wayland : "";
     unsetenv("DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    auto r = go("key x\n", {"--video=sdl"});
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const Case& c : cases) {
+        if (c.driver)
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        auto r = go("key x\n", {"--video=sdl"});
+        std::string name = c.driver ? c.driver : "(none)";
+        EXPECT_EQ(r.status, c.status) << name << "\n" << r.err;
+        if (c.status == 1) {
+            EXPECT_TRUE(has(r.err, "iodemo: cannot open a window: ")) << name << ": " << r.err;
+            EXPECT_EQ(r.out, "") << name;
+        }
+    }
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+    if (!saved_wl.empty()) setenv("WAYLAND_DISPLAY", saved_wl.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(has(r.err, "iodemo: cannot open a window: ")) << r.err;
-    EXPECT_EQ(r.out, "");
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(Script, AMissingProgramIsReportedAsMinusOne) {

@@ -73,3 +73,23 @@ TEST_F(Speaker, InaudibleFrequenciesAndMuteAreSilent) {
     pc::sound(300);
     EXPECT_NEAR(peak(render(4800), 2400), 0.5f, 0.03f);
 }
+
+TEST_F(Speaker, ToneChangesSoundAtTheirOwnSampleWhateverTheBuffer) {
+    // A 35 ms click made between two 2048-sample buffers keeps its time and its length.
+    const std::int64_t t0 = 5'000'000'000, ms = 1'000'000;
+    pc::sound(1000);
+    pc::rt::speaker_note_change(t0 + 10 * ms);
+    pc::nosound();
+    pc::rt::speaker_note_change(t0 + 45 * ms);
+    std::vector<float> v(4096, 0);
+    pc::rt::speaker_render_at(v.data(), 2048, t0);
+    pc::rt::speaker_render_at(v.data() + 2048, 2048, t0 + 2048 * 1'000'000'000LL / 48000);
+    int first = -1, last = -1;
+    for (int i = 0; i < 4096; i++)
+        if (v[size_t(i)] != 0) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    EXPECT_NEAR(first, 480, 2);       // 10 ms in
+    EXPECT_NEAR(last, 2160 + 192, 4); // 45 ms, then the 4 ms fade
+}

@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -357,5 +359,212 @@ TEST(Window, TheTextConsoleIsShownInTheVgaFont) {
                 }
         }
     EXPECT_GT(lit, 200);
+    EXPECT_EQ(wrong, 0);
+}
+
+namespace {
+
+// A program under a private X server without a window manager, as the tests below start it.
+struct Session {
+    Xvfb x;
+    kwtest::GameDir dir;
+    std::vector<std::string> env;
+    Session() {
+        env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+               "XDG_CONFIG_HOME=" + dir.file("config").string()};
+    }
+    std::string run(const std::vector<std::string>& args) {
+        return command(args, env, dir.path().string());
+    }
+};
+
+std::string geometry(Session& s, const std::string& win) {
+    std::string g = s.run({"xdotool", "getwindowgeometry", win});
+    return g.substr(g.find("Geometry:") == std::string::npos ? 0 : g.find("Geometry:"));
+}
+
+} // namespace
+
+TEST(Window, QuickClicksReachAProgramThatReadsTheButtonState) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Session s;
+    ASSERT_GE(s.x.display, 0);
+    kwtest::add_test_program(s.dir, "iodemo");
+    fs::path out = s.dir.file("out.txt");
+    pid_t pid = spawn({"./iodemo", "--scale=2"}, s.env, s.dir.path().string(), out.string());
+    ASSERT_GT(pid, 0);
+    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+    ASSERT_FALSE(win.empty());
+    ASSERT_TRUE(
+        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 115000ms));
+    s.run({"xdotool", "windowfocus", "--sync", win});
+    s.run({"xdotool", "key", "--window", win, "b"});
+    ASSERT_TRUE(
+        wait_for([&] { return slurp(out).find("key 12386") != std::string::npos; }, 15000ms));
+    // Press and release come together (xdotool sends them at once); each must be seen down.
+    const int at[][2] = {{100, 50}, {200, 60}, {300, 70}, {400, 80}, {500, 90}, {600, 100}};
+    for (const auto& p : at)
+        s.run({"xdotool", "mousemove", "--window", win, std::to_string(2 * p[0] + 1),
+               std::to_string(2 * p[1] + 1), "click", "1"});
+    wait_for([&] { return slurp(out).find("down 600 100 ") != std::string::npos; }, 5000ms);
+    std::string got = slurp(out);
+    for (const auto& p : at) {
+        std::string line = "down " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " ";
+        EXPECT_NE(got.find(line), std::string::npos) << line << "missing in\n" << got;
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+TEST(Window, FullScreenWithoutAWindowManagerIsCentredAndComesBack) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Session s; // the display is 1400 x 1050: scale 2, the picture at (60, 45)
+    ASSERT_GE(s.x.display, 0);
+    kwtest::add_test_program(s.dir, "iodemo");
+    fs::path out = s.dir.file("out.txt");
+    pid_t pid = kwtest::spawn({"./iodemo", "--scale=1"}, s.dir.path(), s.env, out.string(),
+                              s.dir.file("err.txt").string());
+    ASSERT_GT(pid, 0);
+    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+    ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
+    ASSERT_TRUE(
+        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 115000ms));
+    s.run({"xdotool", "windowfocus", "--sync", win});
+    s.run({"xdotool", "key", "--window", win, "p"});
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 15000ms));
+    std::string before = geometry(s, win);
+    Rgb fb;
+    ASSERT_TRUE(read_png(s.dir.file("iodemo.png"), fb));
+    for (const char* key : {"F11", "alt+Return"}) {
+        s.run({"xdotool", "key", "--window", win, key});
+        EXPECT_TRUE(wait_for(
+            [&] { return geometry(s, win).find("1400x1050") != std::string::npos; }, 3000ms))
+            << key << ": " << geometry(s, win);
+        std::this_thread::sleep_for(300ms);
+        s.run({"import", "-window", "root", s.dir.file("full.png").string()});
+        Rgb full;
+        ASSERT_TRUE(read_png(s.dir.file("full.png"), full));
+        ASSERT_EQ(full.w, 1400u);
+        int wrong = 0;
+        for (unsigned y = 0; y < 480; y += 5)
+            for (unsigned x = 0; x < 640; x += 5)
+                if (!(x >= 300 && x < 340 && y >= 220 && y < 260) && // the cursor
+                    full.at(60 + 2 * x, 45 + 2 * y) != fb.at(x, y))
+                    wrong++;
+        EXPECT_EQ(wrong, 0) << key;
+        EXPECT_EQ(full.at(30, 500), 0u) << key; // the borders are black
+        EXPECT_EQ(full.at(700, 1030), 0u) << key;
+        // The same key again: the window as it was.
+        s.run({"xdotool", "key", "--window", win, key});
+        EXPECT_TRUE(wait_for([&] { return geometry(s, win) == before; }, 3000ms))
+            << key << ": " << geometry(s, win) << " after " << before;
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+TEST(Window, TheGameHasItsIconAndStartsQuietly) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!have("xprop")) GTEST_SKIP() << "xprop is not installed";
+    Session s;
+    ASSERT_GE(s.x.display, 0);
+    // The sound system as the machine has it (no SDL_AUDIODRIVER): its probing must not talk.
+    s.env = {"DISPLAY=" + s.x.name(), "XDG_CONFIG_HOME=" + s.dir.file("config").string()};
+    fs::path err = s.dir.file("err.txt");
+    pid_t pid =
+        kwtest::spawn({"./kwplay", "--seed=1"}, s.dir.path(), s.env, "/dev/null", err.string());
+    ASSERT_GT(pid, 0);
+    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+    ASSERT_FALSE(win.empty());
+    // The window may be found by its name a moment before its icon is set.
+    std::string icon;
+    wait_for(
+        [&] {
+            icon = s.run({"xprop", "-id", win, "_NET_WM_ICON"});
+            return icon.find("Icon (") != std::string::npos;
+        },
+        10000ms);
+    EXPECT_NE(icon.find("Icon (48 x 48)"), std::string::npos) << icon.substr(0, 200);
+    std::this_thread::sleep_for(1500ms);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(slurp(err), "");
+}
+
+TEST(Window, ChangedAreasShowTheSamePictureAsWholeFrames) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    // A tour through the opening's palette, the title, a deal and the cursor moving over the
+    // table, shown once by changed areas and once by whole frames.
+    const char* tour =
+        "wait 30\nkey Space\nwait 30\nkey 2\nwait 40\nmove 100 100\nwait 2\nmove 330 300\n"
+        "wait 2\nmove 335 303\nwait 2\nmove 520 120\nwait 2\nmove 20 460\nwait 3\n"
+        "move 321 241\nwait 3\nshot done.png\n";
+    Rgb shots[2];
+    for (int whole = 0; whole < 2; whole++) {
+        Session s;
+        ASSERT_GE(s.x.display, 0);
+        s.dir.write("tour.kws", tour);
+        if (whole) s.env.push_back("KWCARDS_PRESENT=full");
+        fs::path out = s.dir.file("out.txt");
+        pid_t pid = spawn({"./kwplay", "--seed=3", "--scale=2", "--script=tour.kws"}, s.env,
+                          s.dir.path().string(), out.string());
+        ASSERT_GT(pid, 0);
+        std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+        ASSERT_FALSE(win.empty()) << (whole ? "whole frames: " : "changed areas: ") << slurp(out);
+        // The tour's last line writes a file; the last frame follows within a moment.
+        EXPECT_TRUE(wait_for([&] { return fs::exists(s.dir.file("done.png")); }, 60000ms));
+        std::this_thread::sleep_for(500ms);
+        s.run({"import", "-window", win, s.dir.file("tour.png").string()});
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        ASSERT_TRUE(read_png(s.dir.file("tour.png"), shots[whole]));
+    }
+    ASSERT_EQ(shots[0].w, 1280u);
+    ASSERT_EQ(shots[1].w, 1280u);
+    ASSERT_EQ(shots[0].h, shots[1].h);
+    int wrong = 0, first = -1;
+    for (size_t i = 0; i < shots[0].px.size(); i += 3)
+        if (std::memcmp(&shots[0].px[i], &shots[1].px[i], 3)) {
+            if (first < 0) first = int(i / 3);
+            wrong++;
+        }
+    EXPECT_EQ(wrong, 0) << "first at x " << first % 1280 << " y " << first / 1280;
+    // A real table, not two black windows.
+    std::set<std::uint32_t> colours;
+    for (unsigned y = 0; y < 960; y += 4)
+        for (unsigned x = 0; x < 1280; x += 4) colours.insert(shots[0].at(x, y));
+    EXPECT_GE(colours.size(), 4u);
+}
+
+TEST(Window, APaletteChangeIsShownWhereverItsColourStands) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Session s;
+    ASSERT_GE(s.x.display, 0);
+    kwtest::add_test_program(s.dir, "iodemo");
+    fs::path out = s.dir.file("out.txt");
+    pid_t pid = kwtest::spawn({"./iodemo", "--scale=1"}, s.dir.path(), s.env, out.string(),
+                              s.dir.file("err.txt").string());
+    ASSERT_GT(pid, 0);
+    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+    ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
+    ASSERT_TRUE(
+        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 115000ms));
+    s.run({"xdotool", "windowfocus", "--sync", win});
+    s.run({"xdotool", "mousemove", "--window", win, "620", "460"}); // the cursor out of the way
+    s.run({"xdotool", "key", "--window", win, "c", "p"});
+    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 15000ms));
+    std::this_thread::sleep_for(300ms);
+    s.run({"import", "-window", win, s.dir.file("window.png").string()});
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    Rgb fb, shown;
+    ASSERT_TRUE(read_png(s.dir.file("iodemo.png"), fb));
+    ASSERT_TRUE(read_png(s.dir.file("window.png"), shown));
+    ASSERT_EQ(shown.w, 640u);
+    EXPECT_EQ(fb.at(180, 100), 0xFFFF55u); // the bar of colour 4, yellow now
+    int wrong = 0;
+    for (unsigned y = 0; y < 480; y++)
+        for (unsigned x = 0; x < 600; x++)
+            if (shown.at(x, y) != fb.at(x, y)) wrong++;
     EXPECT_EQ(wrong, 0);
 }

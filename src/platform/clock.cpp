@@ -2,6 +2,7 @@
 // headless runs; seconds for seeding; delays that keep the window alive.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -16,6 +17,8 @@ constexpr std::int64_t timer_hz = 1193182; // the timer chip's input clock; a ti
 } // namespace
 
 namespace rt {
+
+bool clock_read = false;
 
 std::int64_t monotonic_ns() {
     timespec ts{};
@@ -49,6 +52,7 @@ std::int32_t ticks() {
         t = cycles >> 16;
     }
     m.tick_count = std::int32_t(std::uint32_t(t));
+    rt::clock_read = true;
     return m.tick_count;
 }
 
@@ -72,9 +76,10 @@ void delay_ms(int ms) {
         if (rt::has_window()) {
             std::int64_t next = rt::window_next_frame_ns();
             if (rt::window_changed() && next <= now) rt::window_present();
-            std::int64_t wake = until;
+            std::int64_t wake = std::min(until, rt::audio_update());
             if (rt::window_changed() && next > now && next < wake) wake = next;
             rt::window_pump(int((wake - now + 999999) / 1000000));
+            rt::window_deliver_buttons(false);
         } else {
             std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
         }

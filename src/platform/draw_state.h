@@ -1,6 +1,8 @@
 // The drawing state of this process (colours, font) and the one way the picture services write
 // pixels, so that every change of the framebuffer is counted for the frontends.
 #pragma once
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,28 @@ struct DrawState {
 };
 DrawState& draw_state();
 
+// Marks columns x1..x2 of rows y1..y2 as changed for the window. Both programs that share the
+// machine draw while the window takes the marks, so a row's mark is widened atomically.
+inline void mark_dirty(Machine& m, int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, screen_width - 1);
+    y2 = std::min(y2, screen_height - 1);
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y) {
+        std::atomic_ref<std::uint32_t> row(m.dirty_rows[y]);
+        std::uint32_t old = row.load(std::memory_order_relaxed);
+        for (;;) {
+            std::uint32_t begin = old & 0xFFFF, end = old >> 16;
+            std::uint32_t nb = end ? std::min<std::uint32_t>(begin, std::uint32_t(x1)) : x1;
+            std::uint32_t ne = std::max<std::uint32_t>(end, std::uint32_t(x2 + 1));
+            std::uint32_t want = nb | ne << 16;
+            if (want == old || row.compare_exchange_weak(old, want, std::memory_order_release))
+                break;
+        }
+    }
+}
+
 // Writes to the framebuffer for one drawing call. Remembers whether any pixel actually changed
 // and bumps Machine::changes once at the end, so a screen that redraws the same picture in a
 // loop does not make the frontends present frames for nothing.
@@ -28,7 +52,10 @@ class Paint {
   public:
     Paint() : m_(machine()) {}
     ~Paint() {
-        if (changed_) ++m_.changes;
+        if (!changed_) return;
+        // Only a window takes the marks; headless runs skip them.
+        if (!m_.headless) mark_dirty(m_, x1_, y1_, x2_, y2_);
+        ++m_.changes;
     }
     Paint(const Paint&) = delete;
     Paint& operator=(const Paint&) = delete;
@@ -40,8 +67,9 @@ class Paint {
     void pixel(int x, int y, int c) {
         if (!on_screen(x, y)) return;
         std::uint8_t& p = m_.frame[y][x];
-        changed_ |= p != c;
+        if (p == c) return;
         p = static_cast<std::uint8_t>(c);
+        touched(x, x, y);
     }
     // Row y from x1 to x2 inclusive, clipped.
     void span(int x1, int x2, int y, int c) {
@@ -56,14 +84,23 @@ class Paint {
         unsigned diff = 0;
         for (int i = 0; i < n; ++i) diff |= p[i] ^ v;
         if (!diff) return;
-        changed_ = true;
         std::memset(p, v, static_cast<std::size_t>(n));
+        touched(x1, x2, y);
     }
-    void mark_changed() { changed_ = true; }
+    // Columns x1..x2 of row y were written through row().
+    void touched(int x1, int x2, int y) {
+        changed_ = true;
+        x1_ = std::min(x1_, x1);
+        x2_ = std::max(x2_, x2);
+        y1_ = std::min(y1_, y);
+        y2_ = std::max(y2_, y);
+    }
 
   private:
     Machine& m_;
     bool changed_ = false;
+    // The box around every pixel this call changed.
+    int x1_ = screen_width, y1_ = screen_height, x2_ = -1, y2_ = -1;
 };
 
 // Bresenham, both end points included.

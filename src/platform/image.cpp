@@ -98,7 +98,6 @@ void put_image(int x, int y, const unsigned char* block, int mode) {
     // One row decoded into colour indices, eight pixels per step, then combined over the
     // columns that are on the screen.
     alignas(8) std::uint8_t pix[(screen_width / 8 + 2) * 8];
-    bool changed = false;
     for (int r = 0; r < h; ++r) {
         const int sy = y + r;
         if (sy < 0) continue;
@@ -113,26 +112,27 @@ void put_image(int x, int y, const unsigned char* block, int mode) {
         const std::uint8_t* s = pix + (cx1 - x - 8 * first);
         std::uint8_t* d = p.row(sy) + cx1;
         const int n = cx2 - cx1 + 1;
+        bool row_changed = false;
         switch (mode) {
         case xor_put:
-            changed |= combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o ^ v; });
+            row_changed = combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o ^ v; });
             break;
         case or_put:
-            changed |= combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o | v; });
+            row_changed = combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o | v; });
             break;
         case and_put:
-            changed |= combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o & v; });
+            row_changed = combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o & v; });
             break;
         case not_put:
-            changed |= combine(d, s, n,
+            row_changed = combine(d, s, n,
                                [](std::uint8_t, std::uint8_t v) { return std::uint8_t(~v & 15); });
             break;
         default:
-            changed |= combine(d, s, n, [](std::uint8_t, std::uint8_t v) { return v; });
+            row_changed = combine(d, s, n, [](std::uint8_t, std::uint8_t v) { return v; });
             break;
         }
+        if (row_changed) p.touched(cx1, cx2, sy);
     }
-    if (changed) p.mark_changed();
 }
 
 int read_block(std::FILE* f, unsigned char** block) {

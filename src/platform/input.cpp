@@ -1,9 +1,13 @@
 // The input polls: where the frontend shows the picture, the test hook runs, the input script
 // is fed and headless time passes. See program.h for the rules of headless time.
+#include <SDL2/SDL.h>
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <semaphore.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -86,18 +90,27 @@ void run_commands() {
     if (has_window()) window_set_player_input(true);
 }
 
-// Sleeps in the window until an event comes or `until` (monotonic ns) is reached.
+// Sleeps in the window until an event comes or `until` (monotonic ns; INT64_MAX: no limit).
+// The speaker's device has its say: it is paused a moment after the last tone.
 void window_wait_until(std::int64_t until) {
+    until = std::min(until, audio_update());
     std::int64_t now = monotonic_ns();
-    if (until > now)
-        window_pump(int((until - now + 999999) / 1000000));
+    if (until == INT64_MAX)
+        window_pump(-1);
+    else if (until > now)
+        window_pump(int(std::min<std::int64_t>((until - now + 999999) / 1000000, 3600000)));
     else
         window_pump(0);
 }
 
-std::int64_t next_tick_ns() { return tick_start_ns(std::int64_t(std::uint32_t(ticks())) + 1); }
+std::int64_t next_tick_ns() {
+    return tick_start_ns(std::int64_t(std::uint32_t(ticks())) + 1);
+}
 
 void frontend_step(Poll kind, bool key_empty) {
+    // A program that read the clock since its last poll may be waiting for a tick; one that did
+    // not waits for input alone.
+    bool timed = clock_read;
     if (window_changed()) {
         // A poll after a change waits for the next frame, so each step of an animation shows.
         for (;;) {
@@ -106,27 +119,50 @@ void frontend_step(Poll kind, bool key_empty) {
             window_wait_until(next);
         }
         window_present();
-        last_kind = kind;
-        return;
+    } else {
+        bool idle = kind == Poll::mouse ? last_kind == Poll::mouse : key_empty;
+        if (idle)
+            window_wait_until(timed || window_buttons_waiting() ? next_tick_ns() : INT64_MAX);
+        else
+            window_pump(0);
     }
-    bool idle = kind == Poll::mouse ? last_kind == Poll::mouse : key_empty;
     last_kind = kind;
-    if (idle)
-        window_wait_until(next_tick_ns());
-    else
-        window_pump(0);
+    clock_read = false;
+    window_deliver_buttons(kind == Poll::mouse);
 }
 
-// A child that shares a window: the parent shows the picture; when nothing changed since the
-// last poll, sleep a little instead of spinning.
+// A child that shares a window: the parent shows the picture. A change is signalled to it (it
+// sleeps until then); when nothing changed since the last poll, sleep a little instead of
+// spinning.
 void child_step(bool key_empty) {
     Machine& m = machine();
+    if (m.changes != last_child_changes) sem_post(&m.child_signal);
     if (key_empty && m.changes == last_child_changes) {
         std::int64_t wait = next_tick_ns() - monotonic_ns();
         if (wait > 16000000) wait = 16000000;
         if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
     }
     last_child_changes = m.changes;
+}
+
+// The parent sleeps in the window's event wait while its child runs; the child's signal is
+// turned into an event that ends that wait. One watcher for the program's life.
+void watch_child_signal() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    std::thread([] {
+        Machine& m = machine();
+        for (;;) {
+            while (sem_wait(&m.child_signal) != 0) {
+            }
+            while (sem_trywait(&m.child_signal) == 0) {
+            }
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+        }
+    }).detach();
 }
 
 } // namespace
@@ -232,12 +268,18 @@ bool serve_child_poll(int wait_ms) {
     return true;
 }
 
-// The window's part while a child runs: events, frames and the script.
+// The window's part while a child runs: events, frames and the script. Between them it sleeps
+// until an event, the child's signal or the next frame; a quarter second at most, to see a child
+// that was killed.
 void window_beside_child() {
+    watch_child_signal();
     if (window_changed() && monotonic_ns() >= window_next_frame_ns()) window_present();
-    std::int64_t until = monotonic_ns() + 10000000;
+    std::int64_t until = monotonic_ns() + 250000000;
     if (window_changed() && window_next_frame_ns() < until) until = window_next_frame_ns();
+    if (script_running() && next_tick_ns() < until) until = next_tick_ns();
+    if (window_buttons_waiting() && next_tick_ns() < until) until = next_tick_ns();
     window_wait_until(until);
+    window_deliver_buttons(false);
     run_commands();
 }
 

@@ -39,6 +39,7 @@ void machine_reset() {
     if (was_shared) {
         sem_destroy(&m.poll_request);
         sem_destroy(&m.poll_reply);
+        sem_destroy(&m.child_signal);
     }
     std::memset(static_cast<void*>(&m), 0, sizeof m);
     m.magic = machine_magic;
@@ -58,6 +59,7 @@ void machine_reset() {
     m.epoch_ns = monotonic_ns();
     sem_init(&m.poll_request, 1, 0);
     sem_init(&m.poll_reply, 1, 0);
+    sem_init(&m.child_signal, 1, 0);
 }
 
 bool machine_make_shared() {
@@ -82,6 +84,7 @@ bool machine_make_shared() {
     // Semaphores are not copied bytewise; start them afresh in the shared block.
     sem_init(&m->poll_request, 1, 0);
     sem_init(&m->poll_reply, 1, 0);
+    sem_init(&m->child_signal, 1, 0);
     return true;
 }
 

@@ -61,6 +61,12 @@ struct Machine {
     sem_t poll_request, poll_reply;
     std::int32_t poll_kind;
     std::int32_t trace_fd;          // the parent's trace file, inherited (-1 none)
+    // The framebuffer's changed columns of each row since the window last showed it: the first
+    // column in the low 16 bits, one past the last in the high 16 bits, 0 when the row is as
+    // shown. Drawing (either program) widens them, the window takes them; see draw_state.h.
+    std::uint32_t dirty_rows[480];
+    // A windowed child posts this when it changed the picture or ends, so its parent sleeps.
+    sem_t child_signal;
 };
 
 inline constexpr std::uint32_t machine_magic = 0x4B574350; // "KWCP"

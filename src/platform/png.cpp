@@ -78,8 +78,8 @@ int save_png(const char* path) {
     return write_png_file(path, rgb, screen_width, screen_height, false);
 }
 
-int save_png_icon(const char* path, int x1, int y1, int x2, int y2, int size, int clear) {
-    if (x1 > x2 || y1 > y2 || size < 1) return -1;
+std::vector<std::uint32_t> icon_pixels(int x1, int y1, int x2, int y2, int size, int clear) {
+    if (x1 > x2 || y1 > y2 || size < 1) return {};
     const Machine& m = machine();
     const int side = std::max(x2 - x1, y2 - y1) + 1;
     // The area sits in the middle of a square of its longer side; each icon pixel samples the
@@ -88,12 +88,19 @@ int save_png_icon(const char* path, int x1, int y1, int x2, int y2, int size, in
     std::vector<std::uint32_t> px(static_cast<std::size_t>(size) * size, 0);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            int sx = ox + (2 * x + 1) * side / (2 * size), sy = oy + (2 * y + 1) * side / (2 * size);
+            int sx = ox + (2 * x + 1) * side / (2 * size),
+                sy = oy + (2 * y + 1) * side / (2 * size);
             if (sx < x1 || sx > x2 || sy < y1 || sy > y2) continue;
             int index = m.frame[sy][sx] & 15;
             if (index != clear)
                 px[static_cast<std::size_t>(y) * size + x] = ega_to_rgb32(m.palette[index]);
         }
+    return px;
+}
+
+int save_png_icon(const char* path, int x1, int y1, int x2, int y2, int size, int clear) {
+    std::vector<std::uint32_t> px = icon_pixels(x1, y1, x2, y2, size, clear);
+    if (px.empty()) return -1;
     return write_png_file(path, px, size, size, true);
 }
 

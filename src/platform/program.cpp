@@ -169,6 +169,7 @@ void trace(const char* format, ...) {
 
 [[noreturn]] void end_now(int status) {
     if (trace_exit) trace("exit %d", status);
+    if (child) sem_post(&machine().child_signal); // the parent looks for our end at once
     kill_child();
     if (exit_handler) {
         exit_handler(status);

@@ -1,7 +1,9 @@
 // The life of a program on the PC: the command line, the frontend, the input script and trace,
 // the end of the program, and the hooks that in-process tests use.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace pc {
 
@@ -9,6 +11,8 @@ namespace pc {
 // otherwise the exit status to end with at once (0 --help/--version, 1 no window, 2 bad command
 // line). `name` is the program's name for messages ("kwplay", "source4").
 int start(int argc, char** argv, const char* name);
+// The window's icon, side x side pixels of 0xAARRGGBB; set before start (the data must stay).
+void set_window_icon(const std::uint32_t* argb, int side);
 // Ends the program: writes "T exit STATUS" to the trace, closes the window, exits.
 [[noreturn]] void exit(int status);
 bool headless();
@@ -47,5 +51,7 @@ int save_png(const char* path);
 // A square picture of the area (x1, y1)-(x2, y2), centred and scaled to size x size pixels, with
 // the pixels of palette index `clear` transparent: how the desktop icons are made. 0 ok.
 int save_png_icon(const char* path, int x1, int y1, int x2, int y2, int size, int clear);
+// The same picture as size x size pixels of 0xAARRGGBB (empty when the area is not one).
+std::vector<std::uint32_t> icon_pixels(int x1, int y1, int x2, int y2, int size, int clear);
 
 } // namespace pc

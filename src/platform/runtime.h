@@ -70,6 +70,9 @@ bool machine_attach(int fd); // a child: use the parent's block
 void advance_to_next_tick(); // headless: virtual time to the start of the next tick
 std::int64_t monotonic_ns();
 std::int64_t tick_start_ns(std::int64_t tick); // windowed clock: when that tick begins
+// Set by every reading of the tick count: a program that has not looked at the clock since its
+// last poll waits for nothing but input, so its poll may sleep until an event.
+extern bool clock_read;
 
 // The window (window.cpp). All do nothing without a window.
 bool window_open(int scale, bool fullscreen, std::string& error);
@@ -81,12 +84,25 @@ bool window_present();
 bool window_changed();                 // the picture differs from the last frame shown
 std::int64_t window_next_frame_ns();   // when the next frame may be shown
 void window_set_player_input(bool on); // off while an input script runs
+// Gives the program the player's next mouse button change once it has seen the one before (a
+// quick click's press reaches at least one mouse query before its release). `mouse_poll`: this
+// poll answers a mouse query.
+void window_deliver_buttons(bool mouse_poll);
+bool window_buttons_waiting();
 
 // The speaker's audio device (speaker.cpp).
 void audio_open();
 void audio_close();
 // The next n samples (48 kHz, mono) of the speaker's tone; the audio thread calls it.
 void speaker_render(float* out, int n);
+// The audio thread's way: n samples standing for the times from first_ns on, each tone change
+// queued by speaker_note_change sounding at its own sample.
+void speaker_render_at(float* out, int n, std::int64_t first_ns);
+void speaker_note_change(std::int64_t at_ns); // queues the machine's tone if it changed
+// Follows the machine's tone (a child's too): the device plays while there is a tone and is
+// paused a moment after it stops. Returns when it wants to be called again (INT64_MAX: at the
+// next change only).
+std::int64_t audio_update();
 
 // Keeps the frontend alive while the child `pid` runs (a headless child's polls are served
 // here) and gives its exit status.

@@ -20,6 +20,7 @@ constexpr std::uint8_t standard_values[16] = {0,  1,  2,  3,  4,  5,  20, 7,
 void reset_screen(Machine& m) {
     std::memset(m.frame, 0, sizeof m.frame);
     std::memcpy(m.palette, standard_values, sizeof m.palette);
+    mark_dirty(m, 0, 0, screen_width - 1, screen_height - 1);
     ++m.changes;
 }
 

@@ -3,15 +3,18 @@
 // mute, and the window's remembered size.
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/disk.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -34,22 +37,37 @@ SDL_Texture* texture = nullptr;
 bool fullscreen = false;
 int remembered_scale = 2;
 bool player_input = true;
-bool redraw = true; // the window needs a frame whatever the machine says (resize, expose)
+bool redraw = true;        // the window needs a whole frame whatever the machine says
+bool whole_frames = false; // KWCARDS_PRESENT=full: every frame converted and sent whole
 std::int64_t last_frame = 0;
-std::vector<std::uint32_t> picture(size_t(W) * H);
+std::vector<std::uint32_t> picture(size_t(W) * H); // GPU texture and odd surfaces: 0xFFRRGGBB
 
-// What the last frame showed, to present only on a change.
+// What the window shows now, so that a frame converts and sends only what differs.
 struct Shown {
-    std::uint32_t changes = ~0u;
-    std::uint8_t frame[480][640];
-    std::uint8_t palette[16];
-    char console[25][80];
-    std::uint8_t graphics;
-    bool cursor;
-    std::int32_t x, y, hot_x, hot_y;
-    std::uint16_t masks[32];
+    std::uint32_t changes = ~0u; // text console: shown at this count
+    std::uint8_t palette[16] = {};
+    std::uint8_t graphics = 2;
+    bool cursor = false;
+    std::int32_t x = 0, y = 0, hot_x = 0, hot_y = 0;
+    std::uint16_t masks[32] = {};
+    SDL_Surface* surface = nullptr;
+    int surface_w = 0, surface_h = 0;
+    int k = 1, ox = 0, oy = 0; // where the picture stands in the window
 };
-Shown* shown = nullptr;
+Shown shown;
+
+// Mouse button changes wait here so that the program sees each of them (see deliver_buttons).
+struct MouseStep {
+    enum Kind { move, press, release } kind;
+    int x, y;
+};
+std::deque<MouseStep> mouse_steps;
+bool step_seen = true;          // a mouse query has answered since the last button change
+std::int64_t step_shown_at = 0; // when that change was delivered
+constexpr std::int64_t step_hold_ns = 500000000;
+
+const std::uint32_t* icon_argb = nullptr;
+int icon_side = 0;
 
 bool cursor_visible(const Machine& m) {
     return m.graphics && m.mouse_present && m.cursor_level >= 0;
@@ -86,6 +104,18 @@ void save_config() {
 
 // --- The picture. ---
 
+int scale_for(int w, int h) {
+    return std::max(1, std::min(w / W, h / H));
+}
+
+// The largest whole factor that fits an output of w x h pixels, and where the picture's
+// top-left corner lands: centred, also when the output is smaller than the picture.
+void placement(int w, int h, int& k, int& ox, int& oy) {
+    k = scale_for(w, h);
+    ox = (w - W * k) / 2;
+    oy = (h - H * k) / 2;
+}
+
 void window_size(int& w, int& h) {
     if (renderer)
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -93,106 +123,317 @@ void window_size(int& w, int& h) {
         SDL_GetWindowSize(window, &w, &h);
 }
 
-int scale_for(int w, int h) {
-    return std::max(1, std::min(w / W, h / H));
+struct Area {
+    int x, y, w, h; // in screen pixels
+};
+
+bool overlaps(const Area& a, const Area& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// The largest whole factor that fits, and where the picture's top-left corner lands.
-void placement(int& s, int& ox, int& oy) {
-    int w = 0, h = 0;
-    window_size(w, h);
-    s = scale_for(w, h);
-    ox = (w - W * s) / 2;
-    oy = (h - H * s) / 2;
+Area cursor_area(std::int32_t x, std::int32_t y, std::int32_t hot_x, std::int32_t hot_y) {
+    Area a{x - hot_x, y - hot_y, 16, 16};
+    int x2 = std::min(a.x + 16, W), y2 = std::min(a.y + 16, H);
+    a.x = std::max(a.x, 0);
+    a.y = std::max(a.y, 0);
+    a.w = std::max(0, x2 - a.x);
+    a.h = std::max(0, y2 - a.y);
+    return a;
 }
 
-// The driver's cursor over the picture: screen mask AND, then cursor mask XOR, on the colour
-// numbers, as the VGA's 16 colours are combined.
-void draw_cursor(const Machine& m, std::uint32_t* out) {
-    int x0 = m.mouse_x - m.hot_x, y0 = m.mouse_y - m.hot_y;
-    for (int r = 0; r < 16; r++) {
-        int y = y0 + r;
-        if (y < 0 || y >= H) continue;
-        for (int c = 0; c < 16; c++) {
-            int x = x0 + c;
-            if (x < 0 || x >= W) continue;
-            unsigned bit = 0x8000u >> c;
-            int index = m.frame[y][x] & 15;
-            if (!(m.cursor_masks[r] & bit)) index = 0;
-            if (m.cursor_masks[16 + r] & bit) index ^= 15;
-            out[size_t(y) * W + x] = ega_to_rgb32(m.palette[index]);
+// The driver's cursor colour at (x, y): screen mask AND, then cursor mask XOR, on the colour
+// numbers, as the VGA's 16 colours are combined. -1 where the cursor leaves the picture alone.
+int cursor_index(const Machine& m, int x, int y) {
+    int r = y - (m.mouse_y - m.hot_y), c = x - (m.mouse_x - m.hot_x);
+    if (r < 0 || r >= 16 || c < 0 || c >= 16) return -1;
+    unsigned bit = 0x8000u >> c;
+    int index = m.frame[y][x] & 15;
+    bool screen = m.cursor_masks[r] & bit, cursor = m.cursor_masks[16 + r] & bit;
+    if (screen && !cursor) return -1;
+    if (!screen) index = 0;
+    if (cursor) index ^= 15;
+    return index;
+}
+
+// Rows gathered into areas: a row's span joins the band of the rows just above it.
+struct Bands {
+    std::vector<Area>& out;
+    Area band{0, 0, 0, 0};
+    void row(int y, int begin, int end) {
+        if (end <= begin) return;
+        if (band.h && band.y + band.h == y) {
+            int x2 = std::max(band.x + band.w, end);
+            band.x = std::min(band.x, begin);
+            band.w = x2 - band.x;
+            band.h++;
+            return;
         }
+        if (band.h) out.push_back(band);
+        band = {begin, y, end - begin, 1};
+    }
+    ~Bands() {
+        if (band.h) out.push_back(band);
+    }
+};
+
+// Where each colour stands in each row (its first and last column; first > last: nowhere), so
+// that a palette change finds its areas without reading the framebuffer again. A row's entry is
+// made afresh once the row has changed.
+struct RowColours {
+    std::int16_t first[16], last[16];
+};
+RowColours row_colours[H];
+bool row_colours_known[H] = {};
+
+void learn_row_colours(const Machine& m, int y) {
+    RowColours& rc = row_colours[y];
+    std::fill(std::begin(rc.first), std::end(rc.first), std::int16_t(W));
+    std::fill(std::begin(rc.last), std::end(rc.last), std::int16_t(-1));
+    const std::uint8_t* row = m.frame[y];
+    for (int x = 0; x < W; x++) {
+        int c = row[x] & 15;
+        if (rc.first[c] == W) rc.first[c] = std::int16_t(x);
+        rc.last[c] = std::int16_t(x);
+    }
+    row_colours_known[y] = true;
+}
+
+// Takes the framebuffer's changed rows as areas.
+void take_dirty(Machine& m, std::vector<Area>& out) {
+    Bands bands{out};
+    for (int y = 0; y < H; y++) {
+        std::uint32_t v =
+            std::atomic_ref<std::uint32_t>(m.dirty_rows[y]).exchange(0, std::memory_order_acquire);
+        if (!v) continue;
+        row_colours_known[y] = false;
+        bands.row(y, int(v & 0xFFFF), int(v >> 16));
     }
 }
 
-void build_picture(const Machine& m) {
+// A palette change shows where the changed colours stand, and only there.
+void palette_areas(const Machine& m, std::vector<Area>& out) {
+    int changed[16], n = 0;
+    for (int i = 0; i < 16; i++)
+        if (m.palette[i] != shown.palette[i]) changed[n++] = i;
+    Bands bands{out};
+    for (int y = 0; y < H; y++) {
+        if (!row_colours_known[y]) learn_row_colours(m, y);
+        const RowColours& rc = row_colours[y];
+        int begin = W, end = 0;
+        for (int i = 0; i < n; i++) {
+            begin = std::min<int>(begin, rc.first[changed[i]]);
+            end = std::max<int>(end, rc.last[changed[i]] + 1);
+        }
+        bands.row(y, begin, end);
+    }
+}
+
+// The colours of the picture's palette in the surface's own pixel format.
+void map_palette(const Machine& m, const SDL_PixelFormat* f, std::uint32_t lut[16]) {
+    for (int i = 0; i < 16; i++) {
+        std::uint32_t v = ega_to_rgb32(m.palette[i]);
+        lut[i] = f ? SDL_MapRGB(f, v >> 16 & 255, v >> 8 & 255, v & 255) : v;
+    }
+}
+
+// Fills the k x k block of picture column i of a row (`dst` its first row, `pitch` apart).
+void fill_block(std::uint8_t* dst, int pitch, int i, int k, std::uint32_t v) {
+    for (int r = 0; r < k; r++) {
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + size_t(r) * pitch);
+        std::fill(row + i * k, row + i * k + k, v);
+    }
+}
+
+// The cursor's pixels of screen row y, columns x..x+w-1.
+void put_cursor_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w, int k,
+                    std::uint8_t* dst, int pitch) {
+    int c0 = std::max(x, m.mouse_x - m.hot_x), c1 = std::min(x + w, m.mouse_x - m.hot_x + 16);
+    for (int c = c0; c < c1; c++)
+        if (int index = cursor_index(m, c, y); index >= 0)
+            fill_block(dst, pitch, c - x, k, lut[index]);
+}
+
+// Writes screen row y, columns x..x+w-1, as pixels `k` times as wide and high at `dst` (the
+// first of the k rows, `pitch` bytes apart): colour lookup and scaling in one pass.
+void put_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w, int k,
+             std::uint8_t* dst, int pitch) {
+    auto* row = reinterpret_cast<std::uint32_t*>(dst);
+    const std::uint8_t* src = m.frame[y] + x;
+    if (k == 1) {
+        for (int i = 0; i < w; i++) row[i] = lut[src[i] & 15];
+        return;
+    }
+    if (k == 2) {
+        // The commonest scale: both rows in one go, two pixels a store.
+        std::uint64_t pairs[16];
+        for (int c = 0; c < 16; c++) pairs[c] = lut[c] | std::uint64_t(lut[c]) << 32;
+        std::uint8_t* below = dst + pitch;
+        for (int i = 0; i < w; i++) {
+            std::uint64_t v = pairs[src[i] & 15];
+            std::memcpy(dst + 8 * size_t(i), &v, 8);
+            std::memcpy(below + 8 * size_t(i), &v, 8);
+        }
+        return;
+    }
+    for (int i = 0; i < w; i++) std::fill(row + i * k, row + i * k + k, lut[src[i] & 15]);
+    for (int r = 1; r < k; r++) std::memcpy(dst + size_t(r) * pitch, dst, size_t(w) * k * 4);
+}
+
+// Where a frame is converted to: the window surface, or the picture for the texture.
+struct Target {
+    std::uint8_t* pixels;
+    int pitch, w, h; // bytes a row; size in pixels
+    int k, ox, oy;   // the scale and where the picture's corner lands
+};
+
+// Converts the areas of the framebuffer into the target, the cursor over them; appends the
+// target's rectangles written to `sent`.
+void convert(const Machine& m, const std::uint32_t lut[16], const Target& t,
+             const std::vector<Area>& areas, std::vector<SDL_Rect>& sent) {
+    const int k = t.k;
+    const bool cursor = cursor_visible(m);
+    const Area cur =
+        cursor ? cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y) : Area{0, 0, 0, 0};
+    for (const Area& a : areas) {
+        // Only what falls inside the target (a window smaller than the picture cuts it).
+        int x0 = std::max(a.x, (-t.ox + k - 1) / k), x1 = std::min(a.x + a.w, (t.w - t.ox) / k);
+        int y0 = std::max(a.y, (-t.oy + k - 1) / k), y1 = std::min(a.y + a.h, (t.h - t.oy) / k);
+        if (x0 >= x1 || y0 >= y1) continue;
+        bool over = cursor && overlaps({x0, y0, x1 - x0, y1 - y0}, cur);
+        for (int y = y0; y < y1; y++) {
+            std::uint8_t* dst =
+                t.pixels + size_t(t.oy + y * k) * t.pitch + size_t(t.ox + x0 * k) * 4;
+            put_row(m, lut, x0, y, x1 - x0, k, dst, t.pitch);
+            if (over) put_cursor_row(m, lut, x0, y, x1 - x0, k, dst, t.pitch);
+        }
+        sent.push_back({t.ox + x0 * k, t.oy + y0 * k, (x1 - x0) * k, (y1 - y0) * k});
+    }
+}
+
+// The text console as shown, as 0xFFRRGGBB into `picture`.
+void console_picture(const Machine& m) {
     screen_to_rgb32(m, picture.data());
-    if (cursor_visible(m)) draw_cursor(m, picture.data());
 }
 
-void blit_to_surface() {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (!s) return;
-    int k = 0, ox = 0, oy = 0;
-    placement(k, ox, oy);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    if (s->format->BytesPerPixel != 4 || ox < 0 || oy < 0) {
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), W, H, 32, W * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-        SDL_Rect dst{ox, oy, W * k, H * k};
-        SDL_BlitScaled(src, nullptr, s, &dst);
-        SDL_FreeSurface(src);
-    } else {
-        SDL_LockSurface(s);
-        bool same = s->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                    s->format->format == SDL_PIXELFORMAT_RGB888;
-        if (!same) {
-            // Another 32-bit layout: at most 16 colours are on the screen, map each once.
-            std::uint32_t from[16], to[16];
-            int n = 0;
-            for (std::uint32_t& v : picture) {
-                int i = 0;
-                while (i < n && from[i] != v) i++;
-                if (i == n) {
-                    std::uint32_t mapped =
-                        SDL_MapRGB(s->format, v >> 16 & 255, v >> 8 & 255, v & 255);
-                    if (n == 16) {
-                        v = mapped;
-                        continue;
-                    }
-                    from[n] = v;
-                    to[n++] = mapped;
-                }
-                v = to[i];
-            }
-        }
-        for (int y = 0; y < H; y++) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
-                                                         size_t(oy + y * k) * s->pitch) +
-                        ox;
-            const std::uint32_t* src = picture.data() + size_t(y) * W;
-            if (k == 1) {
-                std::memcpy(row, src, size_t(W) * 4);
-                continue;
-            }
-            if (k == 2) {
-                for (int x = 0; x < W; x++) row[2 * x] = row[2 * x + 1] = src[x];
-            } else {
-                for (int x = 0; x < W; x++) std::fill(row + x * k, row + x * k + k, src[x]);
-            }
-            for (int r = 1; r < k; r++)
-                std::memcpy(reinterpret_cast<std::uint8_t*>(row) + size_t(r) * s->pitch, row,
-                            size_t(W) * k * 4);
-        }
-        SDL_UnlockSurface(s);
+// Clears what the picture leaves of the surface: the borders, never the picture's own place.
+void clear_margins(SDL_Surface* s, int k, int ox, int oy) {
+    Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+    int pw = W * k, ph = H * k;
+    SDL_Rect parts[4] = {{0, 0, s->w, std::max(oy, 0)},
+                         {0, oy + ph, s->w, s->h - oy - ph},
+                         {0, oy, std::max(ox, 0), ph},
+                         {ox + pw, oy, s->w - ox - pw, ph}};
+    for (const SDL_Rect& r : parts)
+        if (r.w > 0 && r.h > 0) SDL_FillRect(s, &r, black);
+}
+
+// The whole picture as 0xFFRRGGBB into `picture`: the framebuffer and its cursor, or the
+// text console.
+void whole_picture(const Machine& m) {
+    if (!m.graphics) {
+        console_picture(m);
+        return;
     }
+    std::uint32_t lut[16];
+    map_palette(m, nullptr, lut);
+    std::vector<SDL_Rect> sent;
+    convert(m, lut, {reinterpret_cast<std::uint8_t*>(picture.data()), W * 4, W, H, 1, 0, 0},
+            {{0, 0, W, H}}, sent);
+}
+
+// A surface of another depth than 32 bits: the whole picture through SDL's scaler.
+void present_other_depth(const Machine& m, SDL_Surface* s, int k, int ox, int oy) {
+    whole_picture(m);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), W, H, 32, W * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    SDL_Rect dst{ox, oy, W * k, H * k};
+    SDL_BlitScaled(src, nullptr, s, &dst);
+    SDL_FreeSurface(src);
     SDL_UpdateWindowSurface(window);
 }
 
-void render_with_gpu() {
-    SDL_UpdateTexture(texture, nullptr, picture.data(), W * 4);
+// Many small areas cost more in the X server than one that holds them all.
+void bound_many(std::vector<Area>& areas) {
+    if (areas.size() <= 48) return;
+    Area all = areas[0];
+    for (const Area& a : areas) {
+        int x2 = std::max(all.x + all.w, a.x + a.w), y2 = std::max(all.y + all.h, a.y + a.h);
+        all.x = std::min(all.x, a.x);
+        all.y = std::min(all.y, a.y);
+        all.w = x2 - all.x;
+        all.h = y2 - all.y;
+    }
+    areas = {all};
+}
+
+// The areas of the window surface that changed: converted, scaled and sent alone; the whole
+// picture (and the borders) when `whole`.
+void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
+                        const std::vector<Area>& areas) {
     int k = 0, ox = 0, oy = 0;
-    placement(k, ox, oy);
+    placement(s->w, s->h, k, ox, oy);
+    shown.k = k;
+    shown.ox = ox;
+    shown.oy = oy;
+    if (s->format->BytesPerPixel != 4) {
+        present_other_depth(m, s, k, ox, oy);
+        return;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const Target t{static_cast<std::uint8_t*>(s->pixels), s->pitch, s->w, s->h, k, ox, oy};
+    std::vector<SDL_Rect> sent;
+    if (!m.graphics) {
+        // The text console: its picture mapped once per colour (a handful), then scaled.
+        console_picture(m);
+        std::uint32_t from = picture[0] + 1, to = 0;
+        for (std::uint32_t& v : picture) {
+            if (v != from) {
+                from = v;
+                to = SDL_MapRGB(s->format, v >> 16 & 255, v >> 8 & 255, v & 255);
+            }
+            v = to;
+        }
+        for (int y = 0; y < H; y++) {
+            std::uint8_t* dst = t.pixels + size_t(oy + y * k) * t.pitch + size_t(ox) * 4;
+            for (int x = 0; x < W; x++)
+                if (ox + x * k >= 0 && ox + x * k + k <= s->w && oy + y * k >= 0 &&
+                    oy + y * k + k <= s->h)
+                    fill_block(dst, t.pitch, x, k, picture[size_t(y) * W + x]);
+        }
+    } else {
+        std::uint32_t lut[16];
+        map_palette(m, s->format, lut);
+        convert(m, lut, t, whole ? std::vector<Area>{{0, 0, W, H}} : areas, sent);
+    }
+    if (whole) clear_margins(s, k, ox, oy);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (whole)
+        SDL_UpdateWindowSurface(window);
+    else if (!sent.empty())
+        SDL_UpdateWindowSurfaceRects(window, sent.data(), int(sent.size()));
+}
+
+// With a GPU: the changed areas into the streaming texture, then the picture drawn scaled.
+void present_with_gpu(const Machine& m, bool whole, const std::vector<Area>& areas) {
+    int w = 0, h = 0, k = 0, ox = 0, oy = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    placement(w, h, k, ox, oy);
+    shown.k = k;
+    shown.ox = ox;
+    shown.oy = oy;
+    if (whole || !m.graphics) {
+        whole_picture(m);
+        SDL_UpdateTexture(texture, nullptr, picture.data(), W * 4);
+    } else {
+        std::uint32_t lut[16];
+        map_palette(m, nullptr, lut);
+        const Target t{reinterpret_cast<std::uint8_t*>(picture.data()), W * 4, W, H, 1, 0, 0};
+        std::vector<SDL_Rect> sent;
+        convert(m, lut, t, areas, sent);
+        for (const SDL_Rect& r : sent)
+            SDL_UpdateTexture(texture, &r, picture.data() + size_t(r.y) * W + r.x, W * 4);
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_Rect dst{ox, oy, W * k, H * k};
@@ -201,25 +442,106 @@ void render_with_gpu() {
 }
 
 void remember_shown(const Machine& m) {
-    shown->changes = m.changes;
-    std::memcpy(shown->frame, m.frame, sizeof shown->frame);
-    std::memcpy(shown->palette, m.palette, sizeof shown->palette);
-    std::memcpy(shown->console, m.console, sizeof shown->console);
-    shown->graphics = m.graphics;
-    shown->cursor = cursor_visible(m);
-    shown->x = m.mouse_x;
-    shown->y = m.mouse_y;
-    shown->hot_x = m.hot_x;
-    shown->hot_y = m.hot_y;
-    std::memcpy(shown->masks, m.cursor_masks, sizeof shown->masks);
+    shown.changes = m.changes;
+    std::memcpy(shown.palette, m.palette, sizeof shown.palette);
+    shown.graphics = m.graphics;
+    shown.cursor = cursor_visible(m);
+    shown.x = m.mouse_x;
+    shown.y = m.mouse_y;
+    shown.hot_x = m.hot_x;
+    shown.hot_y = m.hot_y;
+    std::memcpy(shown.masks, m.cursor_masks, sizeof shown.masks);
+}
+
+bool cursor_moved(const Machine& m) {
+    return cursor_visible(m) != shown.cursor ||
+           (shown.cursor && (m.mouse_x != shown.x || m.mouse_y != shown.y ||
+                             m.hot_x != shown.hot_x || m.hot_y != shown.hot_y ||
+                             std::memcmp(m.cursor_masks, shown.masks, sizeof shown.masks)));
+}
+
+// What a frame must send: the whole picture, or the areas that changed (the cursor's old and
+// new place among them).
+bool needs_whole(const Machine& m, SDL_Surface* s) {
+    if (redraw || whole_frames || m.graphics != shown.graphics || !m.graphics) return true;
+    return s && (s != shown.surface || s->w != shown.surface_w || s->h != shown.surface_h);
+}
+
+// --- The player's mouse buttons. ---
+
+// A quick click gives its press and release in one batch of events; the program reads the
+// button's state at its polls and would never see it down. So each button change waits until
+// the program's mouse queries have seen the one before (or half a second has passed).
+void apply_step(const MouseStep& s) {
+    Machine& m = machine();
+    mouse_move(s.x, s.y);
+    if (s.kind == MouseStep::move) return;
+    mouse_button(s.kind == MouseStep::press);
+    if (s.kind == MouseStep::press) m.input_serial++;
+    m.asked_while_down = 0;
+    step_seen = false;
+    step_shown_at = monotonic_ns();
+}
+
+void queue_step(MouseStep::Kind kind, int x, int y) {
+    if (kind == MouseStep::move && mouse_steps.empty()) {
+        mouse_move(x, y);
+        return;
+    }
+    if (kind == MouseStep::move && mouse_steps.back().kind == MouseStep::move) {
+        mouse_steps.back() = {kind, x, y};
+        return;
+    }
+    mouse_steps.push_back({kind, x, y});
 }
 
 // --- Window keys and the player's input. ---
 
-void toggle_fullscreen() {
-    fullscreen = !fullscreen;
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+// Without a window manager nobody acts on the full-screen request: SDL believes the window is
+// as big as the display while it keeps its size, and the picture lands offset and cut. There
+// the window itself is made borderless and as big as its display, and put back on the way out.
+bool window_manager_present() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return false;
+    return top || left || bottom || right;
+}
+
+struct Windowed {
+    bool by_hand = false; // full screen made by the window's own size
+    int x = 0, y = 0, w = 0, h = 0;
+} windowed;
+
+void set_fullscreen(bool on) {
+    fullscreen = on;
+    if (on && !window_manager_present()) {
+        SDL_Rect b{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &b) == 0) {
+            windowed.by_hand = true;
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, b.x, b.y);
+            SDL_SetWindowSize(window, b.w, b.h);
+            redraw = true;
+            return;
+        }
+    }
+    if (!on && windowed.by_hand) {
+        windowed.by_hand = false;
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        redraw = true;
+        return;
+    }
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     redraw = true;
+}
+
+void toggle_fullscreen() {
+    set_fullscreen(!fullscreen);
     save_config();
 }
 
@@ -267,10 +589,8 @@ void on_key(const SDL_KeyboardEvent& e) {
     if (code && kb_push(code)) machine().input_serial++;
 }
 
-void on_mouse(int wx, int wy) {
-    if (!player_input) return;
-    int k = 0, ox = 0, oy = 0;
-    placement(k, ox, oy);
+// A window point as a screen pixel, by the placement of the frame on show.
+void screen_point(int wx, int wy, int& x, int& y) {
     if (renderer) {
         // Window points to output pixels where the two differ (high-density screens).
         int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -281,11 +601,14 @@ void on_mouse(int wx, int wy) {
             wy = wy * ph / wh;
         }
     }
-    mouse_move(std::clamp((wx - ox) / k, 0, W - 1), std::clamp((wy - oy) / k, 0, H - 1));
+    int k = std::max(shown.k, 1);
+    x = std::clamp((wx - shown.ox) / k, 0, W - 1);
+    y = std::clamp((wy - shown.oy) / k, 0, H - 1);
 }
 
 void handle(const SDL_Event& e) {
     Machine& m = machine();
+    int x = 0, y = 0;
     switch (e.type) {
     case SDL_QUIT:
         // The close button ends every program at once; no file is touched.
@@ -295,14 +618,15 @@ void handle(const SDL_Event& e) {
         on_key(e.key);
         break;
     case SDL_MOUSEMOTION:
-        on_mouse(e.motion.x, e.motion.y);
+        if (!player_input) break;
+        screen_point(e.motion.x, e.motion.y, x, y);
+        queue_step(MouseStep::move, x, y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (!player_input || e.button.button != SDL_BUTTON_LEFT) break;
-        on_mouse(e.button.x, e.button.y);
-        mouse_button(e.type == SDL_MOUSEBUTTONDOWN);
-        if (e.type == SDL_MOUSEBUTTONDOWN) m.input_serial++;
+        screen_point(e.button.x, e.button.y, x, y);
+        queue_step(e.type == SDL_MOUSEBUTTONDOWN ? MouseStep::press : MouseStep::release, x, y);
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -323,15 +647,63 @@ void handle(const SDL_Event& e) {
     }
 }
 
-// Software GL costs some 90 MB for a 640 x 480 picture; without a GPU the window surface is
-// drawn directly.
-bool have_gpu() {
+// The GL path pays only with a hardware driver: software GL costs some 6 times the processor
+// and 90 MB more for a 640 x 480 picture than drawing the window surface directly. A render
+// node alone does not say so (Mesa's software drivers have one too), so the renderer that SDL
+// makes is asked; KWCARDS_RENDER=gpu or =surface decides by hand.
+enum class Render { surface, gpu, ask };
+Render render_choice() {
     if (const char* force = std::getenv("KWCARDS_RENDER"); force && *force)
-        return std::strcmp(force, "gpu") == 0;
+        return std::strcmp(force, "gpu") == 0 ? Render::gpu : Render::surface;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator("/dev/dri", ec))
-        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
-    return false;
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return Render::ask;
+    return Render::surface;
+}
+
+// Mesa names its software rasterisers in the renderer string; SDL's own software renderer
+// reports SDL_RENDERER_SOFTWARE.
+bool hardware_renderer(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) || !(info.flags & SDL_RENDERER_ACCELERATED))
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || std::strncmp(info.name, "opengl", 6) != 0) return true;
+    const unsigned char* name = get(0x1F01); // GL_RENDERER
+    if (!name) return false;
+    std::string n = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software", "lavapipe"})
+        if (n.find(soft) != std::string::npos) return false;
+    return true;
+}
+
+void set_icon() {
+    if (!icon_argb || icon_side <= 0) return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon_argb), icon_side,
+                                           icon_side, 32, icon_side * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no display answers; a
+// player would get a program running unseen. Those serve only when asked for by name.
+bool shows_nothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                      std::strcmp(driver, "evdev") == 0);
+}
+
+std::string no_display_reason() {
+    const char* d = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if ((!d || !*d) && (!wl || !*wl)) return "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    std::string why = "no display answered (";
+    if (d && *d) why += std::string("DISPLAY=") + d;
+    if (wl && *wl) why += std::string(d && *d ? ", " : "") + "WAYLAND_DISPLAY=" + wl;
+    return why + ")";
 }
 
 } // namespace
@@ -342,20 +714,29 @@ bool window_open(int scale, bool full, std::string& error) {
     load_config(s, f);
     if (scale > 0) s = scale;
     if (full) f = true;
-    bool gpu = have_gpu();
-    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const char* present = std::getenv("KWCARDS_PRESENT");
+    whole_frames = present && std::strcmp(present, "full") == 0;
+    Render choice = render_choice();
+    if (choice == Render::surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0"); // the mouse is never held by the window
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
     }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((!asked || !*asked) && shows_nothing(SDL_GetCurrentVideoDriver())) {
+        error = no_display_reason();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         while (s > 1 && (W * s > usable.w || H * s > usable.h)) s--;
     remembered_scale = s;
-    fullscreen = f;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (f ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    fullscreen = false;
+    windowed = Windowed{};
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
     window = SDL_CreateWindow("Kettlewick Card Games", SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, W * s, H * s, flags);
     if (!window) {
@@ -364,9 +745,18 @@ bool window_open(int scale, bool full, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, W, H);
+    set_icon();
+    if (f) {
+        SDL_PumpEvents(); // the window manager, if any, has framed the window by now
+        set_fullscreen(true);
+    }
     SDL_StopTextInput(); // keys are read as keys; no input method is needed
-    if (gpu) {
+    if (choice != Render::surface) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer && choice == Render::ask && !hardware_renderer(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
         if (renderer)
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_STREAMING, W, H);
@@ -375,7 +765,7 @@ bool window_open(int scale, bool full, std::string& error) {
             renderer = nullptr;
         }
     }
-    if (!shown) shown = new Shown{};
+    shown = Shown{};
     redraw = true;
     return true;
 }
@@ -388,35 +778,53 @@ void window_close() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    mouse_steps.clear();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void window_pump(int wait_ms) {
     if (!window) return;
     SDL_Event e;
-    if (wait_ms > 0) {
-        if (!SDL_WaitEventTimeout(&e, wait_ms)) return;
+    if (wait_ms != 0) {
+        if (!(wait_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait_ms))) return;
         handle(e);
     }
     while (SDL_PollEvent(&e)) handle(e);
+}
+
+void window_deliver_buttons(bool mouse_poll) {
+    if (!window) return;
+    const Machine& m = machine();
+    bool seen = step_seen || ((m.buttons & 1) && m.asked_while_down);
+    while (!mouse_steps.empty() && mouse_steps.front().kind == MouseStep::move) {
+        apply_step(mouse_steps.front());
+        mouse_steps.pop_front();
+    }
+    if (!mouse_steps.empty() && (seen || monotonic_ns() - step_shown_at > step_hold_ns)) {
+        apply_step(mouse_steps.front());
+        mouse_steps.pop_front();
+        while (!mouse_steps.empty() && mouse_steps.front().kind == MouseStep::move) {
+            apply_step(mouse_steps.front());
+            mouse_steps.pop_front();
+        }
+    }
+    if (mouse_poll) step_seen = true;
+}
+
+bool window_buttons_waiting() {
+    return !mouse_steps.empty();
 }
 
 bool window_changed() {
     if (!window) return false;
     if (redraw) return true;
     const Machine& m = machine();
-    if (cursor_visible(m) != shown->cursor || m.graphics != shown->graphics) return true;
-    if (shown->cursor &&
-        (m.mouse_x != shown->x || m.mouse_y != shown->y || m.hot_x != shown->hot_x ||
-         m.hot_y != shown->hot_y || std::memcmp(m.cursor_masks, shown->masks, sizeof shown->masks)))
-        return true;
-    if (m.changes == shown->changes) return false;
-    // Drawing the same pixels again (a ring redrawn at every poll) is no change.
-    bool same = std::memcmp(m.palette, shown->palette, sizeof shown->palette) == 0 &&
-                (m.graphics ? std::memcmp(m.frame, shown->frame, sizeof shown->frame) == 0
-                            : std::memcmp(m.console, shown->console, sizeof shown->console) == 0);
-    if (same) shown->changes = m.changes;
-    return !same;
+    if (m.graphics != shown.graphics || cursor_moved(m)) return true;
+    if (std::memcmp(m.palette, shown.palette, sizeof shown.palette)) return true;
+    if (!m.graphics) return m.changes != shown.changes;
+    for (const std::uint32_t& row : m.dirty_rows)
+        if (std::atomic_ref<const std::uint32_t>(row).load(std::memory_order_relaxed)) return true;
+    return false;
 }
 
 std::int64_t window_next_frame_ns() {
@@ -425,12 +833,35 @@ std::int64_t window_next_frame_ns() {
 
 bool window_present() {
     if (!window || !window_changed()) return false;
-    const Machine& m = machine();
-    build_picture(m);
+    Machine& m = machine();
+    SDL_Surface* s = renderer ? nullptr : SDL_GetWindowSurface(window);
+    if (!renderer && !s) return false;
+    bool whole = needs_whole(m, s);
+    std::vector<Area> areas;
+    take_dirty(m, areas);
+    if (!whole) {
+        bool palette = std::memcmp(m.palette, shown.palette, sizeof shown.palette) != 0;
+        if (palette) palette_areas(m, areas);
+        // The cursor's own colours come from the palette too.
+        if (palette && !cursor_moved(m) && cursor_visible(m))
+            areas.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
+        if (cursor_moved(m)) {
+            if (shown.cursor)
+                areas.push_back(cursor_area(shown.x, shown.y, shown.hot_x, shown.hot_y));
+            if (cursor_visible(m))
+                areas.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
+        }
+        bound_many(areas);
+    }
     if (renderer)
-        render_with_gpu();
+        present_with_gpu(m, whole, areas);
     else
-        blit_to_surface();
+        present_to_surface(m, s, whole, areas);
+    if (s) {
+        shown.surface = s;
+        shown.surface_w = s->w;
+        shown.surface_h = s->h;
+    }
     // The system's pointer would stand beside the driver's own cursor.
     static int pointer = -1;
     int want = cursor_visible(m) ? SDL_DISABLE : SDL_ENABLE;
@@ -446,3 +877,12 @@ void window_set_player_input(bool on) {
 }
 
 } // namespace pc::rt
+
+namespace pc {
+
+void set_window_icon(const std::uint32_t* argb, int side) {
+    rt::icon_argb = argb;
+    rt::icon_side = side;
+}
+
+} // namespace pc

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     report("mouse", out.x.ax, 0);
     in.x.ax = 1;
     pc::mouse_service(in, out);
+    bool watch_button = false,
+         was_down = false; // 'b': report the button's state as a game reads it
     for (;;) {
         if (pc::key_waiting()) {
             int k = pc::read_key();
@@ -67,6 +69,12 @@ int main(int argc, char** argv) {
                 pc::open_graphics();
                 picture();
                 break;
+            case 'b':
+                watch_button = true;
+                break;
+            case 'c':
+                pc::set_palette(4, 0x3E); // the red bar and line turn yellow
+                break;
             case 'x':
                 pc::exit(0);
             case 'e':
@@ -74,6 +82,15 @@ int main(int argc, char** argv) {
             default:
                 break;
             }
+        }
+        if (watch_button) {
+            // As a game reads it: the button's state only, no press counts.
+            in.x.ax = 3;
+            pc::mouse_service(in, out);
+            bool down = out.x.bx & 1;
+            if (down && !was_down) report("down", out.x.cx, out.x.dx);
+            was_down = down;
+            continue;
         }
         in.x.ax = 5;
         in.x.bx = 0;
