@@ -2,7 +2,10 @@
 // device); the audio device plays it as a band-limited square wave with soft starts and stops.
 #include "platform/speaker.h"
 
+// The web page has no SDL: its audio output asks speaker_render itself (web/web_speaker.cpp).
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#endif
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +16,6 @@ namespace pc {
 namespace {
 
 constexpr int rate = 48000;
-
-SDL_AudioDeviceID device = 0;
 
 // The synthesiser's own state, touched only by the audio thread.
 double phase = 0; // 0..1 through one period
@@ -32,10 +33,6 @@ double blep(double t, double dt) {
         return t * t + t + t + 1;
     }
     return 0;
-}
-
-void fill(void*, Uint8* stream, int len) {
-    rt::speaker_render(reinterpret_cast<float*>(stream), len / int(sizeof(float)));
 }
 
 } // namespace
@@ -71,6 +68,17 @@ void speaker_render(float* out, int n) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
+namespace {
+
+SDL_AudioDeviceID device = 0;
+
+void fill(void*, Uint8* stream, int len) {
+    rt::speaker_render(reinterpret_cast<float*>(stream), len / int(sizeof(float)));
+}
+
+} // namespace
+
 void audio_open() {
     if (device) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return; // silence, the game goes on
@@ -89,6 +97,7 @@ void audio_close() {
     SDL_CloseAudioDevice(device);
     device = 0;
 }
+#endif
 
 } // namespace rt
 
