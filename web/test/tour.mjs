@@ -16,6 +16,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const [pageDir, gameDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const seed = 35;
 const visits = ['visit1.txt', 'visit2.txt'].map((f) => fs.readFileSync(path.join(here, f), 'utf8'));
+// The player's own visit, with the browser's keys and mouse: past the opening, a click on the
+// title's "2) Crazy8s", F12 when the deal is done. Natively the same as a script.
+const click = {x: 100, y: 300};
+const byHand = `key Space\nwait 30\nclick ${click.x} ${click.y}\nwait 120\nshot v3-f12.png\n`;
 fs.mkdirSync(outDir, {recursive: true});
 
 // The names the script's `shot` commands write, in order.
@@ -46,9 +50,10 @@ function native() {
   fs.cpSync(gameDir, dir, {recursive: true});
   fs.rmSync(path.join(dir, 'kwcards.ini'), {force: true});
   fs.writeFileSync(path.join(dir, 'data5.cgs'), lowBoard);
-  for (const [i, script] of visits.entries()) {
+  for (const [i, script] of [...visits, byHand].entries()) {
     fs.writeFileSync(path.join(dir, 'script.txt'), script);
-    const r = spawnSync('./kwplay', ['--video=headless', `--seed=${seed}`, '--no-mouse',
+    const mouse = i < visits.length ? ['--no-mouse'] : [];
+    const r = spawnSync('./kwplay', ['--video=headless', `--seed=${seed}`, ...mouse,
                                      '--script=script.txt'], {cwd: dir, encoding: 'utf8'});
     if (r.status !== 0 && r.status !== 3) throw new Error(`native visit ${i + 1}: ${r.stderr}`);
   }
@@ -127,6 +132,21 @@ try {
       if (canvas) failures.push(`visit ${i + 1}, ${name}: the canvas: ${canvas}`);
     }
   }
+  // By hand: the same deal from real key and mouse events, its F12 picture offered as a download.
+  await page.goto(`${base}?seed=${seed}`);
+  await page.waitForFunction('window.Module && Module.kwFrames > 0', {timeout: 60000});
+  await page.keyboard.press('Space');
+  await new Promise((r) => setTimeout(r, 1700));
+  await page.mouse.click(click.x, click.y);
+  await new Promise((r) => setTimeout(r, 6600));
+  await page.keyboard.press('F12');
+  await page.waitForFunction('(Module.kwDownloads || []).length > 0', {timeout: 10000});
+  const [downloads, f12] = await page.evaluate(() => [Module.kwDownloads,
+                                                      Array.from(Module.FS.readFile('/tmp/kwplay-000.png'))]);
+  if (downloads[0] !== 'kwplay-000.png') failures.push(`F12 offered ${downloads[0]}`);
+  fs.writeFileSync(path.join(outDir, 'web-v3-f12.png'), Buffer.from(f12));
+  const hand = differ(pixels(fs.readFileSync(path.join(nativeDir, 'v3-f12.png'))), pixels(f12), 'v3-f12.png');
+  if (hand) failures.push(`by hand, the F12 picture: ${hand}`);
 } finally {
   await browser.close();
   server.close();
