@@ -66,7 +66,7 @@ add_executable(kwplay ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(kwplay PRIVATE kwgame)
 add_dependencies(kwplay kwpack)
 set_target_properties(kwplay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kw_page} SUFFIX ".js"
-  LINK_DEPENDS "${kw_web}/kwweb.js;${kw_web}/pre.js"
+  LINK_DEPENDS "${kw_web}/kwweb.js;${kw_web}/pre.js;${kw_web}/index.html"
   # Debian's emscripten finds its JavaScript parser (node-acorn) only on the system's node path.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 target_link_options(kwplay PRIVATE

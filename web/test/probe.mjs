@@ -1,0 +1,17 @@
+import puppeteer from 'puppeteer-core';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+const [dir, scriptFile, out] = process.argv.slice(2);
+const server = http.createServer((q, r) => { const f = path.join(dir, new URL(q.url, 'http://x').pathname); if (!fs.existsSync(f)) { r.writeHead(404).end(); return; } r.writeHead(200, {'Content-Type': f.endsWith('.wasm') ? 'application/wasm' : f.endsWith('.html') ? 'text/html' : 'text/javascript'}); r.end(fs.readFileSync(f)); });
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const b = await puppeteer.launch({executablePath: '/usr/bin/chromium', ignoreDefaultArgs: true, pipe: true, args: ['--headless', '--disable-gpu', '--no-sandbox', '--user-data-dir=' + fs.mkdtempSync('/tmp/kwp-')]});
+const p = await b.newPage();
+await p.setViewport({width: 640, height: 480});
+p.on('console', (m) => console.log('page:', m.text()));
+const script = fs.readFileSync(scriptFile, 'utf8');
+await p.goto(`http://127.0.0.1:${server.address().port}/index.html?seed=35&nomouse=1&script=${encodeURIComponent(script)}`);
+const names = [...script.matchAll(/^shot\s+(\S+)/gm)].map((m) => m[1]);
+await p.waitForFunction((n) => window.Module && Module.FS && Module.kwCanvasShots && Module.kwCanvasShots['/kw/' + n], {timeout: 400000, polling: 500}, names[names.length - 1]);
+for (const n of names) fs.writeFileSync(path.join(out, 'web-' + n), Buffer.from(await p.evaluate((n) => Array.from(Module.FS.readFile('/kw/' + n)), n)));
+await b.close(); server.close();
