@@ -10,7 +10,16 @@ mergeInto(LibraryManager.library, {
         clearTimeout(timer);
         wakeUp();
       };
-      var timer = setTimeout(resume, ms);
+      // No wait at all: a message comes back at once, where a timer would take 4 ms.
+      var timer = ms > 0 ? setTimeout(resume, ms) : 0;
+      if (!(ms > 0)) {
+        if (!Module.kwChannel) {
+          Module.kwChannel = new MessageChannel();
+          Module.kwChannel.port1.onmessage = function() { Module.kwTurn(); };
+        }
+        Module.kwTurn = resume;
+        Module.kwChannel.port2.postMessage(0);
+      }
       Module.kwWake = resume;
     });
   },
