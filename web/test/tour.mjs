@@ -54,7 +54,8 @@ function native() {
     fs.writeFileSync(path.join(dir, 'script.txt'), script);
     const mouse = i < visits.length ? ['--no-mouse'] : [];
     const r = spawnSync('./kwplay', ['--video=headless', `--seed=${seed}`, ...mouse,
-                                     '--script=script.txt'], {cwd: dir, encoding: 'utf8'});
+                                     '--script=script.txt'],
+                        {cwd: dir, encoding: 'utf8', env: {...process.env, KWCARDS_LP: 'true'}});
     if (r.status !== 0 && r.status !== 3) throw new Error(`native visit ${i + 1}: ${r.stderr}`);
   }
   return dir;
@@ -118,6 +119,9 @@ try {
       await page.screenshot({path: path.join(outDir, `stuck-visit${i + 1}.png`)});
       throw new Error(`visit ${i + 1} did not end: ${e.message}`);
     }
+    // Printing offers the instructions' file as a download, as it is.
+    const printed = await page.evaluate(() => (Module.kwDownloads || []).join(' '));
+    if (script.includes('key p') && printed !== 'readme.doc') failures.push(`printing offered '${printed}'`);
     const names = shotsOf(script);
     const got = await page.evaluate((names) => names.map((n) => ({
       file: Array.from(Module.FS.readFile('/kw/' + n)),
