@@ -21,7 +21,7 @@ foreach(font "psf;/usr/share/consolefonts/Uni2-VGA8.psf.gz;vga8x8;8"
   list(POP_FRONT font kind input name)
   set(out ${CMAKE_BINARY_DIR}/fonts/${name}.cpp)
   add_custom_command(OUTPUT ${out} COMMAND ${kw_fontgen} ${kind} ${input} ${out} ${name} ${font}
-                     DEPENDS ${input} COMMENT "Converting the font ${name}" VERBATIM)
+                     DEPENDS ${kw_fontgen} ${input} COMMENT "Converting the font ${name}" VERBATIM)
   list(APPEND kw_font_sources ${out})
 endforeach()
 
@@ -32,7 +32,7 @@ foreach(n 0 1 2 3 5 6)
 endforeach()
 file(GLOB kw_art_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.txt)
 add_custom_command(OUTPUT ${kw_art_files} COMMAND ${kw_art} ${CMAKE_SOURCE_DIR}/assets/art ${kw_pack}
-                   DEPENDS ${kw_art_sources} COMMENT "Painting the card art" VERBATIM)
+                   DEPENDS ${kw_art} ${kw_art_sources} COMMENT "Painting the card art" VERBATIM)
 file(GLOB kw_data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set(kw_packed_data "")
 foreach(f IN LISTS kw_data_files)
@@ -66,7 +66,7 @@ add_executable(kwplay ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(kwplay PRIVATE kwgame)
 add_dependencies(kwplay kwpack)
 set_target_properties(kwplay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kw_page} SUFFIX ".js"
-  LINK_DEPENDS "${kw_web}/kwweb.js;${kw_web}/pre.js;${kw_web}/index.html"
+  LINK_DEPENDS "${kw_web}/kwweb.js;${kw_web}/pre.js;${kw_web}/index.html;${kw_art_files};${kw_packed_data}"
   # Debian's emscripten finds its JavaScript parser (node-acorn) only on the system's node path.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 target_link_options(kwplay PRIVATE
