@@ -16,10 +16,11 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const [pageDir, gameDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const seed = 35;
 const visits = ['visit1.txt', 'visit2.txt'].map((f) => fs.readFileSync(path.join(here, f), 'utf8'));
-// The player's own visit, with the browser's keys and mouse: past the opening, a click on the
-// title's "2) Crazy8s", F12 when the deal is done. Natively the same as a script.
-const click = {x: 100, y: 300};
-const byHand = `key Space\nwait 30\nclick ${click.x} ${click.y}\nwait 120\nshot v3-f12.png\n`;
+// The player's own visit, with the browser's keys, mouse and touch: past the opening, a click on
+// the title's "2) Crazy8s", a quick tap on the 2 of spades once dealt, F12. Natively a script.
+const click = {x: 100, y: 300}, tap = {x: 280, y: 280};
+const byHand = `key Space\nwait 30\nclick ${click.x} ${click.y}\nwait 120\n` +
+               `click ${tap.x} ${tap.y}\nwait 60\nshot v3-f12.png\n`;
 fs.mkdirSync(outDir, {recursive: true});
 
 // The names the script's `shot` commands write, in order.
@@ -136,13 +137,16 @@ try {
       if (canvas) failures.push(`visit ${i + 1}, ${name}: the canvas: ${canvas}`);
     }
   }
-  // By hand: the same deal from real key and mouse events, its F12 picture offered as a download.
+  // By hand: the same game from real key, mouse and touch events, its F12 picture a download.
+  await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1, hasTouch: true});
   await page.goto(`${base}?seed=${seed}`);
   await page.waitForFunction('window.Module && Module.kwFrames > 0', {timeout: 60000});
   await page.keyboard.press('Space');
   await new Promise((r) => setTimeout(r, 1700));
   await page.mouse.click(click.x, click.y);
   await new Promise((r) => setTimeout(r, 6600));
+  await page.touchscreen.tap(tap.x, tap.y);
+  await new Promise((r) => setTimeout(r, 3300));
   await page.keyboard.press('F12');
   await page.waitForFunction('(Module.kwDownloads || []).length > 0', {timeout: 10000});
   const [downloads, f12] = await page.evaluate(() => [Module.kwDownloads,
