@@ -1,5 +1,5 @@
 // The web page's PNG writer behind include/png.h: rows collected, then signature, header, the
-// image data as stored zlib blocks, and the end chunk, each chunk with its CRC.
+// image data in one deflate block of fixed codes, and the end chunk, each chunk with its CRC.
 #include <png.h>
 
 #include <cstdint>
@@ -43,26 +43,97 @@ void chunk(std::FILE* f, const char* type, const std::vector<std::uint8_t>& data
     std::fwrite(out.data(), 1, out.size(), f);
 }
 
-// A zlib stream of stored blocks: no compression, so no code to get wrong.
-std::vector<std::uint8_t> zlib_stored(const std::vector<std::uint8_t>& raw) {
+// Deflate's bits, first bit lowest; Huffman codes go highest bit first.
+struct Bits {
+    std::vector<std::uint8_t>& out;
+    std::uint32_t acc = 0;
+    int n = 0;
+    void put(std::uint32_t v, int count) {
+        acc |= v << n;
+        n += count;
+        while (n >= 8) {
+            out.push_back(std::uint8_t(acc));
+            acc >>= 8;
+            n -= 8;
+        }
+    }
+    void code(std::uint32_t c, int count) {
+        std::uint32_t r = 0;
+        for (int i = 0; i < count; i++) r |= ((c >> i) & 1) << (count - 1 - i);
+        put(r, count);
+    }
+    void flush() {
+        if (n > 0) out.push_back(std::uint8_t(acc));
+        acc = 0;
+        n = 0;
+    }
+};
+
+// The fixed literal/length code of deflate.
+void symbol(Bits& b, int v) {
+    if (v < 144)
+        b.code(0x30 + v, 8);
+    else if (v < 256)
+        b.code(0x190 + v - 144, 9);
+    else if (v < 280)
+        b.code(v - 256, 7);
+    else
+        b.code(0xC0 + v - 280, 8);
+}
+
+void match(Bits& b, int length, int distance) {
+    static const int len_base[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                     15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const int len_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static const int dist_base[30] = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    int l = 28;
+    while (len_base[l] > length) l--;
+    symbol(b, 257 + l);
+    b.put(std::uint32_t(length - len_base[l]), len_extra[l]);
+    int d = 29;
+    while (dist_base[d] > distance) d--;
+    b.code(std::uint32_t(d), 5);
+    b.put(std::uint32_t(distance - dist_base[d]), d < 4 ? 0 : d / 2 - 1);
+}
+
+// A zlib stream of one fixed-code deflate block. The only matches sought are the repeats of the
+// pixel before and of the row above, which is what a screen of flat colours is made of.
+std::vector<std::uint8_t> zlib_compress(const std::vector<std::uint8_t>& raw, int pixel, int row) {
     std::vector<std::uint8_t> z = {0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        z.push_back(at + n == raw.size() ? 1 : 0);
-        z.push_back(std::uint8_t(n));
-        z.push_back(std::uint8_t(n >> 8));
-        z.push_back(std::uint8_t(~n));
-        z.push_back(std::uint8_t(~n >> 8));
-        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
-        at += n;
-    } while (at < raw.size());
-    std::uint32_t a = 1, b = 0;
+    Bits b{z};
+    b.put(1, 1); // the last block
+    b.put(1, 2); // fixed codes
+    const std::size_t size = raw.size();
+    for (std::size_t i = 0; i < size;) {
+        int best = 0, best_d = 0;
+        for (int d : {pixel, row}) {
+            if (std::size_t(d) > i || d > 32768) continue;
+            int n = 0;
+            while (n < 258 && i + n < size && raw[i + n] == raw[i + n - d]) n++;
+            if (n > best) {
+                best = n;
+                best_d = d;
+            }
+        }
+        if (best >= 3) {
+            match(b, best, best_d);
+            i += std::size_t(best);
+        } else {
+            symbol(b, raw[i++]);
+        }
+    }
+    symbol(b, 256);
+    b.flush();
+    std::uint32_t a = 1, s2 = 0;
     for (std::uint8_t c : raw) {
         a = (a + c) % 65521;
-        b = (b + a) % 65521;
+        s2 = (s2 + a) % 65521;
     }
-    put32(z, b << 16 | a);
+    put32(z, s2 << 16 | a);
     return z;
 }
 
@@ -106,6 +177,7 @@ void png_write_row(png_structp png, const png_byte* row) {
     png->raw.insert(png->raw.end(), row, row + std::size_t(png->width) * png->channels);
 }
 void png_write_end(png_structp png, png_infop) {
-    chunk(png->file, "IDAT", zlib_stored(png->raw));
+    const int row = 1 + int(png->width) * png->channels;
+    chunk(png->file, "IDAT", zlib_compress(png->raw, png->channels, row));
     chunk(png->file, "IEND", {});
 }

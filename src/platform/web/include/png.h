@@ -1,6 +1,6 @@
 // The web page's PNG writer: the few calls of the PNG library that the screenshots use, for a
-// page that has no PNG library. Writes 8-bit RGB or RGBA images, uncompressed inside the zlib
-// stream (png_write.cpp).
+// page that has no PNG library. Writes 8-bit RGB or RGBA images, compressed by runs of pixels and
+// rows (png_write.cpp).
 #pragma once
 #include <csetjmp>
 #include <cstdio>
