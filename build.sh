@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and then plays (./build.sh play) or runs every test
-# (./build.sh test). Debian 12; uses sudo when not run as root.
+# Installs what is missing, builds, and then plays (./build.sh play), runs every test
+# (./build.sh test) or serves the web page on 127.0.0.1 (./build.sh web [PORT]). Debian 12; uses
+# sudo when not run as root.
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
 case "$mode" in
-  play|test) ;;
+  play|test|web) ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|web" >&2
     exit 2
     ;;
 esac
@@ -17,8 +18,11 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev hershey-fonts-
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
              x11-apps imagemagick desktop-file-utils appstream dpkg-dev file valgrind bc
-             lintian)
+             lintian emscripten chromium)
 fi
+# The web page: emscripten compiles it, node runs emscripten's tools and the page's test (npm).
+if [ "$mode" = web ]; then packages+=(emscripten python3); fi
+if [ "$mode" = test ] && ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
@@ -41,6 +45,16 @@ case "$mode" in
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_BUILD_TESTS=OFF -DKW_BUILD_BENCH=OFF
     cmake --build build -j "$jobs"
     cd build/game && exec ./kwplay "${@:2}"
+    ;;
+  web)
+    # The native build's tools make the fonts and the card art that the page packs.
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_BUILD_TESTS=OFF -DKW_BUILD_BENCH=OFF
+    cmake --build build -j "$jobs"
+    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_HOST_BUILD="$PWD/build"
+    cmake --build build-web -j "$jobs"
+    port=${2:-8025}
+    echo "Kettlewick Card Games in the browser: http://127.0.0.1:$port/ (Ctrl+C ends the server)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build-web/page "$port"
     ;;
   test)
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_SANITIZE=ON

@@ -32,14 +32,16 @@ inline void mark_dirty(Machine& m, int x1, int y1, int x2, int y2) {
     y2 = std::min(y2, screen_height - 1);
     if (x1 > x2 || y1 > y2) return;
     for (int y = y1; y <= y2; ++y) {
-        std::atomic_ref<std::uint32_t> row(m.dirty_rows[y]);
-        std::uint32_t old = row.load(std::memory_order_relaxed);
+        // The compiler's atomic built-ins: the web page's library has no std::atomic_ref.
+        std::uint32_t* row = &m.dirty_rows[y];
+        std::uint32_t old = __atomic_load_n(row, __ATOMIC_RELAXED);
         for (;;) {
             std::uint32_t begin = old & 0xFFFF, end = old >> 16;
             std::uint32_t nb = end ? std::min<std::uint32_t>(begin, std::uint32_t(x1)) : x1;
             std::uint32_t ne = std::max<std::uint32_t>(end, std::uint32_t(x2 + 1));
             std::uint32_t want = nb | ne << 16;
-            if (want == old || row.compare_exchange_weak(old, want, std::memory_order_release))
+            if (want == old || __atomic_compare_exchange_n(row, &old, want, true, __ATOMIC_RELEASE,
+                                                           __ATOMIC_RELAXED))
                 break;
         }
     }

@@ -1,6 +1,9 @@
 // The input polls: where the frontend shows the picture, the test hook runs, the input script
 // is fed and headless time passes. See program.h for the rules of headless time.
+// The web page has no SDL and no child programs: the child signal's watcher is the window's.
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#endif
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -147,6 +150,7 @@ void child_step(bool key_empty) {
 
 // The parent sleeps in the window's event wait while its child runs; the child's signal is
 // turned into an event that ends that wait. One watcher for the program's life.
+#ifndef __EMSCRIPTEN__
 void watch_child_signal() {
     static bool started = false;
     if (started) return;
@@ -164,6 +168,8 @@ void watch_child_signal() {
         }
     }).detach();
 }
+
+#endif
 
 } // namespace
 
@@ -268,6 +274,7 @@ bool serve_child_poll(int wait_ms) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // The window's part while a child runs: events, frames and the script. Between them it sleeps
 // until an event, the child's signal or the next frame; a quarter second at most, to see a child
 // that was killed.
@@ -282,5 +289,6 @@ void window_beside_child() {
     window_deliver_buttons(false);
     run_commands();
 }
+#endif
 
 } // namespace pc::rt

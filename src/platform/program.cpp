@@ -98,9 +98,11 @@ std::string parse(int argc, char** argv, Options& o, int& done) {
             if (value.empty()) return key + " needs a file name (" + key + "=FILE)";
             (key == "--script" ? o.script : o.trace) = value;
         } else if (key == "--seed") {
-            if (!number(value, 0, UINT_MAX, n)) return "--seed needs a number 0-4294967295";
+            long long seed = 0; // beyond a 32-bit long (the web page's)
+            if (!parse_number(value, 0, UINT_MAX, seed))
+                return "--seed needs a number 0-4294967295";
             o.has_seed = true;
-            o.seed = unsigned(n);
+            o.seed = unsigned(seed);
         } else if (key == "--no-mouse") {
             if (has_value) return flag();
             o.no_mouse = true;

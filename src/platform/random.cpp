@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "platform/runtime.h"
 
 namespace pc {
 namespace {
@@ -17,6 +18,15 @@ void seed_random(unsigned seed) {
     const Machine& m = machine();
     state = m.has_seed ? m.seed : seed;
 }
+
+namespace rt {
+std::uint32_t random_state() {
+    return state;
+}
+void set_random_state(std::uint32_t s) {
+    state = s;
+}
+} // namespace rt
 
 int next_random() {
     state = state * 1103515245u + 12345u;

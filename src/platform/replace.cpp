@@ -30,7 +30,12 @@ std::string unique_suffix() {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::uint64_t counter = 0;
     std::uint64_t bits = 0;
+#ifdef __EMSCRIPTEN__
+    // The page's library has no getrandom; the page is the only writer of its files anyway.
+    if (true) {
+#else
     if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits) {
+#endif
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
         bits = std::uint64_t(ts.tv_nsec) * 6364136223846793005ULL ^ std::uint64_t(getpid()) << 32;

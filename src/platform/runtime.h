@@ -46,6 +46,8 @@ std::string check_command_line(int argc, char** argv, int& done);
 
 // A whole decimal number within lo..hi (command line, script, environment).
 bool parse_number(const std::string& s, long lo, long hi, long& v);
+// The same for numbers beyond a 32-bit long (the seed on a machine whose long is 32 bits).
+bool parse_number(const std::string& s, long long lo, long long hi, long long& v);
 
 // The trace file: "TICKS text". Does nothing without --trace.
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -107,6 +109,10 @@ std::int64_t audio_update();
 // Keeps the frontend alive while the child `pid` runs (a headless child's polls are served
 // here) and gives its exit status.
 void run_beside_child(int pid, int& status);
+
+// The random generator's state (random.cpp), kept across a program run in the same process.
+std::uint32_t random_state();
+void set_random_state(std::uint32_t state);
 
 // Ends a running child program at once (programs.cpp).
 void kill_child();

@@ -132,13 +132,20 @@ bool load(const std::string& path, std::vector<Command>& out, std::string& error
 
 namespace pc::rt {
 
-bool parse_number(const std::string& s, long lo, long hi, long& v) {
+bool parse_number(const std::string& s, long long lo, long long hi, long long& v) {
     if (s.empty()) return false;
     errno = 0;
     char* end = nullptr;
-    long n = std::strtol(s.c_str(), &end, 10);
+    long long n = std::strtoll(s.c_str(), &end, 10);
     if (*end || errno || n < lo || n > hi) return false;
     v = n;
+    return true;
+}
+
+bool parse_number(const std::string& s, long lo, long hi, long& v) {
+    long long n = 0;
+    if (!parse_number(s, (long long)lo, (long long)hi, n)) return false;
+    v = long(n);
     return true;
 }
 

@@ -2,7 +2,10 @@
 // device); the audio device plays it as a band-limited square wave with soft starts and stops.
 #include "platform/speaker.h"
 
+// The web page has no SDL: its audio output asks speaker_render itself (web/web_speaker.cpp).
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#endif
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -27,9 +30,11 @@ constexpr std::int64_t latency_ns = 5LL * buffer_samples * 1000000000 / (4 * rat
 constexpr std::int64_t idle_before_pause_ns = 250000000;
 constexpr std::int64_t idle_before_close_ns = 3000000000;
 
+#ifndef __EMSCRIPTEN__
 SDL_AudioDeviceID device = 0;
 bool device_paused = true;
 std::int64_t silent_since = 0; // when the tone last stopped, 0 while it sounds
+#endif
 
 // The synthesiser's own state, touched only by whoever renders (the audio thread).
 float phase = 0; // 0..1 through one period
@@ -96,6 +101,7 @@ void synth(float* out, int n, int hz) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 void fill(void*, Uint8* stream, int len) {
     int n = len / int(sizeof(float));
     std::int64_t now = rt::monotonic_ns() - latency_ns;
@@ -104,6 +110,7 @@ void fill(void*, Uint8* stream, int len) {
     rt::speaker_render_at(reinterpret_cast<float*>(stream), n, next_sample_ns);
     next_sample_ns += std::int64_t(n) * 1000000000 / rate;
 }
+#endif
 
 } // namespace
 
@@ -146,6 +153,7 @@ void speaker_render_at(float* out, int n, std::int64_t first_ns) {
     changes_tail.store(tail, std::memory_order_release);
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Probing the sound system (ALSA's configuration, missing devices) writes lines to standard
@@ -232,6 +240,10 @@ void audio_close() {
     SDL_CloseAudioDevice(device);
     device = 0;
 }
+#else
+// The page's audio output renders by itself (web/web_speaker.cpp): nothing to wake for.
+std::int64_t audio_update() { return INT64_MAX; }
+#endif
 
 } // namespace rt
 

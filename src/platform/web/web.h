@@ -1,0 +1,18 @@
+// The web page's JavaScript that the PC calls (web/kwweb.js).
+#pragma once
+
+extern "C" {
+// Gives the page its turn for `ms` milliseconds, or less when an input event wakes the program.
+void kw_sleep(int ms);
+void kw_wake();
+// Shows 640 x 480 pixels (ImageData bytes: R, G, B, A) on the canvas.
+void kw_present(const void* rgba);
+// Offers the file `path` of the page's file system as a download named `name`; 0 when the file
+// cannot be read.
+int kw_download(const char* path, const char* name, const char* type);
+void kw_toggle_fullscreen();
+// Starts the sound after the player's first key or click (the browser allows no sooner).
+void kw_audio_start();
+// The game has ended: the page says so and writes the files out.
+void kw_ended();
+}

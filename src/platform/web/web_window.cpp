@@ -1,0 +1,275 @@
+// The web page's frontend in place of the SDL window: the picture on the page's canvas with the
+// driver's cursor over it, the browser's keys and pointer into the machine, and the waits that
+// give the browser its turn (the program sleeps through ASYNCIFY while the page handles events).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/present.h"
+#include "platform/program.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/web/web.h"
+
+#include <SDL2/SDL_keycode.h>
+
+namespace pc::rt {
+namespace {
+
+constexpr int W = screen_width, H = screen_height;
+constexpr std::int64_t frame_ns = 1000000000 / 60;
+constexpr std::int64_t yield_ns = 8000000; // a busy program still lets the page run this often
+
+bool open = false;
+bool player_input = true;
+bool redraw = true;
+std::int64_t last_frame = 0, last_yield = 0;
+std::vector<std::uint32_t> picture(size_t(W) * H), sent(size_t(W) * H);
+std::uint32_t sent_changes = ~0u;
+// The cursor as last sent: moving it changes the picture without changing the framebuffer.
+struct Cursor {
+    bool visible;
+    std::int32_t x, y, hot_x, hot_y;
+    std::uint16_t masks[32];
+    bool operator==(const Cursor&) const = default;
+} sent_cursor{};
+int shot_number = 0;
+
+bool cursor_visible(const Machine& m) {
+    return m.graphics && m.mouse_present && m.cursor_level >= 0;
+}
+
+Cursor cursor_of(const Machine& m) {
+    Cursor c{cursor_visible(m), m.mouse_x, m.mouse_y, m.hot_x, m.hot_y, {}};
+    std::memcpy(c.masks, m.cursor_masks, sizeof c.masks);
+    return c;
+}
+
+// The screen as the canvas shows it, as ImageData bytes (R, G, B, A in memory).
+void build_picture(const Machine& m) {
+    screen_to_rgb32(m, picture.data());
+    if (cursor_visible(m)) {
+        int x0 = m.mouse_x - m.hot_x, y0 = m.mouse_y - m.hot_y;
+        for (int r = 0; r < 16; r++)
+            for (int c = 0; c < 16; c++) {
+                int x = x0 + c, y = y0 + r;
+                if (x < 0 || x >= W || y < 0 || y >= H) continue;
+                unsigned bit = 0x8000u >> c;
+                // Screen mask AND, cursor mask XOR, on the colour numbers as the VGA combines them.
+                int index = (m.cursor_masks[r] & bit) ? m.frame[y][x] & 15 : 0;
+                if (m.cursor_masks[16 + r] & bit) index ^= 15;
+                picture[size_t(y) * W + x] = ega_to_rgb32(m.palette[index]);
+            }
+    }
+    for (std::uint32_t& v : picture) v = (v & 0xFF00FF00u) | (v >> 16 & 0xFF) | (v & 0xFF) << 16;
+}
+
+int keycode_of(const EmscriptenKeyboardEvent& e) {
+    std::string_view key = e.key, code = e.code;
+    static const struct {
+        const char* code;
+        int sdl;
+    } pad[] = {{"Numpad0", SDLK_KP_0},
+               {"Numpad1", SDLK_KP_1},
+               {"Numpad2", SDLK_KP_2},
+               {"Numpad3", SDLK_KP_3},
+               {"Numpad4", SDLK_KP_4},
+               {"Numpad5", SDLK_KP_5},
+               {"Numpad6", SDLK_KP_6},
+               {"Numpad7", SDLK_KP_7},
+               {"Numpad8", SDLK_KP_8},
+               {"Numpad9", SDLK_KP_9},
+               {"NumpadDecimal", SDLK_KP_PERIOD},
+               {"NumpadDivide", SDLK_KP_DIVIDE},
+               {"NumpadMultiply", SDLK_KP_MULTIPLY},
+               {"NumpadSubtract", SDLK_KP_MINUS},
+               {"NumpadAdd", SDLK_KP_PLUS},
+               {"NumpadEnter", SDLK_KP_ENTER}};
+    static const struct {
+        const char* key;
+        int sdl;
+    } named[] = {{"Escape", SDLK_ESCAPE},
+                 {"Enter", SDLK_RETURN},
+                 {"Backspace", SDLK_BACKSPACE},
+                 {"Tab", SDLK_TAB},
+                 {"ArrowUp", SDLK_UP},
+                 {"ArrowDown", SDLK_DOWN},
+                 {"ArrowLeft", SDLK_LEFT},
+                 {"ArrowRight", SDLK_RIGHT},
+                 {"Home", SDLK_HOME},
+                 {"End", SDLK_END},
+                 {"PageUp", SDLK_PAGEUP},
+                 {"PageDown", SDLK_PAGEDOWN},
+                 {"Insert", SDLK_INSERT},
+                 {"Delete", SDLK_DELETE},
+                 {"F1", SDLK_F1},
+                 {"F2", SDLK_F2},
+                 {"F3", SDLK_F3},
+                 {"F4", SDLK_F4},
+                 {"F5", SDLK_F5},
+                 {"F6", SDLK_F6},
+                 {"F7", SDLK_F7},
+                 {"F8", SDLK_F8},
+                 {"F9", SDLK_F9},
+                 {"F10", SDLK_F10},
+                 {"F11", SDLK_F11},
+                 {"F12", SDLK_F12}};
+    // The number pad by its place (its digits also come as plain characters), the rest by name.
+    if (key.size() == 1 || key == "Enter")
+        for (const auto& p : pad)
+            if (code == p.code) return p.sdl;
+    for (const auto& n : named)
+        if (key == n.key) return n.sdl;
+    if (key.size() == 1) return std::tolower(static_cast<unsigned char>(key[0]));
+    return 0;
+}
+
+void screenshot() {
+    char name[48];
+    std::snprintf(name, sizeof name, "/tmp/kwplay-%03d.png", shot_number);
+    if (save_png(name) != 0) return;
+    kw_download(name, name + 5, "image/png");
+    shot_number = (shot_number + 1) % 1000;
+}
+
+EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
+    kw_audio_start(); // the browser lets sound start with the player's first key or click
+    int k = keycode_of(*e);
+    if (!k) return EM_FALSE;
+    bool alt = e->altKey, ctrl = e->ctrlKey, shift = e->shiftKey;
+    // The page's own keys never reach the game.
+    if ((alt && k == SDLK_RETURN) || k == SDLK_F11) {
+        if (!e->repeat) kw_toggle_fullscreen();
+        return EM_TRUE;
+    }
+    if (k == SDLK_F12) {
+        if (!e->repeat) screenshot();
+        return EM_TRUE;
+    }
+    if (ctrl && k == SDLK_F8) {
+        if (!e->repeat) machine().muted ^= 1;
+        return EM_TRUE;
+    }
+    if (alt || e->metaKey) return EM_FALSE; // the browser's own shortcuts
+    if (!player_input) return EM_TRUE;
+    int code = 0;
+    std::string_view key = e->key;
+    if (key.size() == 1 && !ctrl && k == std::tolower(static_cast<unsigned char>(key[0])))
+        code = keys::from_char(key[0]); // the character the layout gives, shifted or not
+    if (code <= 0) code = keys::from_window(k, {.shift = shift, .ctrl = ctrl, .caps = false});
+    if (code > 0 && kb_push(code)) machine().input_serial++;
+    kw_wake();
+    return EM_TRUE;
+}
+
+void on_pointer(const EmscriptenMouseEvent& e) {
+    double cw = 0, ch = 0;
+    emscripten_get_element_css_size("#screen", &cw, &ch);
+    if (cw <= 0 || ch <= 0) return;
+    int x = int(e.targetX * W / cw), y = int(e.targetY * H / ch);
+    mouse_move(std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
+}
+
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (!player_input) return EM_FALSE;
+    Machine& m = machine();
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        on_pointer(*e);
+    } else if (e->button == 0) {
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            kw_audio_start();
+            on_pointer(*e);
+            mouse_button(true);
+            m.click_held = 0;
+            m.asked_while_down = 0;
+            m.input_serial++;
+        } else if (m.asked_while_down) {
+            mouse_button(false);
+        } else {
+            // A tap quicker than the program's look: the button stays down as for a scripted
+            // click, released at the first poll after the program has seen it.
+            m.click_held = 1;
+        }
+    }
+    kw_wake();
+    return type == EMSCRIPTEN_EVENT_MOUSEMOVE ? EM_FALSE : EM_TRUE;
+}
+
+} // namespace
+
+bool window_open(int, bool, std::string&) {
+    const char* doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+    emscripten_set_keydown_callback(doc, nullptr, true, on_key);
+    emscripten_set_mousedown_callback("#screen", nullptr, true, on_mouse);
+    emscripten_set_mousemove_callback("#screen", nullptr, true, on_mouse);
+    emscripten_set_mouseup_callback(doc, nullptr, true, on_mouse);
+    open = true;
+    redraw = true;
+    last_yield = monotonic_ns();
+    return true;
+}
+
+void window_close() {
+    if (!open) return;
+    open = false;
+    kw_ended();
+}
+
+void window_pump(int wait_ms) {
+    if (!open) return;
+    std::int64_t now = monotonic_ns();
+    if (wait_ms > 0 || now - last_yield >= yield_ns) {
+        kw_sleep(std::max(wait_ms, 0));
+        last_yield = monotonic_ns();
+    }
+}
+
+bool window_changed() {
+    if (!open) return false;
+    if (redraw) return true;
+    const Machine& m = machine();
+    if (m.changes == sent_changes && cursor_of(m) == sent_cursor) return false;
+    build_picture(m);
+    bool changed = picture != sent;
+    if (!changed) {
+        sent_changes = m.changes;
+        sent_cursor = cursor_of(m);
+    }
+    return changed;
+}
+
+std::int64_t window_next_frame_ns() {
+    return last_frame + frame_ns;
+}
+
+bool window_present() {
+    if (!open || !window_changed()) return false;
+    const Machine& m = machine();
+    build_picture(m);
+    kw_present(picture.data());
+    sent = picture;
+    sent_changes = m.changes;
+    sent_cursor = cursor_of(m);
+    redraw = false;
+    last_frame = monotonic_ns();
+    return true;
+}
+
+// The page hands a quick tap to the game itself (a press held until the game has looked), so
+// it keeps no queue of button changes.
+bool window_buttons_waiting() { return false; }
+void window_deliver_buttons(bool) {}
+
+void window_set_player_input(bool on) {
+    player_input = on;
+}
+
+} // namespace pc::rt
