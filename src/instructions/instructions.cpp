@@ -55,9 +55,10 @@ static int readentry(const unsigned char* text, int len, int& at, char* s) {
 
 int readinstructs() {
     std::memset(strings, 0, sizeof strings);
-    std::FILE* f = std::fopen("instruct.tex", "rb");
-    if (!f) return -1;
+    // No more is read than the pager can show.
     static unsigned char text[textbytes];
+    std::FILE* f = pc::open_data_file("instruct.tex", sizeof text);
+    if (!f) return -1;
     int len = int(std::fread(text, 1, sizeof text, f));
     std::fclose(f);
     int n = 0, at = 0;

@@ -217,7 +217,7 @@ static void cardsfail(std::FILE* f, const char* message, int beforeclose) {
 }
 
 void page1::cards() {
-    std::FILE* f = std::fopen("source0.dat", "rb");
+    std::FILE* f = pc::open_data_file("source0.dat");
     if (!f) cardsfail(nullptr, "Missing vital files. Terminating", 1);
     // Decided: a damaged block (a header that claims more than the screen, or a block cut off
     // by the end of the file) ends the pictures like the end of the file does; what was read

@@ -36,7 +36,7 @@ void loadicons(unsigned w) {
     const char* name = w == 0 ? "source1.dat" : "source2.dat";
     int blocks = w == 0 ? 19 : 24;
     int first = w == 0 ? 0 : 19;
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = pc::open_data_file(name);
     if (!f) loadfail(nullptr, openfail, 0);
     for (int i = 0; i < blocks; i++) {
         unsigned char* block = loadblock(f, "Memory Error.", 1);
@@ -51,7 +51,7 @@ void loadcrds() {
     // taken then, instead of reading past the six backs of each size.
     int large = data[0] >= 1 && data[0] <= 6 ? data[0] : 2;
     int small = data[1] >= 1 && data[1] <= 6 ? data[1] : 5;
-    std::FILE* f = std::fopen("source0.dat", "rb");
+    std::FILE* f = pc::open_data_file("source0.dat");
     if (!f) loadfail(nullptr, openfail, 0);
     for (int i = 1; i <= 6 + small; i++) {
         unsigned char* block = loadblock(f, "Memory error!", 0);
