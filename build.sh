@@ -30,7 +30,7 @@ case "$mode" in
     cd build/game && exec ./kwplay "${@:2}"
     ;;
   test)
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_SANITIZE=ON
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_SANITIZE=ON -DKW_WERROR=ON
     cmake --build build-test -j "$jobs"
     ctest --test-dir build-test -j "$jobs" --output-on-failure
     ;;

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mkicons GAME_DIR OUT_DIR\n");
         return 2;
     }
-    const std::string out = argv[2];
+    const std::string outdir = argv[2];
     pc::start_for_test();
     pc::open_graphics();
     loadicons(0);
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     carddown2(100, 100);
     cardup2(126, 116, 40);
     for (int size : {48, 128, 256}) {
-        std::string path = out + "/kwplay-" + std::to_string(size) + ".png";
+        std::string path = outdir + "/kwplay-" + std::to_string(size) + ".png";
         if (pc::save_png_icon(path.c_str(), 98, 98, 194, 209, size, clear) != 0) {
             std::fprintf(stderr, "mkicons: cannot write %s\n", path.c_str());
             return 1;

@@ -194,13 +194,13 @@ class Golden : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(Golden, LooksAsExpected) {
     const Screen& s = GetParam();
-    const fs::path out = fs::path(KW_TEST_BIN) / "golden";
-    fs::create_directories(out);
-    const fs::path actual = out / (std::string(s.name) + ".png");
+    const fs::path outdir = fs::path(KW_TEST_BIN) / "golden";
+    fs::create_directories(outdir);
+    const fs::path actual = outdir / (std::string(s.name) + ".png");
     const fs::path expected =
         fs::path(KW_SOURCE_DIR) / "tests" / "golden" / (std::string(s.name) + ".png");
     fs::remove(actual);
-    fs::remove(out / (std::string(s.name) + "-diff.png"));
+    fs::remove(outdir / (std::string(s.name) + "-diff.png"));
     std::string error = s.make(actual);
     ASSERT_EQ(error, "");
 
@@ -216,9 +216,9 @@ TEST_P(Golden, LooksAsExpected) {
     ASSERT_TRUE(kwtest::read_png(actual, got)) << actual;
     std::string difference = compare(want, got, diff);
     if (!difference.empty() && diff.width > 0)
-        kwtest::write_png(out / (std::string(s.name) + "-diff.png"), diff);
+        kwtest::write_png(outdir / (std::string(s.name) + "-diff.png"), diff);
     EXPECT_EQ(difference, "") << "actual picture: " << actual.string() << "\ndifference: "
-                              << (out / (std::string(s.name) + "-diff.png")).string();
+                              << (outdir / (std::string(s.name) + "-diff.png")).string();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Golden, ::testing::ValuesIn(screens),

@@ -160,13 +160,13 @@ TEST_F(Opening, TheTitleCardAndItsPalettePhasesUntilAKey) {
     // Stripes: each line one colour of 0 to 14, green between them, not all the same.
     std::set<int> colours;
     for (int x = 47; x <= 587; x += 10) {
-        int top = at(x, 0), bottom = at(x, 479);
-        EXPECT_LE(top, 14);
+        int upper = at(x, 0), bottom = at(x, 479);
+        EXPECT_LE(upper, 14);
         EXPECT_LE(bottom, 14);
-        EXPECT_EQ(pixels(x, 0, x, 40, top), 41) << x;
+        EXPECT_EQ(pixels(x, 0, x, 40, upper), 41) << x;
         EXPECT_EQ(pixels(x, 445, x, 479, bottom), 35) << x;
         EXPECT_EQ(at(x + 5, 20), green);
-        colours.insert(top);
+        colours.insert(upper);
         colours.insert(bottom);
     }
     EXPECT_GT(colours.size(), 5u);

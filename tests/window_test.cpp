@@ -167,11 +167,11 @@ std::vector<pid_t> children_of(pid_t parent) {
 TEST(Window, KeysClicksAndThePictureInARealWindow) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(have("xdotool") && have("import")) << "xdotool and ImageMagick are needed";
-    Xvfb x;
-    ASSERT_GE(x.display, 0) << "no free display for Xvfb";
+    Xvfb server;
+    ASSERT_GE(server.display, 0) << "no free display for Xvfb";
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
-    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+    std::vector<std::string> env = {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
                                     "XDG_CONFIG_HOME=" + dir.file("config").string()};
     fs::path out = dir.file("out.txt");
     auto t0 = std::chrono::steady_clock::now();
@@ -283,13 +283,13 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
 
 TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb x;
-    ASSERT_GE(x.display, 0);
+    Xvfb server;
+    ASSERT_GE(server.display, 0);
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
     kwtest::add_test_program(dir, "childdemo");
     dir.write("s.txt", "wait 2\nkey r\n");
-    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+    std::vector<std::string> env = {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
                                     "XDG_CONFIG_HOME=" + dir.file("config").string()};
     fs::path out = dir.file("out.txt");
     pid_t pid = spawn({"./iodemo", "--script=s.txt", "--trace=t.txt"}, env, dir.path().string(),
@@ -314,12 +314,12 @@ TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
 
 TEST(Window, TheTextConsoleIsShownInTheVgaFont) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb x;
-    ASSERT_GE(x.display, 0);
+    Xvfb server;
+    ASSERT_GE(server.display, 0);
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
     dir.write("s.txt", "wait 2\nkey g\n");
-    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+    std::vector<std::string> env = {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
                                     "XDG_CONFIG_HOME=" + dir.file("config").string()};
     fs::path out = dir.file("out.txt");
     pid_t pid =

@@ -109,8 +109,8 @@ static int click1(int x, int y, unsigned& where, int& item, int& row) {
 // A click on page 2: 0 when it has set a switch or chosen a row, the key of an icon, or none.
 static int click2(int x, int y, unsigned& where) {
     for (unsigned r = 1; r <= 3; r++) {
-        int top = 35 * (r - 1) + 6;
-        if (y < top || y > top + 28) continue;
+        int rowtop = 35 * (r - 1) + 6;
+        if (y < rowtop || y > rowtop + 28) continue;
         if (x >= 180 && x <= 223) {
             where = r;
             data[where + 2] = 1;

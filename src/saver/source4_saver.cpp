@@ -58,10 +58,10 @@ static void freemovers() {
 }
 
 static int buttondown() {
-    pc::Regs in = {}, out = {};
-    in.x.ax = 3;
-    pc::mouse_service(in, out);
-    return out.x.bx != 0; // any button, not only the left one
+    pc::Regs ask = {}, answer = {};
+    ask.x.ax = 3;
+    pc::mouse_service(ask, answer);
+    return answer.x.bx != 0; // any button, not only the left one
 }
 
 // One walk across the screen with the animation whose first frame is w. 1 when it was ended by
