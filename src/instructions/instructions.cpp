@@ -72,8 +72,8 @@ int printmouseopt() {
     if (!(out.x.ax & 1)) return 0;
     int x = out.x.cx, y = out.x.dx;
     if (y < 381 || y > 424) return 0;
-    if (x >= 146 && x <= 249) return 0x1970;
-    if (x >= 371 && x <= 499) return 0x2F76;
+    if (x >= 146 && x <= 249) return pc::key::p;
+    if (x >= 371 && x <= 499) return pc::key::v;
     return 0;
 }
 

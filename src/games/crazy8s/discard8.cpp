@@ -15,7 +15,7 @@ void demand8() {
     else if (pan == 5) pan = 2; // a two on the Queen of spades starts a new run
     else pan = pan + 2;
     if (pan == 10) pan = 0;
-    if (t.number == 12 && t.suit == 4) pan = 5;
+    if (t.number == queen && t.suit == spades) pan = 5;
 }
 
 void putdiscard8(int card) {
@@ -62,14 +62,14 @@ void disgard8() {
     } while (out.x.bx & 1);
     if (k.number == 8) changesuit8();
     place[p].cardnum = 0;
-    if (k.number != 11 && playerwins8() == 1) {
+    if (k.number != jack && playerwins8() == 1) {
         pc::set_color(1);
         pc::set_text_style(pc::sansserif_font, 3);
         pc::out_text_xy(10, 198, "HIT SPACE BAR OR CLICK FOR COMPUTER TO GO");
         firsttime = wait4click(firsttime, data[9], drawcrazy, 1);
     }
     clearmessage8(639);
-    if (k.number != 11 && playerwins8() == 1) compgo8();
+    if (k.number != jack && playerwins8() == 1) compgo8();
     player = playerwins8() == 1 ? pan : 0;
 }
 
@@ -109,10 +109,14 @@ void changesuit8() {
     clearmessage8(600);
     pc::set_fill_color(screencolor);
     pc::bar(60, 120, 200, 190);
-    if (choice == 'C') suit = 1;
-    else if (choice == 'D') suit = 2;
-    else if (choice == 'H') suit = 3;
-    else suit = 4;
+    if (choice == 'C')
+        suit = clubs;
+    else if (choice == 'D')
+        suit = diamonds;
+    else if (choice == 'H')
+        suit = hearts;
+    else
+        suit = spades;
     suitmark8();
 }
 
@@ -195,7 +199,7 @@ void compgo8() {
             hand[n] = 0;
             drawhand();
             if (cards[disg].number != 8) cardup2(350, 108, disg);
-            if (cards[disg].number != 11) break;
+            if (cards[disg].number != jack) break;
             // The extra pass a Jack gives is a fresh start: the cards owed were taken already.
             pan2 = 0;
         }

@@ -139,8 +139,8 @@ int mouseopts52() {
     if (!(out.x.ax & 1)) return 0;
     int x = out.x.cx, y = out.x.dx;
     if (y >= 381 && y <= 424) {
-        if (x >= 181 && x <= 239) return 0x0231;
-        if (x >= 306 && x <= 374) return 0x0332;
+        if (x >= 181 && x <= 239) return pc::key::one;
+        if (x >= 306 && x <= 374) return pc::key::two;
     }
     return 0;
 }
@@ -226,9 +226,9 @@ int pickmouse() {
     if (within(x, y, 190, 275, 215, 305)) return take(35);
     if (within(x, y, 595, 200, 625, 230) && (k = takeif(21))) return k;
     if (within(x, y, 595, 275, 625, 305) && (k = takeif(42))) return k;
-    if (within(x, y, 12, 73, 92, 347)) return pan == 1 ? 0x2E63 : pc::key::home;
-    if (within(x, y, 94, 73, 176, 347)) return pan == 2 ? 0x2E63 : pc::key::pgup;
+    if (within(x, y, 12, 73, 92, 347)) return pan == 1 ? pc::key::c : pc::key::home;
+    if (within(x, y, 94, 73, 176, 347)) return pan == 2 ? pc::key::c : pc::key::pgup;
     if (within(x, y, 536, 11, 620, 34)) return pc::key::esc;
-    if (within(x, y, 536, 40, 638, 69)) return 0x186F;
+    if (within(x, y, 536, 40, 638, 69)) return pc::key::o;
     return 0;
 }

@@ -17,9 +17,9 @@ void solitare() {
 
 int optionwmouse() {
     static const hitbox boxes[] = {
-        {11, 199, 381, 424, 0x316E},  // (N)o scoring
-        {211, 384, 381, 424, 0x1F73}, // (S)coring
-        {411, 634, 381, 424, 0x3062}, // (B)etting
+        {11, 199, 381, 424, pc::key::n},  // (N)o scoring
+        {211, 384, 381, 424, pc::key::s}, // (S)coring
+        {411, 634, 381, 424, pc::key::b}, // (B)etting
     };
     mousecall(1);
     mousecall(5);
