@@ -2,14 +2,16 @@
 // their screenshots (the deal, the key table, the mouse, a Jack, a run of twos, the options round
 // trip and the end panels).
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <png.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "crazy8s_player.h"
 #include "platform/pc.h"
 #include "sound/sound.h"
+#include "support/picture.h"
 #include "support/run.h"
 #include "table/table.h"
 
@@ -21,13 +23,8 @@ const int table = 2; // the default table colour, green
 class Shot {
   public:
     Shot(const kwtest::GameDir& dir, const std::string& name) {
-        png_image img{};
-        img.version = PNG_IMAGE_VERSION;
-        std::string path = dir.file(name).string();
-        if (!png_image_begin_read_from_file(&img, path.c_str())) return;
-        img.format = PNG_FORMAT_RGB;
-        std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(img));
-        if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) return;
+        kwtest::Picture pic;
+        if (!kwtest::read_png(dir.file(name), pic) || pic.width != 640 || pic.height != 480) return;
         unsigned pal[16];
         const std::uint8_t* ega = pc::standard_palette();
         for (int i = 0; i < 16; i++) {
@@ -38,7 +35,7 @@ class Shot {
         }
         px_.assign(640 * 480, -1);
         for (int i = 0; i < 640 * 480; i++) {
-            unsigned c = rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+            unsigned c = pic.pixels[i] & 0xFFFFFF;
             for (int k = 0; k < 16; k++)
                 if (pal[k] == c) px_[i] = k;
         }
@@ -307,9 +304,12 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     // spades; the computer holds a 2 of diamonds. The player's two makes it take two cards and
     // answer with its own two, so the player must pick up 4.
     kwtest::GameDir dir;
-    std::string script = std::string(intro) + "shot deal.png\n" +
-                         "key Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
-                         "key Space\nwait 3\nshot four.png\n"
+    // The plays up to the four cards owed are those of the README's screenshot.
+    std::ifstream plays(std::filesystem::path(KW_SOURCE_DIR) / "tests/support/crazy8s_seed35.txt");
+    std::string toowed((std::istreambuf_iterator<char>(plays)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(toowed.empty());
+    std::string script = std::string(intro) + "shot deal.png\n" + toowed +
+                         "shot four.png\n"
                          "key o\nwait 3\nkey Home\nwait 3\nshot redrawn.png\n"
                          "key Up\nwait 1\nkey Space\nwait 1\nkey Space\nwait 1\nkey Space\n"
                          "wait 3\nshot one.png\nkey Space\nwait 3\nshot free.png\n";

@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shotdir() {
-    fs::path d = fs::path(KW_TEST_BIN) / "shots";
-    fs::create_directories(d);
-    return d.string();
-}
-
 // How many pixels of colour c lie in the rectangle (both corners included).
 int pixels(int x1, int y1, int x2, int y2, int c) {
     int n = 0;
@@ -177,7 +171,7 @@ TEST_F(Shell, TheExitScreen) {
     schedule({{2, key(pc::key::space)}});
     mainouttro();
     EXPECT_EQ(screencolor, 0);
-    ASSERT_EQ(pc::save_png((shotdir() + "/exit.png").c_str()), 0);
+    ASSERT_EQ(pc::save_png((kwtest::shot_dir() / "exit.png").c_str()), 0);
     EXPECT_GT(pixels(50, 50, 600, 100, 14), 300); // THANK YOU FOR PLAYING
     for (auto at : {std::vector<int>{50, 110}, {50, 150}, {200, 175}, {200, 200}, {200, 225}})
         EXPECT_GT(pixels(at[0], at[1], 639, at[1] + 24, 14), 50) << at[1];

@@ -26,4 +26,14 @@ bool write_png(const std::filesystem::path& file, const Picture& picture) {
     return png_image_write_to_file(&image, file.c_str(), 0, picture.pixels.data(), 0, nullptr) != 0;
 }
 
+bool same_picture(const std::filesystem::path& a, const std::filesystem::path& b) {
+    Picture pa, pb;
+    return read_png(a, pa) && read_png(b, pb) && pa.width == pb.width && pa.height == pb.height &&
+           pa.pixels == pb.pixels;
+}
+
+std::filesystem::path golden(const std::string& name) {
+    return std::filesystem::path(KW_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
+}
+
 } // namespace kwtest
