@@ -57,7 +57,7 @@ case "$mode" in
     exec python3 -m http.server --bind 127.0.0.1 --directory build-web/page "$port"
     ;;
   test)
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_SANITIZE=ON
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_SANITIZE=ON -DKW_WERROR=ON
     cmake --build build-test -j "$jobs"
     ctest --test-dir build-test -j "$jobs" --output-on-failure
     ;;

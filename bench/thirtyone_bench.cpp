@@ -29,19 +29,19 @@ static int greedyturn(int side) {
     if (v.knocked == 0 && now >= 25) return knock31(side) == 1 ? 1 : 0;
     int with[3] = {0, 0, 0};
     int best = 0;
-    for (int out = 0; out < 3 && v.discard != 0; out++) {
+    for (int left = 0; left < 3 && v.discard != 0; left++) {
         for (int i = 0, k = 0; i < 3; i++)
-            if (i != out) with[k++] = v.mine[i];
+            if (i != left) with[k++] = v.mine[i];
         with[2] = v.discard;
         if (total31(with, 3) > best) best = total31(with, 3);
     }
     takecard31(side, best > now ? 10 : 9);
     v = viewof31(side);
     int lay = 3, keep = -1;
-    for (int out = 0; out < 4; out++) {
+    for (int left = 0; left < 4; left++) {
         for (int i = 0, k = 0; i < 4; i++)
-            if (i != out) with[k++] = v.mine[i];
-        if (total31(with, 3) > keep) keep = total31(with, 3), lay = out;
+            if (i != left) with[k++] = v.mine[i];
+        if (total31(with, 3) > keep) keep = total31(with, 3), lay = left;
     }
     laycard31(side, lay == 3 ? drawnplace31(side) : firstplace31(side) + lay);
     return 0;

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mkicons GAME_DIR OUT_DIR\n");
         return 2;
     }
-    const std::string out = argv[2];
+    const std::string outdir = argv[2];
     pc::start_for_test();
     pc::open_graphics();
     loadicons(0);
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     carddown2(100, 100);
     cardup2(126, 116, 40);
     for (int size : {48, 128, 256}) {
-        std::string path = out + "/kwplay-" + std::to_string(size) + ".png";
+        std::string path = outdir + "/kwplay-" + std::to_string(size) + ".png";
         if (pc::save_png_icon(path.c_str(), 98, 98, 194, 209, size, clear) != 0) {
             std::fprintf(stderr, "mkicons: cannot write %s\n", path.c_str());
             return 1;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     // The window's icon, compiled into kwplay; it sets itself before main runs.
     const int side = 48;
     std::vector<std::uint32_t> px = pc::icon_pixels(98, 98, 194, 209, side, clear);
-    std::ofstream src(out + "/window_icon.cpp", std::ios::trunc);
+    std::ofstream src(outdir + "/window_icon.cpp", std::ios::trunc);
     src << "// Made by mkicons from the game's cards: the window's icon.\n"
            "#include \"platform/program.h\"\n\nnamespace {\n\nconst std::uint32_t pixels["
         << px.size() << "] = {";
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     src << "\n};\n\nconst bool set = (pc::set_window_icon(pixels, " << side
         << "), true);\n\n} // namespace\n";
     if (px.empty() || !src) {
-        std::fprintf(stderr, "mkicons: cannot write %s/window_icon.cpp\n", out.c_str());
+        std::fprintf(stderr, "mkicons: cannot write %s/window_icon.cpp\n", outdir.c_str());
         return 1;
     }
     return 0;

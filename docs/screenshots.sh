@@ -13,21 +13,12 @@ cp -r "$game/." "$work/"
 rm -f "$work/kwcards.ini"
 
 # The title screen after the opening; then Crazy Eights with seed 35: the player's 2 of spades,
-# the computer's 2 of diamonds in answer, and two of the four cards owed already drawn.
-cat > "$work/shots.txt" <<'SCRIPT'
-key Space
-wait 3
-shot title.png
-key 2
-wait 3
-key Right
-key Right
-key Right
-wait 2
-key Space
-wait 3
-key Space
-wait 3
+# the computer's 2 of diamonds in answer (the plays a test shares, tests/support/
+# crazy8s_seed35.txt), and two of the four cards owed already drawn.
+{
+  printf 'key Space\nwait 3\nshot title.png\nkey 2\nwait 3\n'
+  cat "$here/../tests/support/crazy8s_seed35.txt"
+  cat <<'SCRIPT'
 key Up
 wait 1
 key Space
@@ -37,6 +28,7 @@ wait 3
 shot crazy8s.png
 key Esc
 SCRIPT
+} > "$work/shots.txt"
 
 status=0
 (cd "$work" && ./kwplay --video=headless --seed=35 --no-mouse --script=shots.txt) >/dev/null 2>&1 ||

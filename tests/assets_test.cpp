@@ -285,7 +285,6 @@ TEST_F(Assets, TheGameDrawsEveryCardWithItsEdgeAndFrameWhole) {
         EXPECT_TRUE(edge_ok(x, y, 50, 70, false)) << "small card " << k;
     }
     carddown(4 + 4 * 53, 4 + 4 * 76);
-    pc::save_png((fs::path(KW_TEST_BIN) / "cards_small.png").c_str());
     for (int half = 0; half < 2; half++) {
         pc::bar(0, 0, 639, 479);
         for (int i = 0; i < 26; i++) {
@@ -300,8 +299,6 @@ TEST_F(Assets, TheGameDrawsEveryCardWithItsEdgeAndFrameWhole) {
             }
         }
         carddown2(4 + 8 * 70, 10 + 2 * 100);
-        pc::save_png(
-            (fs::path(KW_TEST_BIN) / ("cards_large_" + std::to_string(half + 1) + ".png")).c_str());
     }
 }
 

@@ -1,10 +1,12 @@
-// Keeps the machine behind the PC: outside src/platform no source includes SDL, calls the C
-// library's random numbers or clocks, sleeps, or starts processes.
+// Keeps the machine behind the PC: outside src/platform no source includes SDL or the PC's
+// internal headers, calls the C library's random numbers or clocks, sleeps, or starts
+// processes. (The compiler keeps the rest: src/platform/forbidden.h, tests/boundary/.)
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -18,7 +20,7 @@ static bool touches_machine(const std::string& code) {
                                   "sleep",   "nanosleep",   "sleep_for", "system", "popen",
                                   "fork",    "vfork",       "posix_spawn", "posix_spawnp",
                                   "execv",   "execvp",      "execve",   "execl",  "execlp",
-                                  "getenv"};
+                                  "getenv",  "fopen",       "signal"};
     for (const char* name : calls) {
         const std::string n = name;
         for (size_t at = code.find(n); at != std::string::npos; at = code.find(n, at + 1)) {
@@ -29,6 +31,14 @@ static bool touches_machine(const std::string& code) {
             if (after < code.size() && code[after] == '(') return true;
         }
     }
+    return false;
+}
+
+// True when `line` includes one of the PC's own headers, which only src/platform may use.
+static bool includes_pc_internals(const std::string& line) {
+    if (line.find("#include") == std::string::npos) return false;
+    for (const char* h : {"machine.h", "runtime.h", "draw_state.h", "present.h", "keys.h", "script.h"})
+        if (line.find(std::string("platform/") + h + "\"") != std::string::npos) return true;
     return false;
 }
 
@@ -43,9 +53,11 @@ TEST(Boundary, OnlyThePlatformTouchesTheMachine) {
         files++;
         std::ifstream in(p);
         std::string line;
-        for (int n = 1; std::getline(in, line); n++)
+        for (int n = 1; std::getline(in, line); n++) {
             EXPECT_FALSE(touches_machine(line.substr(0, line.find("//"))))
                 << p << ":" << n << ": " << line;
+            EXPECT_FALSE(includes_pc_internals(line)) << p << ":" << n << ": " << line;
+        }
     }
     EXPECT_GT(files, 10);
 }
@@ -57,4 +69,65 @@ TEST(Boundary, TheCheckCatchesMachineAccess) {
     for (const char* ok : {"pc::next_random();", "pc::ticks();", "int runtime = 0;",
                            "f(timer(1));", "operand(x)"})
         EXPECT_FALSE(touches_machine(ok)) << ok;
+}
+
+TEST(Boundary, TheCheckCatchesThePCsOwnHeaders) {
+    for (const char* bad : {"#include \"platform/machine.h\"", "#include \"platform/keys.h\"",
+                            "#include \"platform/draw_state.h\"", "#include \"platform/script.h\""})
+        EXPECT_TRUE(includes_pc_internals(bad)) << bad;
+    for (const char* ok : {"#include \"platform/pc.h\"", "#include \"platform/keyboard.h\"",
+                           "#include \"saver/idle.h\""})
+        EXPECT_FALSE(includes_pc_internals(ok)) << ok;
+}
+
+namespace {
+
+// The layers of the game, lowest first: a module includes only modules of lower layers (and
+// the PC, below them all). The games open the options pages, so the options lie below them.
+const std::vector<std::vector<std::string>> layers = {
+    {"settings"},
+    {"sound"},
+    {"saver"},
+    {"table"},
+    {"scores", "instructions", "opening"},
+    {"options"},
+    {"games/blackjack", "games/crazy8s", "games/matching", "games/pickup52", "games/solitaire",
+     "games/thirtyone"},
+    {"shell"},
+};
+
+int layer_of(const std::string& module) {
+    for (size_t i = 0; i < layers.size(); i++)
+        for (const auto& m : layers[i])
+            if (m == module) return int(i);
+    return -1;
+}
+
+// The module of a path below src/ ("games/crazy8s/crazy8s.h" -> "games/crazy8s").
+std::string module_of(const std::string& path) {
+    size_t slash = path.find('/');
+    if (path.compare(0, 6, "games/") == 0) slash = path.find('/', 6);
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+} // namespace
+
+TEST(Boundary, ModulesIncludeOnlyLowerLayers) {
+    const fs::path src = fs::path(KW_SOURCE_DIR) / "src";
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        if (!e.is_regular_file()) continue;
+        const std::string rel = fs::relative(e.path(), src).string();
+        const std::string from = module_of(rel);
+        if (from == "platform" || (e.path().extension() != ".cpp" && e.path().extension() != ".h"))
+            continue;
+        ASSERT_GE(layer_of(from), 0) << rel << ": a module with no layer; add it to the table";
+        std::ifstream in(e.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); n++) {
+            if (line.rfind("#include \"", 0) != 0) continue;
+            const std::string to = module_of(line.substr(10, line.find('"', 10) - 10));
+            if (to == from || to == "platform" || to.empty()) continue;
+            EXPECT_LT(layer_of(to), layer_of(from)) << rel << ":" << n << ": " << line;
+        }
+    }
 }

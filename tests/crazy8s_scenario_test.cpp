@@ -2,7 +2,9 @@
 // their screenshots (the deal, the key table, the mouse, a Jack, a run of twos, the options round
 // trip and the end panels).
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/pc.h"
 #include "sound/sound.h"
 #include "support/deal.h"
+#include "support/picture.h"
 #include "support/run.h"
 #include "support/shot.h"
 #include "table/table.h"
@@ -244,9 +247,12 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     // spades; the computer holds a 2 of diamonds. The player's two makes it take two cards and
     // answer with its own two, so the player must pick up 4.
     kwtest::GameDir dir;
-    std::string script = std::string(intro) + "shot deal.png\n" +
-                         "key Right\nkey Right\nkey Right\nwait 2\nkey Space\nwait 3\n"
-                         "key Space\nwait 3\nshot four.png\n"
+    // The plays up to the four cards owed are those of the README's screenshot.
+    std::ifstream plays(std::filesystem::path(KW_SOURCE_DIR) / "tests/support/crazy8s_seed35.txt");
+    std::string toowed((std::istreambuf_iterator<char>(plays)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(toowed.empty());
+    std::string script = std::string(intro) + "shot deal.png\n" + toowed +
+                         "shot four.png\n"
                          "key o\nwait 3\nkey Home\nwait 3\nshot redrawn.png\n"
                          "key Up\nwait 1\nkey Space\nwait 1\nkey Space\nwait 1\nkey Space\n"
                          "wait 3\nshot one.png\nkey Space\nwait 3\nshot free.png\n";

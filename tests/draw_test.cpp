@@ -9,8 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
+#include "support/run.h"
 #include "table/table.h"
 
 namespace fs = std::filesystem;
@@ -74,12 +75,6 @@ class Draw : public ::testing::Test {
     static inline fs::path old_;
 };
 
-std::string outdir() {
-    fs::path d = fs::path(KW_TEST_BIN) / "shots";
-    fs::create_directories(d);
-    return d.string();
-}
-
 } // namespace
 
 TEST_F(Draw, TheBacksAreTheChosenBlocks) {
@@ -116,7 +111,7 @@ TEST_F(Draw, IconsAreTheFilesBlocksInOrder) {
         EXPECT_EQ(std::memcmp(icons[19 + i], two[i].data(), two[i].size()), 0);
 }
 
-// Every card of both sizes: the white face with its red edge, on a contact sheet to look at.
+// Every card of both sizes: the white face with its red edge (the sheets are golden pictures).
 TEST_F(Draw, EveryCardOfBothSizes) {
     pc::set_fill_color(screencolor);
     pc::bar(0, 0, 639, 479);
@@ -128,7 +123,6 @@ TEST_F(Draw, EveryCardOfBothSizes) {
         EXPECT_EQ(pc::get_pixel(x + 51, y + 71), screencolor) << k;
         EXPECT_EQ(pc::get_pixel(x + 48, y + 2), 15) << k;
     }
-    ASSERT_EQ(pc::save_png((outdir() + "/small_cards.png").c_str()), 0);
     for (int sheet = 0; sheet < 2; sheet++) {
         pc::set_fill_color(screencolor);
         pc::bar(0, 0, 639, 479);
@@ -140,8 +134,6 @@ TEST_F(Draw, EveryCardOfBothSizes) {
             EXPECT_EQ(pc::get_pixel(x + 65, y + 90), 4) << k;
             EXPECT_EQ(pc::get_pixel(x + 66, y + 91), screencolor) << k;
         }
-        std::string name = outdir() + "/large_cards_" + std::to_string(sheet + 1) + ".png";
-        ASSERT_EQ(pc::save_png(name.c_str()), 0);
     }
 }
 
@@ -228,7 +220,7 @@ TEST_F(Draw, ThePointerInBothColoursAndItsSavedArea) {
     drawpointer();
     EXPECT_EQ(pc::get_pixel(295, 204), 11);
     EXPECT_EQ(pc::get_pixel(195, 204), 9); // the game erases the old pointer itself
-    pc::save_png((outdir() + "/pointer.png").c_str());
+    pc::save_png((kwtest::shot_dir() / "pointer.png").c_str());
     erasepointer(6);
     EXPECT_TRUE(shows(293, 203, before6.data()));
 

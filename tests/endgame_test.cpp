@@ -34,13 +34,6 @@ std::vector<std::pair<int, int>> tones(const std::string& trace) {
     return v;
 }
 
-// Keeps a screenshot in the build's test folder (shots/endgame-NAME) for looking at.
-void keep(const kwtest::GameDir& dir, const std::string& shot, const std::string& name) {
-    fs::path to = fs::path(KW_TEST_BIN) / "shots";
-    fs::create_directories(to);
-    fs::copy_file(dir.file(shot), to / ("endgame-" + name), fs::copy_options::overwrite_existing);
-}
-
 const int fanfare[56][2] = {
     {740, 4}, {740, 4}, {784, 4}, {880, 4}, {880, 4}, {784, 4}, {740, 4}, {659, 4},
     {587, 4}, {587, 4}, {659, 4}, {740, 4}, {740, 6}, {659, 2}, {659, 4}, {740, 4},
@@ -74,8 +67,9 @@ TEST(EndScreens, GameOverThenWinnerWithItsFanfare) {
             EXPECT_EQ(t[i].first - t[i - 1].first, fanfare[i - 1][1] + 1);
         }
     }
-    EXPECT_EQ(kwtest::trace_lines(r.trace, "nosound").size() >= t.size(), true);
-    for (const char* shot : {"gameover.png", "winner.png", "outtro.png"}) keep(dir, shot, shot);
+    EXPECT_GE(kwtest::trace_lines(r.trace, "nosound").size(), t.size());
+    for (const char* shot : {"gameover.png", "winner.png", "outtro.png"})
+        kwtest::keep_shot(dir, shot, std::string("endgame-") + shot);
 }
 
 TEST(EndScreens, SilentWithTheSoundSwitchOffAndStoppedByTheMouse) {
@@ -130,7 +124,8 @@ TEST(EndScreens, ScoreLines) {
             EXPECT_LT(last, c.end);
             EXPECT_GE(last, c.end - 8);
         }
-        keep(dir, "w.png",
-             std::string("winner-") + c.figures[0] + "-" + std::to_string(c.end) + ".png");
+        kwtest::keep_shot(dir, "w.png",
+                          std::string("endgame-winner-") + c.figures[0] + "-" +
+                              std::to_string(c.end) + ".png");
     }
 }

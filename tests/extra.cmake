@@ -11,9 +11,14 @@ if(KW_CLANGXX)
     CMAKE_ARGS -DCMAKE_CXX_COMPILER=${KW_CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
                -DKW_SOURCE_DIR=${CMAKE_SOURCE_DIR}
                -DKW_FONT_DIR=${CMAKE_BINARY_DIR}/src/platform/fonts
-    BUILD_ALWAYS ON
+    BUILD_ALWAYS OFF
     INSTALL_COMMAND ""
     USES_TERMINAL_BUILD OFF)
+  # Rebuilt when a source it compiles changes, not on every build.
+  file(GLOB_RECURSE KW_FUZZ_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.inc ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.h ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/CMakeLists.txt)
+  ExternalProject_Add_StepDependencies(kwfuzz build ${KW_FUZZ_INPUTS})
   # The fonts the fuzz build compiles are the ones the main build converts.
   add_dependencies(kwfuzz kwpc)
 

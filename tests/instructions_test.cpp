@@ -401,12 +401,6 @@ TEST_F(Instructions, WithoutTheFileTheScreenTurnsWhiteAndTheViewerReturns) {
 
 namespace {
 
-std::string shotdir() {
-    fs::path d = fs::path(KW_TEST_BIN) / "shots";
-    fs::create_directories(d);
-    return d.string();
-}
-
 const std::string toprompt = "key Space\nwait 3\nkey i\nwait 2\n";
 const std::string quit = "wait 3\nkey q\nwait 2\nkey Space\n";
 
@@ -431,14 +425,12 @@ TEST(InstructionsRun, PrintingAtTheNoticeWithPOrNotWithEsc) {
         EXPECT_EQ(dir.read("printed.log"), c.printed ? "readme.doc\n" : "") << c.keys;
         EXPECT_EQ(kwtest::trace_lines(r.trace, "print readme.doc").size(), c.printed ? 1u : 0u)
             << c.keys;
-        fs::copy_file(dir.file("prompt.png"), shotdir() + "/instructions-prompt.png",
-                      fs::copy_options::overwrite_existing);
+        kwtest::keep_shot(dir, "prompt.png", "instructions-prompt.png");
     }
     kwtest::GameDir dir;
     auto r = kwtest::run(dir, toprompt + "key p\nwait 2\nshot notice.png\nkey Esc\n" + quit);
     EXPECT_EQ(r.status, 0) << r.err;
-    fs::copy_file(dir.file("notice.png"), shotdir() + "/instructions-notice.png",
-                  fs::copy_options::overwrite_existing);
+    kwtest::keep_shot(dir, "notice.png", "instructions-notice.png");
 }
 
 TEST(InstructionsRun, AllSevenPagesAndTheSamePageAfterTheSaver) {
@@ -456,9 +448,8 @@ TEST(InstructionsRun, AllSevenPagesAndTheSamePageAfterTheSaver) {
         if (p > 1) {
             EXPECT_NE(shots[p - 1], shots[p - 2]) << "page " << p;
         }
-        fs::copy_file(dir.file("page" + std::to_string(p) + ".png"),
-                      shotdir() + "/instructions-page" + std::to_string(p) + ".png",
-                      fs::copy_options::overwrite_existing);
+        const std::string page = "page" + std::to_string(p) + ".png";
+        kwtest::keep_shot(dir, page, "instructions-" + page);
     }
     EXPECT_EQ(dir.read("aftersaver.png"), shots[5]); // page 6, drawn again as it was
 }

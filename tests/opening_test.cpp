@@ -160,13 +160,13 @@ TEST_F(Opening, TheTitleCardAndItsPalettePhasesUntilAKey) {
     // Stripes: each line one colour of 0 to 14, green between them, not all the same.
     std::set<int> colours;
     for (int x = 47; x <= 587; x += 10) {
-        int top = at(x, 0), bottom = at(x, 479);
-        EXPECT_LE(top, 14);
+        int upper = at(x, 0), bottom = at(x, 479);
+        EXPECT_LE(upper, 14);
         EXPECT_LE(bottom, 14);
-        EXPECT_EQ(pixels(x, 0, x, 40, top), 41) << x;
+        EXPECT_EQ(pixels(x, 0, x, 40, upper), 41) << x;
         EXPECT_EQ(pixels(x, 445, x, 479, bottom), 35) << x;
         EXPECT_EQ(at(x + 5, 20), green);
-        colours.insert(top);
+        colours.insert(upper);
         colours.insert(bottom);
     }
     EXPECT_GT(colours.size(), 5u);
@@ -214,12 +214,6 @@ TEST_F(Opening, WithAMouseTheLeftButtonEndsItAndTheClickIsMentioned) {
 
 namespace {
 
-std::string shotdir() {
-    fs::path d = fs::path(KW_TEST_BIN) / "shots";
-    fs::create_directories(d);
-    return d.string();
-}
-
 const std::string toend = "wait 3\nkey q\nwait 2\nkey Space\n";
 
 } // namespace
@@ -256,7 +250,7 @@ TEST(OpeningRun, TheBeginningMusicPlaysUnlessSwitchedOff) {
     EXPECT_EQ(notes[0], "0 sound 247");
     EXPECT_EQ(notes[1], "3 sound 294");
     EXPECT_EQ(notes[2], "6 sound 247");
-    fs::copy_file(dir.file("opening.png"), shotdir() + "/opening.png", fs::copy_options::overwrite_existing);
+    kwtest::keep_shot(dir, "opening.png", "opening.png");
 
     // Silent with the music switched off, or with no piece for the beginning screens; the
     // first of these runs without a mouse, so its picture lacks "OR CLICK MOUSE".
@@ -272,8 +266,7 @@ TEST(OpeningRun, TheBeginningMusicPlaysUnlessSwitchedOff) {
         EXPECT_TRUE(kwtest::trace_lines(r.trace, "sound").empty()) << settings;
         if (!first) continue;
         EXPECT_NE(quiet.read("opening.png"), dir.read("opening.png"));
-        fs::copy_file(quiet.file("opening.png"), shotdir() + "/opening-nomouse.png",
-                      fs::copy_options::overwrite_existing);
+        kwtest::keep_shot(quiet, "opening.png", "opening-nomouse.png");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sound/sound.h"
+#include "support/picture.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;
@@ -22,8 +23,7 @@ const std::string silenttitle = "2,5,3,1,1,1,0,2,3,4,5,6,7,8,"; // no piece for 
 // Keeps a screenshot of the run in the build's test folder, where it can be looked at.
 void keepshot(const kwtest::GameDir& dir, const std::string& name) {
     ASSERT_TRUE(fs::exists(dir.file(name))) << name;
-    fs::copy_file(dir.file(name), fs::path(KW_TEST_BIN) / ("options-" + name),
-                  fs::copy_options::overwrite_existing);
+    kwtest::keep_shot(dir, name, "options-" + name);
 }
 
 // The notes the speaker sounded, as runs that silences of at least three ticks separate.
@@ -73,8 +73,11 @@ TEST(OptionsRun, AVisitWithoutChangesWritesTheSettingsFile) {
         EXPECT_EQ(dir.read("kwcards.ini"), c.after) << c.what;
         if (!c.before) {
             EXPECT_EQ(dir.read("kwcards.ini").size(), 28u);
-            keepshot(dir, "page1.png");
-            keepshot(dir, "page2.png");
+            // With no file both pages show the defaults, as their golden pictures do.
+            EXPECT_TRUE(
+                kwtest::same_picture(dir.file("page1.png"), kwtest::golden("options_page1")));
+            EXPECT_TRUE(
+                kwtest::same_picture(dir.file("page2.png"), kwtest::golden("options_page2")));
         }
     }
 }
@@ -104,8 +107,12 @@ TEST(OptionsRun, EveryOptionByKeysAndByMouse) {
         auto r = kwtest::run(dir, script);
         EXPECT_EQ(r.status, 0) << c.what << r.err;
         EXPECT_EQ(dir.read("kwcards.ini"), c.after) << c.what;
-        keepshot(dir, std::string(c.what) + "1.png");
-        keepshot(dir, std::string(c.what) + "2.png");
+        // The choices show: neither page looks as it does with the defaults.
+        const std::string one = std::string(c.what) + "1.png", two = std::string(c.what) + "2.png";
+        EXPECT_FALSE(kwtest::same_picture(dir.file(one), kwtest::golden("options_page1")));
+        EXPECT_FALSE(kwtest::same_picture(dir.file(two), kwtest::golden("options_page2")));
+        keepshot(dir, one);
+        keepshot(dir, two);
     }
 }
 

@@ -150,8 +150,8 @@ class Options : public ::testing::Test {
     void repeat(int code, int n) {
         for (int i = 0; i < n; i++) steps.push_back({code});
     }
-    void idle(int polls) {
-        for (int i = 0; i < polls; i++) steps.push_back({});
+    void idle(int n) {
+        for (int i = 0; i < n; i++) steps.push_back({});
     }
     // Holds the left button at (x, y) for a few polls, then lets go.
     void click(int x, int y, int held = 3) {

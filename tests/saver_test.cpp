@@ -129,7 +129,7 @@ TEST_F(SaverProgram, WalksInTheirOrderAndEndOnAWaitingKeyLeftUnread) {
     // The key stops it after the current frame, and stays for kwplay.
     ASSERT_LE(steps.size(), total + 1);
     ASSERT_GE(steps.size(), total);
-    EXPECT_EQ(pc::machine().key_head != pc::machine().key_tail, true);
+    EXPECT_NE(pc::machine().key_head, pc::machine().key_tail);
 
     const int first[4] = {0, 8, 4, 12};
     for (size_t i = 0; i < total; i++) {

@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shotdir() {
-    fs::path d = fs::path(KW_TEST_BIN) / "shots";
-    fs::create_directories(d);
-    return d.string();
-}
-
 // How many pixels of colour c lie in the rectangle (both corners included).
 int pixels(int x1, int y1, int x2, int y2, int c) {
     int n = 0;
@@ -71,24 +65,12 @@ class Shell : public ::testing::Test {
 
 } // namespace
 
-TEST_F(Shell, TheTitleScreen) {
+// The picture itself is a golden one; here: each game's name lies inside its own mouse box.
+TEST_F(Shell, TheTitleScreenNamesTheGamesInTheirMouseBoxes) {
     mainintro();
-    ASSERT_EQ(pc::save_png((shotdir() + "/title.png").c_str()), 0);
-    EXPECT_GT(pixels(30, 32, 300, 75, 14), 200);   // "Kettlewick"
-    EXPECT_GT(pixels(40, 50, 620, 145, 2), 2000);  // "CARD GAMES"
-    EXPECT_GT(pixels(40, 150, 520, 157, 15), 100); // the notice
-    EXPECT_GT(pixels(128, 150, 135, 157, 15), 4);  // its "c", inside the ring
-    EXPECT_EQ(pc::get_pixel(131, 149), 15);        // the ring
-    EXPECT_EQ(pc::get_pixel(126, 154), 15);
-    EXPECT_GT(pixels(10, 180, 600, 225, 12), 300);  // the line about 'I'
-    EXPECT_GT(pixels(110, 380, 590, 422, 12), 300); // quit and options
-    EXPECT_GT(pixels(150, 430, 580, 479, 12), 200); // scoreboards
-    // The games in white, each inside its own mouse box.
     for (auto b : {std::vector<int>{10, 230, 200, 275}, {10, 280, 200, 325}, {220, 230, 410, 275},
                    {220, 280, 410, 355}, {430, 230, 639, 275}, {430, 280, 639, 325}})
         EXPECT_GT(pixels(b[0], b[1], b[2], b[3], 15), 100) << b[0] << "," << b[1];
-    // Nothing in colours the title does not use.
-    EXPECT_EQ(pixels(0, 0, 639, 479, 4) + pixels(0, 0, 639, 479, 1), 0);
 }
 
 TEST_F(Shell, TheTitleRedrawsOnBlackAndCentresTheCursor) {
@@ -189,7 +171,7 @@ TEST_F(Shell, TheExitScreen) {
     schedule({{2, key(pc::key::space)}});
     mainouttro();
     EXPECT_EQ(screencolor, 0);
-    ASSERT_EQ(pc::save_png((shotdir() + "/exit.png").c_str()), 0);
+    ASSERT_EQ(pc::save_png((kwtest::shot_dir() / "exit.png").c_str()), 0);
     EXPECT_GT(pixels(50, 50, 600, 100, 14), 300); // THANK YOU FOR PLAYING
     for (auto at : {std::vector<int>{50, 110}, {50, 150}, {200, 175}, {200, 200}, {200, 225}})
         EXPECT_GT(pixels(at[0], at[1], 639, at[1] + 24, 14), 50) << at[1];

@@ -45,8 +45,8 @@ bool keyboard_empty() {
 // instead (0 for none). Ends the run with TimeUp when the time is over.
 class Monkey {
   public:
-    Monkey(unsigned seed, std::vector<int> keys, std::function<int()> plan = nullptr)
-        : random_(seed), keys_(std::move(keys)), plan_(std::move(plan)), end_(soak_ticks()) {
+    Monkey(unsigned seed, std::vector<int> keyset, std::function<int()> plan = nullptr)
+        : random_(seed), keys_(std::move(keyset)), plan_(std::move(plan)), end_(soak_ticks()) {
         start_ = pc::ticks();
         pc::set_poll_hook([this] { poll(); });
     }

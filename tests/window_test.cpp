@@ -18,12 +18,35 @@
 #include <vector>
 
 #include "platform/fonts/fonts.h"
+#include "support/picture.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+// A screenshot of the window as RGB, for the window's own checks of scaling and placing.
+struct Rgb {
+    std::vector<std::uint8_t> px;
+    unsigned w = 0, h = 0;
+    std::uint32_t at(unsigned x, unsigned y) const {
+        const std::uint8_t* p = &px[(size_t(y) * w + x) * 3];
+        return std::uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
+    }
+};
+
+bool read_png(const fs::path& f, Rgb& img) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, f.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    img.w = image.width;
+    img.h = image.height;
+    img.px.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, img.px.data(), 0, nullptr) != 0;
+}
+
 
 // Window programs keep their own standard error out of the test's output.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env_extra,
@@ -68,26 +91,6 @@ std::string find_window(const std::vector<std::string>& env, const std::string& 
         },
         limit);
     return win.substr(0, win.find('\n'));
-}
-
-struct Rgb {
-    std::vector<std::uint8_t> px;
-    unsigned w = 0, h = 0;
-    std::uint32_t at(unsigned x, unsigned y) const {
-        const std::uint8_t* p = &px[(size_t(y) * w + x) * 3];
-        return std::uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
-    }
-};
-
-bool read_png(const fs::path& f, Rgb& img) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, f.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    img.w = image.width;
-    img.h = image.height;
-    img.px.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, img.px.data(), 0, nullptr) != 0;
 }
 
 // A private X server on a display number it picks itself (-displayfd), so tests that run at
@@ -169,11 +172,11 @@ std::vector<pid_t> children_of(pid_t parent) {
 TEST(Window, KeysClicksAndThePictureInARealWindow) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(have("xdotool") && have("import")) << "xdotool and ImageMagick are needed";
-    Xvfb x;
-    ASSERT_GE(x.display, 0) << "no free display for Xvfb";
+    Xvfb server;
+    ASSERT_GE(server.display, 0) << "no free display for Xvfb";
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
-    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+    std::vector<std::string> env = {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
                                     "XDG_CONFIG_HOME=" + dir.file("config").string()};
     fs::path out = dir.file("out.txt");
     auto t0 = std::chrono::steady_clock::now();
@@ -251,34 +254,34 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     EXPECT_TRUE(fs::exists(dir.file("kwplay-000.png")));
 
     // The window shows the framebuffer at twice its size (the cursor aside).
-    Rgb fb, shown;
-    ASSERT_TRUE(read_png(dir.file("iodemo.png"), fb));
-    ASSERT_TRUE(read_png(dir.file("window.png"), shown));
-    ASSERT_EQ(fb.w, 640u);
-    ASSERT_EQ(shown.w, 1280u);
-    ASSERT_EQ(shown.h, 960u);
+    kwtest::Picture fb, shown;
+    ASSERT_TRUE(kwtest::read_png(dir.file("iodemo.png"), fb));
+    ASSERT_TRUE(kwtest::read_png(dir.file("window.png"), shown));
+    ASSERT_EQ(fb.width, 640);
+    ASSERT_EQ(shown.width, 1280);
+    ASSERT_EQ(shown.height, 960);
     int wrong = 0;
     for (unsigned y = 0; y < 480; y += 3)
         for (unsigned x = 0; x < 640; x += 3) {
             if (x >= 90 && x < 120 && y >= 40 && y < 70) continue; // the mouse cursor
             for (unsigned d = 0; d < 2; d++)
-                if (shown.at(2 * x + d, 2 * y + d) != fb.at(x, y)) wrong++;
+                if (shown.rgb(2 * x + d, 2 * y + d) != fb.rgb(x, y)) wrong++;
         }
     EXPECT_EQ(wrong, 0);
     // The driver's cursor is drawn over the picture at the mouse (its tip at 100, 50).
-    EXPECT_NE(shown.at(2 * 101 + 1, 2 * 52 + 1), fb.at(101, 52));
+    EXPECT_NE(shown.rgb(2 * 101 + 1, 2 * 52 + 1), fb.rgb(101, 52));
 
-    Rgb small;
-    ASSERT_TRUE(read_png(dir.file("small.png"), small));
-    ASSERT_EQ(small.w, 1000u);
-    ASSERT_EQ(small.h, 700u);
-    EXPECT_EQ(small.at(179, 300), 0u); // border
-    EXPECT_EQ(small.at(500, 109), 0u);
+    kwtest::Picture small;
+    ASSERT_TRUE(kwtest::read_png(dir.file("small.png"), small));
+    ASSERT_EQ(small.width, 1000);
+    ASSERT_EQ(small.height, 700);
+    EXPECT_EQ(small.rgb(179, 300), 0u); // border
+    EXPECT_EQ(small.rgb(500, 109), 0u);
     int wrong_small = 0;
     for (unsigned y = 0; y < 480; y += 7)
         for (unsigned x = 0; x < 640; x += 7)
             if (!(x >= 90 && x < 120 && y >= 40 && y < 70) &&
-                small.at(180 + x, 110 + y) != fb.at(x, y))
+                small.rgb(180 + x, 110 + y) != fb.rgb(x, y))
                 wrong_small++;
     EXPECT_EQ(wrong_small, 0);
 
@@ -289,13 +292,13 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
 
 TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb x;
-    ASSERT_GE(x.display, 0);
+    Xvfb server;
+    ASSERT_GE(server.display, 0);
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
     kwtest::add_test_program(dir, "childdemo");
     dir.write("s.txt", "wait 2\nkey r\n");
-    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+    std::vector<std::string> env = {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
                                     "XDG_CONFIG_HOME=" + dir.file("config").string()};
     fs::path out = dir.file("out.txt");
     pid_t pid = spawn({"./iodemo", "--script=s.txt", "--trace=t.txt"}, env, dir.path().string(),
@@ -320,12 +323,12 @@ TEST(Window, ClosingTheWindowEndsTheChildAndTheProgramWithZero) {
 
 TEST(Window, TheTextConsoleIsShownInTheVgaFont) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb x;
-    ASSERT_GE(x.display, 0);
+    Xvfb server;
+    ASSERT_GE(server.display, 0);
     kwtest::GameDir dir;
     kwtest::add_test_program(dir, "iodemo");
     dir.write("s.txt", "wait 2\nkey g\n");
-    std::vector<std::string> env = {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy",
+    std::vector<std::string> env = {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
                                     "XDG_CONFIG_HOME=" + dir.file("config").string()};
     fs::path out = dir.file("out.txt");
     pid_t pid =
@@ -340,9 +343,9 @@ TEST(Window, TheTextConsoleIsShownInTheVgaFont) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
 
-    Rgb shown;
-    ASSERT_TRUE(read_png(dir.file("console.png"), shown));
-    ASSERT_EQ(shown.w, 640u);
+    kwtest::Picture shown;
+    ASSERT_TRUE(kwtest::read_png(dir.file("console.png"), shown));
+    ASSERT_EQ(shown.width, 640);
     // 80 x 25 cells of 8 x 16 pixels, centred: the text starts 40 pixels down.
     const char* lines[2] = {"iodemo ready", "Back on the text screen."};
     int wrong = 0, lit = 0;
@@ -354,7 +357,7 @@ TEST(Window, TheTextConsoleIsShownInTheVgaFont) {
                     bool on = glyph[y] & (0x80 >> b);
                     std::uint32_t want = on ? 0xAAAAAAu : 0u;
                     if (on) lit++;
-                    if (shown.at(unsigned(col * 8 + b), unsigned(40 + row * 16 + y)) != want)
+                    if (shown.rgb(unsigned(col * 8 + b), unsigned(40 + row * 16 + y)) != want)
                         wrong++;
                 }
         }

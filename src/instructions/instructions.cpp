@@ -56,9 +56,10 @@ static int readentry(const unsigned char* text, int len, int& at, char* s) {
 
 int readinstructs() {
     std::memset(strings, 0, sizeof strings);
-    std::FILE* f = std::fopen("instruct.tex", "rb");
-    if (!f) return -1;
+    // No more is read than the pager can show.
     static unsigned char text[textbytes];
+    std::FILE* f = pc::open_data_file("instruct.tex", sizeof text);
+    if (!f) return -1;
     int len = int(std::fread(text, 1, sizeof text, f));
     std::fclose(f);
     int n = 0, at = 0;
@@ -72,8 +73,8 @@ int printmouseopt() {
     if (!(out.x.ax & 1)) return 0;
     int x = out.x.cx, y = out.x.dx;
     if (y < 381 || y > 424) return 0;
-    if (x >= 146 && x <= 249) return 0x1970;
-    if (x >= 371 && x <= 499) return 0x2F76;
+    if (x >= 146 && x <= 249) return pc::key::p;
+    if (x >= 371 && x <= 499) return pc::key::v;
     return 0;
 }
 

@@ -88,16 +88,16 @@ static int click1(int x, int y, unsigned& where, int& item, int& row) {
         clickback(x, 250, 65, 49, 2, where, item, row);
         return 0;
     }
-    static const int upper[4] = {0x0231, 0x0433, 0x0635, 0x0837};
-    static const int lower[4] = {0x0332, 0x0534, 0x0736, 0x0938};
+    static const int upper[4] = {pc::key::one, pc::key::three, pc::key::five, pc::key::seven};
+    static const int lower[4] = {pc::key::two, pc::key::four, pc::key::six, pc::key::eight};
     if (x >= 150 && x <= 608) {
         int column = x <= 263 ? 0 : x <= 378 ? 1 : x <= 493 ? 2 : 3;
         if (y >= 210 && y <= 240) return upper[column];
         if (y >= 250 && y <= 280) return lower[column];
     }
     if (y >= 330 && y <= 369) {
-        if (x >= 30 && x <= 349) return 0x1769;  // i
-        if (x >= 400 && x <= 638) return 0x1F73; // s
+        if (x >= 30 && x <= 349) return pc::key::i;  // i
+        if (x >= 400 && x <= 638) return pc::key::s; // s
     }
     if (y >= 445 && y <= 478) {
         if (x >= 1 && x <= 59) return pc::key::home;
@@ -109,8 +109,8 @@ static int click1(int x, int y, unsigned& where, int& item, int& row) {
 // A click on page 2: 0 when it has set a switch or chosen a row, the key of an icon, or none.
 static int click2(int x, int y, unsigned& where) {
     for (unsigned r = 1; r <= 3; r++) {
-        int top = 35 * (r - 1) + 6;
-        if (y < top || y > top + 28) continue;
+        int rowtop = 35 * (r - 1) + 6;
+        if (y < rowtop || y > rowtop + 28) continue;
         if (x >= 180 && x <= 223) {
             where = r;
             data[where + 2] = 1;
@@ -217,7 +217,7 @@ static void cardsfail(std::FILE* f, const char* message, int beforeclose) {
 }
 
 void page1::cards() {
-    std::FILE* f = std::fopen("source0.dat", "rb");
+    std::FILE* f = pc::open_data_file("source0.dat");
     if (!f) cardsfail(nullptr, "Missing vital files. Terminating", 1);
     // Decided: a damaged block (a header that claims more than the screen, or a block cut off
     // by the end of the file) ends the pictures like the end of the file does; what was read

@@ -2,6 +2,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "platform/runtime.h"
 
 namespace pc {

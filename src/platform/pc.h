@@ -2,6 +2,7 @@
 #pragma once
 #include "clock.h"
 #include "console.h"
+#include "datafile.h"
 #include "disk.h"
 #include "image.h"
 #include "keyboard.h"

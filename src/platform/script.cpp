@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "platform/datafile.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 
@@ -117,15 +117,22 @@ bool parse(const std::string& text, const std::string& name, std::vector<Command
     return true;
 }
 
+// A script longer than this is refused rather than cut off in the middle of a command.
+constexpr std::size_t script_limit = 16u << 20;
+
 bool load(const std::string& path, std::vector<Command>& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    switch (read_data_file(path, script_limit, text)) {
+    case read_status::missing:
         error = path + ": cannot read the script";
         return false;
+    case read_status::too_long:
+        error = path + ": the script is longer than 16 MiB";
+        return false;
+    case read_status::ok:
+        break;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parse(s.str(), path, out, error);
+    return parse(text, path, out, error);
 }
 
 } // namespace pc::script

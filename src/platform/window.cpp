@@ -10,12 +10,14 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/disk.h"
+#include "platform/datafile.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/present.h"
@@ -80,7 +82,9 @@ fs::path config_file() {
 }
 
 void load_config(int& scale, bool& full) {
-    std::ifstream in(config_file());
+    std::string text;
+    if (read_data_file(config_file(), 4096, text) == read_status::missing) return;
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         long v = 0;
         if (line.rfind("scale=", 0) == 0 && parse_number(line.substr(6), 1, 16, v)) scale = int(v);

@@ -36,7 +36,7 @@ static int leave(const char* message) {
 // 0 ok, -1 file error, -2 no memory. A file that ends before its eighth block, or holds a
 // damaged block, counts as a file error: there would be no figure to show.
 static int loadmovers(const char* name, int first) {
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = pc::open_data_file(name);
     if (!f) return -1;
     int rc = 0;
     for (int i = 0; i < 8 && rc == 0; i++) {
@@ -58,10 +58,10 @@ static void freemovers() {
 }
 
 static int buttondown() {
-    pc::Regs in = {}, out = {};
-    in.x.ax = 3;
-    pc::mouse_service(in, out);
-    return out.x.bx != 0; // any button, not only the left one
+    pc::Regs ask = {}, answer = {};
+    ask.x.ax = 3;
+    pc::mouse_service(ask, answer);
+    return answer.x.bx != 0; // any button, not only the left one
 }
 
 // One walk across the screen with the animation whose first frame is w. 1 when it was ended by

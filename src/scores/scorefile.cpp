@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/disk.h"
 #include <cstring>
+
+#include "platform/datafile.h"
+#include "platform/disk.h"
 
 void freshscores(scoreentry board[20]) {
     for (int k = 0; k < 20; k++) {
@@ -52,8 +54,12 @@ static int takescore(const char* line) {
     return (int)(sign * v);
 }
 
+// A board is 20 entries of two lines each; no more than 40 lines of 256 bytes (and their ends)
+// are read, so a huge file or a device in its place cannot hold up the start.
+constexpr std::size_t boardbytes = 40 * 257;
+
 int readscorefile(const char* file, scoreentry board[20]) {
-    std::FILE* f = std::fopen(file, "r");
+    std::FILE* f = pc::open_data_file(file, boardbytes);
     if (!f) return -1;
     // Decided: a short file is read as far as it goes; the entries it lacks (an entry needs both
     // of its lines) are fresh ones, as on a new board.

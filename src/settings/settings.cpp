@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/datafile.h"
 #include "platform/disk.h"
 
 // Backs 2 and 5, a green table, music, sound and mouse on, pieces 1 to 8 for the eight parts.
@@ -47,7 +48,7 @@ static int readnumber(std::FILE* f, int* value) {
 }
 
 void fillarray() {
-    std::FILE* f = std::fopen(settingsfile, "r");
+    std::FILE* f = pc::open_data_file(settingsfile, 4096); // 14 numbers fit many times over
     if (f) {
         for (int i = 0; i <= 13; i++) {
             int r = readnumber(f, &data[i]);

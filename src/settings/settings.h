@@ -2,6 +2,16 @@
 // settings file.
 #pragma once
 
+// The 14 settings, in the order of the settings file (the default in brackets):
+//   data[0]  the large card back, 1-6 (2)     data[6]   piece for the opening and title (1)
+//   data[1]  the small card back, 1-6 (5)     data[7]   piece for Solitaire (2)
+//   data[2]  the screen colour, 1-8 (3 green) data[8]   piece for the Matching Game (3)
+//   data[3]  music on 1 / off 0 (1)           data[9]   piece for Crazy Eights (4)
+//   data[4]  sound on 1 / off 0 (1)           data[10]  piece for Thirty-one (5)
+//   data[5]  mouse on 1 / off 0 (1)           data[11]  piece for 52 Pickup (6)
+//                                             data[12]  piece for Blackjack (7)
+//                                             data[13]  piece for the game end (8)
+// A piece is one of the eight excerpts, 1-8, in the order the options' second page lists them.
 extern int data[14];
 extern int screencolor;
 

@@ -66,16 +66,16 @@ int titlemouse() {
     static const struct {
         int x1, x2, y1, y2, key;
     } boxes[] = {
-        {300, 590, 380, 422, 0x186F}, // 'O' for options
-        {120, 270, 380, 422, 0x1071}, // 'Q' to quit
-        {9, 600, 178, 225, 0x1769},   // the line about 'I'
-        {150, 580, 430, 479, 0x1F73}, // or 'S' for scoreboards
-        {10, 200, 230, 275, 0x0231},  // 1) 52 Pickup
-        {10, 200, 280, 325, 0x0332},  // 2) Crazy8s
-        {220, 410, 230, 275, 0x0433}, // 3) 31
-        {220, 410, 280, 355, 0x0534}, // 4) Matching Game
-        {430, 639, 230, 275, 0x0635}, // 5) Solitaire
-        {430, 639, 280, 325, 0x0736}, // 6) Blackjack
+        {300, 590, 380, 422, pc::key::o},     // 'O' for options
+        {120, 270, 380, 422, pc::key::q},     // 'Q' to quit
+        {9, 600, 178, 225, pc::key::i},       // the line about 'I'
+        {150, 580, 430, 479, pc::key::s},     // or 'S' for scoreboards
+        {10, 200, 230, 275, pc::key::one},    // 1) 52 Pickup
+        {10, 200, 280, 325, pc::key::two},    // 2) Crazy8s
+        {220, 410, 230, 275, pc::key::three}, // 3) 31
+        {220, 410, 280, 355, pc::key::four},  // 4) Matching Game
+        {430, 639, 230, 275, pc::key::five},  // 5) Solitaire
+        {430, 639, 280, 325, pc::key::six},   // 6) Blackjack
     };
     mousecall(1);
     mousecall(5);
@@ -261,7 +261,7 @@ int kwmain() {
             }
         }
         screencolor = x;
-        if (where == pc::key::esc) where = 0x1071;
+        if (where == pc::key::esc) where = pc::key::q;
         where = keychar(where);
         runchoice(where);
         scrsaver(0, fcn);

@@ -15,7 +15,7 @@ void initcards() {
     for (int k = 1; k <= 52; k++) {
         if (k % 13 == 0) {
             cards[k].suit = k / 13;
-            cards[k].number = 13;
+            cards[k].number = king;
         } else {
             cards[k].suit = k / 13 + 1;
             cards[k].number = k % 13;

@@ -3,9 +3,14 @@
 #pragma once
 
 struct cardrec {
-    int suit;   // 1 clubs, 2 diamonds, 3 hearts, 4 spades
-    int number; // 1 ace ... 13 King
+    int suit;   // clubs ... spades
+    int number; // ace ... king
 };
+
+// The suits and the ranks with names. Card k of the deck (1 to 52) is of suit (k - 1) / 13 + 1
+// and rank (k - 1) % 13 + 1: the clubs are 1 to 13, the spades 40 to 52.
+inline constexpr int clubs = 1, diamonds = 2, hearts = 3, spades = 4;
+inline constexpr int ace = 1, jack = 11, queen = 12, king = 13;
 
 struct placerec {
     int xposit, yposit; // top-left pixel of the card drawn here

@@ -36,7 +36,7 @@ void loadicons(unsigned w) {
     const char* name = w == 0 ? "source1.dat" : "source2.dat";
     int blocks = w == 0 ? 19 : 24;
     int first = w == 0 ? 0 : 19;
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = pc::open_data_file(name);
     if (!f) loadfail(nullptr, openfail, 0);
     for (int i = 0; i < blocks; i++) {
         unsigned char* block = loadblock(f, "Memory Error.", 1);
@@ -51,7 +51,7 @@ void loadcrds() {
     // taken then, instead of reading past the six backs of each size.
     int large = data[0] >= 1 && data[0] <= 6 ? data[0] : 2;
     int small = data[1] >= 1 && data[1] <= 6 ? data[1] : 5;
-    std::FILE* f = std::fopen("source0.dat", "rb");
+    std::FILE* f = pc::open_data_file("source0.dat");
     if (!f) loadfail(nullptr, openfail, 0);
     for (int i = 1; i <= 6 + small; i++) {
         unsigned char* block = loadblock(f, "Memory error!", 0);
@@ -120,16 +120,18 @@ static void blankcard(int x, int y, int w, int h) {
     pc::rectangle(x, y, x + w, y + h);
 }
 
-static void suitcolor(int s) { pc::set_color(s == 1 || s == 4 ? 0 : 4); }
+static void suitcolor(int s) {
+    pc::set_color(s == clubs || s == spades ? 0 : 4);
+}
 
 void cardup(int cardleft, int cardtop, int cardnum) {
     int x = cardleft, y = cardtop;
     int s = cards[cardnum].suit, n = cards[cardnum].number;
     blankcard(x, y, 50, 70);
-    if (n >= 11) {
-        pc::put_image(x + 11, y + 13, icons[30 + s + 4 * (13 - n)], pc::copy_put);
-    } else if (n == 1) {
-        if (s == 4)
+    if (n >= jack) {
+        pc::put_image(x + 11, y + 13, icons[30 + s + 4 * (king - n)], pc::copy_put);
+    } else if (n == ace) {
+        if (s == spades)
             pc::put_image(x + 11, y + 15, icons[3], pc::copy_put);
         else
             pc::put_image(x + 20, y + 28, icons[s + 3], pc::copy_put);
@@ -140,7 +142,7 @@ void cardup(int cardleft, int cardtop, int cardnum) {
     pc::put_image(x + 43, y + 52, icons[s + 11], pc::copy_put);
     suitcolor(s);
     pc::set_text_style(pc::bitmap_font, 0);
-    if (n == 1 || n >= 11) {
+    if (n == ace || n >= jack) {
         pc::out_text_xy(x + 3, y + 3, letters[n]);
         pc::out_text_xy(x + 8, y + 60, smallbottom[n]);
     } else if (n == 10) {
@@ -156,12 +158,12 @@ void cardup2(int cardleft, int cardtop, int cardnum) {
     int x = cardleft, y = cardtop;
     int s = cards[cardnum].suit, n = cards[cardnum].number;
     blankcard(x, y, 65, 90);
-    if (n >= 11) {
+    if (n >= jack) {
         pc::set_color(0);
         pc::rectangle(x + 13, y + 13, x + 52, y + 77);
-        pc::put_image(x + 14, y + 14, icons[18 + s + 4 * (13 - n)], pc::copy_put);
-    } else if (n == 1) {
-        if (s == 4)
+        pc::put_image(x + 14, y + 14, icons[18 + s + 4 * (king - n)], pc::copy_put);
+    } else if (n == ace) {
+        if (s == spades)
             pc::put_image(x + 18, y + 23, icons[3], pc::copy_put);
         else
             pc::put_image(x + 24, y + 38, icons[s + 3], pc::copy_put);
@@ -169,13 +171,13 @@ void cardup2(int cardleft, int cardtop, int cardnum) {
         pips(x, y, icons[s + 3], largepips[n], n, n >= 6 ? pc::and_put : pc::copy_put);
     }
     static const int rightdx[5] = {0, 53, 55, 54, 54};
-    pc::put_image(x + (s == 1 ? 1 : 2), y + 19, icons[s + 7], pc::copy_put);
+    pc::put_image(x + (s == clubs ? 1 : 2), y + 19, icons[s + 7], pc::copy_put);
     pc::put_image(x + rightdx[s], y + 61, icons[s + 7], pc::copy_put);
     suitcolor(s);
     pc::set_text_style(pc::sansserif_font, 1);
-    if (n == 1 || n >= 11) {
+    if (n == ace || n >= jack) {
         pc::out_text_xy(x + 2, y - 4, letters[n]);
-        pc::out_text_xy(n == 13 ? x : x - 1, y + 69, largebottom[n]);
+        pc::out_text_xy(n == king ? x : x - 1, y + 69, largebottom[n]);
     } else if (n == 10) {
         pc::out_text_xy(x, y - 5, "1");
         pc::out_text_xy(x + 8, y - 5, "0");

@@ -131,4 +131,14 @@ std::vector<std::string> trace_lines(const std::string& trace, const std::string
     return lines;
 }
 
+fs::path shot_dir() {
+    fs::path d = fs::path(KW_TEST_BIN) / "shots";
+    fs::create_directories(d);
+    return d;
+}
+
+void keep_shot(const GameDir& dir, const std::string& shot, const std::string& name) {
+    fs::copy_file(dir.file(shot), shot_dir() / name, fs::copy_options::overwrite_existing);
+}
+
 } // namespace kwtest

@@ -54,6 +54,11 @@ pid_t spawn(const std::vector<std::string>& args, const std::filesystem::path& c
             const std::vector<std::string>& env_extra = {}, const std::string& out = "/dev/null",
             const std::string& err = "/dev/null");
 
+// The build's folder of screenshots kept to look at (BUILD/tests/shots), made when missing.
+std::filesystem::path shot_dir();
+// Keeps the screenshot `shot` that a run left in `dir` as shot_dir()/name.
+void keep_shot(const GameDir& dir, const std::string& shot, const std::string& name);
+
 // The trace lines that contain `word` (e.g. "spawn", "sound").
 std::vector<std::string> trace_lines(const std::string& trace, const std::string& word);
 

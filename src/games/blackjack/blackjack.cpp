@@ -436,9 +436,9 @@ void blackjack() {
 
 int bjmouseopts() {
     static const hitbox boxes[] = {
-        {131, 189, 381, 424, 0x0231}, // ONE
-        {224, 299, 381, 424, 0x0332}, // TWO
-        {351, 449, 381, 424, 0x0433}, // THREE
+        {131, 189, 381, 424, pc::key::one},   // ONE
+        {224, 299, 381, 424, pc::key::two},   // TWO
+        {351, 449, 381, 424, pc::key::three}, // THREE
     };
     mousecall(5);
     return hitbox_code(boxes, 3);

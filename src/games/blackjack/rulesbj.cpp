@@ -33,12 +33,12 @@ int bjtotal(const int c[], int n) {
 }
 
 int bjsoft(const int c[], int n) {
-    int t = 0, ace = 0;
+    int t = 0, hasace = 0;
     for (int i = 0; i < n; i++) {
         t += bjvalue(c[i]);
-        if (bjvalue(c[i]) == 1) ace = 1;
+        if (bjvalue(c[i]) == 1) hasace = 1;
     }
-    return ace && t + 10 <= 21;
+    return hasace && t + 10 <= 21;
 }
 
 int bjplace(int pl, int h, int i) {

@@ -158,7 +158,7 @@ void shandy() {
             drawcrazy();
             drawpointer();
         }
-        if (k == 0x1051 || k == 0x1071 || k == pc::key::esc) break;
+        if (k == pc::key::shift_q || k == pc::key::q || k == pc::key::esc) break;
         if (playerwins8() == 0 || hand[1] == 0) break;
     }
     firsttime = 0;

@@ -18,7 +18,7 @@ void demand8() {
     else
         pan = pan + 2;
     if (pan == 10) pan = 0;
-    if (t.number == 12 && t.suit == 4) pan = 5;
+    if (t.number == queen && t.suit == spades) pan = 5;
 }
 
 void putdiscard8(int card) {
@@ -60,12 +60,12 @@ void disgard8() {
     } while (out.x.bx & 1);
     if (k.number == 8) changesuit8();
     place[p].cardnum = 0;
-    if (k.number != 11 && playerwins8() == 1) {
+    if (k.number != jack && playerwins8() == 1) {
         say8(10, "HIT SPACE BAR OR CLICK FOR COMPUTER TO GO");
         firsttime = wait4click(firsttime, data[9], drawcrazy, 1);
     }
     clearmessage8(639);
-    if (k.number != 11 && playerwins8() == 1) compgo8();
+    if (k.number != jack && playerwins8() == 1) compgo8();
     player = playerwins8() == 1 ? pan : 0;
 }
 
@@ -99,13 +99,13 @@ void changesuit8() {
     clearmessage8(600);
     suitbox8(0);
     if (choice == 'C')
-        suit = 1;
+        suit = clubs;
     else if (choice == 'D')
-        suit = 2;
+        suit = diamonds;
     else if (choice == 'H')
-        suit = 3;
+        suit = hearts;
     else
-        suit = 4;
+        suit = spades;
     suitmark8();
 }
 
@@ -194,7 +194,7 @@ void compgo8() {
                 clearmessage8(639);
                 suitmark8();
             }
-            if (cards[disg].number != 11) break;
+            if (cards[disg].number != jack) break;
             // The extra pass a Jack gives is a fresh start: the cards owed were taken already.
             pan2 = 0;
         }

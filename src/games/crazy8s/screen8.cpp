@@ -139,9 +139,9 @@ int crazymouse() {
         pointerplace = 49;
         k = pc::key::space;
     } else if (x >= 448 && x <= 506 && y >= 131 && y <= 157) {
-        k = 0x1071;
+        k = pc::key::q;
     } else if (x >= 448 && x <= 544 && y >= 170 && y <= 209) {
-        k = 0x186F;
+        k = pc::key::o;
     }
     return k;
 }

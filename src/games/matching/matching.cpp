@@ -15,8 +15,8 @@ void matchgame() {
 
 int mgoptmouse() {
     static const hitbox boxes[] = {
-        {181, 239, 381, 424, 0x0231}, // ONE
-        {306, 374, 381, 424, 0x0332}, // TWO
+        {181, 239, 381, 424, pc::key::one}, // ONE
+        {306, 374, 381, 424, pc::key::two}, // TWO
     };
     mousecall(1);
     mousecall(5);

@@ -127,7 +127,7 @@ void scorecalc52() {
     if (c.number == t.number) points += 19;
     if (c.suit == t.suit) points += 27;
     if (c.number == t.number - 1) points += 19;
-    if (c.number == 13 && t.number == 1) points += 19;
+    if (c.number == king && t.number == ace) points += 19;
     score[pan] += points;
     showrunning52();
 }
@@ -243,7 +243,7 @@ void main52() {
 
         // In mouse mode there is no pointer to come back to: a take leaves pointerplace at 0.
         int p = mouseon == 1 ? 0 : pointerplace;
-        if (mouseon == 1 && k != 0 && k != 0x1071 && k != pc::key::esc) {
+        if (mouseon == 1 && k != 0 && k != pc::key::q && k != pc::key::esc) {
             do {
                 mousecall(3);
                 keepmusic52();
@@ -253,7 +253,7 @@ void main52() {
 
         int ch = k & 0xFF;
         if (ch >= 'a' && ch <= 'z') ch -= 32;
-        if (k == 0x2E43 || k == 0x2E63) {
+        if (k == pc::key::shift_c || k == pc::key::c) {
             calltrick52();
         } else if (k == pc::key::space) {
             take52(p);

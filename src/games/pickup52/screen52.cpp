@@ -145,8 +145,8 @@ int mouseopts52() {
     if (!(out.x.ax & 1)) return 0;
     int x = out.x.cx, y = out.x.dx;
     if (y >= 381 && y <= 424) {
-        if (x >= 181 && x <= 239) return 0x0231;
-        if (x >= 306 && x <= 374) return 0x0332;
+        if (x >= 181 && x <= 239) return pc::key::one;
+        if (x >= 306 && x <= 374) return pc::key::two;
     }
     return 0;
 }
@@ -181,9 +181,9 @@ int pickmouse() {
 
     // A click on the table answers for the card the player sees there, and only when it is free.
     if (int p = drawnat52(x, y)) return takeable52(p) ? take(p) : 0;
-    if (within(x, y, 12, 73, 92, 347)) return pan == 1 ? 0x2E63 : pc::key::home;
-    if (within(x, y, 94, 73, 176, 347)) return pan == 2 ? 0x2E63 : pc::key::pgup;
+    if (within(x, y, 12, 73, 92, 347)) return pan == 1 ? pc::key::c : pc::key::home;
+    if (within(x, y, 94, 73, 176, 347)) return pan == 2 ? pc::key::c : pc::key::pgup;
     if (within(x, y, 536, 11, 620, 34)) return pc::key::esc;
-    if (within(x, y, 536, 40, 638, 69)) return 0x186F;
+    if (within(x, y, 536, 40, 638, 69)) return pc::key::o;
     return 0;
 }

@@ -82,9 +82,9 @@ static const int winnabletries = 60;
 
 int optionwmouse() {
     static const hitbox boxes[] = {
-        {11, 199, 381, 424, 0x316E},  // (N)o scoring
-        {211, 384, 381, 424, 0x1F73}, // (S)coring
-        {411, 634, 381, 424, 0x3062}, // (B)etting
+        {11, 199, 381, 424, pc::key::n},  // (N)o scoring
+        {211, 384, 381, 424, pc::key::s}, // (S)coring
+        {411, 634, 381, 424, pc::key::b}, // (B)etting
     };
     mousecall(1);
     mousecall(5);

@@ -401,8 +401,7 @@ static void expand(const solposition& start, const std::vector<smove>& path, int
                 line.push_back({solvmove::turn});
             }
         }
-        solvmove out{solvmove::kind_t(m.kind), m.from, m.to, m.cards};
-        line.push_back(out);
+        line.push_back({solvmove::kind_t(m.kind), m.from, m.to, m.cards});
         apply(s, m);
     }
 }

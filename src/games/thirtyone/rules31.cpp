@@ -154,10 +154,10 @@ view31 viewof31(int side) {
 // better start should the hand have to change suit); `lay` gets the one left out.
 static int keep31(const int four[4], int* lay) {
     int best = -1;
-    for (int out = 0; out < 4; out++) {
+    for (int left = 0; left < 4; left++) {
         int sum[5] = {0, 0, 0, 0, 0};
         for (int i = 0; i < 4; i++)
-            if (i != out && four[i] != 0) sum[cards[four[i]].suit] += value(cards[four[i]].number);
+            if (i != left && four[i] != 0) sum[cards[four[i]].suit] += value(cards[four[i]].number);
         int first = 0, second = 0;
         for (int s = 1; s <= 4; s++) {
             if (sum[s] > first)
@@ -168,7 +168,7 @@ static int keep31(const int four[4], int* lay) {
         int rank = first * 64 + second;
         if (rank > best) {
             best = rank;
-            if (lay) *lay = out;
+            if (lay) *lay = left;
         }
     }
     return best;
