@@ -18,7 +18,7 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev hershey-fonts-
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
              x11-apps imagemagick desktop-file-utils appstream dpkg-dev file valgrind bc
-             lintian emscripten chromium)
+             lintian emscripten chromium clang-format)
 fi
 # The web page: emscripten compiles it, node runs emscripten's tools and the page's test (npm).
 if [ "$mode" = web ]; then packages+=(emscripten python3); fi

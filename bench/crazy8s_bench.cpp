@@ -5,8 +5,8 @@
 
 #include "gameimages.h"
 #include "games/crazy8s/crazy8s.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 // The real card images and a dealt game.
@@ -47,7 +47,7 @@ BENCHMARK(BM_drawcrazy)->Unit(benchmark::kMicrosecond);
 static void BM_compgo8(benchmark::State& state) {
     setup();
     int mine[] = {14, 16, 17, 18, 22, 23, 29, 30, 31, 33}; // diamonds and hearts
-    if (state.range(0) == 1) mine[9] = 5;                   // the 5 of clubs
+    if (state.range(0) == 1) mine[9] = 5;                  // the 5 of clubs
     static const int stock[] = {35, 36, 9, 37, 38};
     int savedpile[53], savedhand[53];
     std::memset(savedpile, 0, sizeof savedpile);

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "gameimages.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "table/table.h"
 

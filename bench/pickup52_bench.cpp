@@ -5,10 +5,9 @@
 
 #include "gameimages.h"
 #include "games/pickup52/pickup52.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
-
 
 // The real card images, from the game directory built beside this program, and a dealt table.
 static void deal() {

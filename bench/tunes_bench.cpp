@@ -2,9 +2,9 @@
 // calls tunes, so this is the music's cost to the whole program.
 #include <benchmark/benchmark.h>
 
-#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 
 // The headless clock: the virtual tick count stands still, so the first note never ends.

@@ -10,17 +10,19 @@
 
 namespace fs = std::filesystem;
 
-static bool is_ident(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
+static bool is_ident(char c) {
+    return std::isalnum((unsigned char)c) || c == '_';
+}
 
 // True when `code` includes SDL or calls one of the machine's own functions.
 static bool touches_machine(const std::string& code) {
     if (code.find("#include") != std::string::npos && code.find("SDL") != std::string::npos)
         return true;
-    static const char* calls[] = {"rand",    "srand",       "time",     "clock",  "usleep",
-                                  "sleep",   "nanosleep",   "sleep_for", "system", "popen",
-                                  "fork",    "vfork",       "posix_spawn", "posix_spawnp",
-                                  "execv",   "execvp",      "execve",   "execl",  "execlp",
-                                  "getenv",  "fopen",       "signal"};
+    static const char* calls[] = {"rand",   "srand",     "time",        "clock",        "usleep",
+                                  "sleep",  "nanosleep", "sleep_for",   "system",       "popen",
+                                  "fork",   "vfork",     "posix_spawn", "posix_spawnp", "execv",
+                                  "execvp", "execve",    "execl",       "execlp",       "getenv",
+                                  "fopen",  "signal"};
     for (const char* name : calls) {
         const std::string n = name;
         for (size_t at = code.find(n); at != std::string::npos; at = code.find(n, at + 1)) {
@@ -37,7 +39,8 @@ static bool touches_machine(const std::string& code) {
 // True when `line` includes one of the PC's own headers, which only src/platform may use.
 static bool includes_pc_internals(const std::string& line) {
     if (line.find("#include") == std::string::npos) return false;
-    for (const char* h : {"machine.h", "runtime.h", "draw_state.h", "present.h", "keys.h", "script.h"})
+    for (const char* h :
+         {"machine.h", "runtime.h", "draw_state.h", "present.h", "keys.h", "script.h"})
         if (line.find(std::string("platform/") + h + "\"") != std::string::npos) return true;
     return false;
 }
@@ -63,11 +66,12 @@ TEST(Boundary, OnlyThePlatformTouchesTheMachine) {
 }
 
 TEST(Boundary, TheCheckCatchesMachineAccess) {
-    for (const char* bad : {"#include <SDL2/SDL.h>", "x = rand();", "srand(time(0));",
-                            "system (\"copy\");", "execvp(a, b);", "std::this_thread::sleep_for(d);"})
+    for (const char* bad :
+         {"#include <SDL2/SDL.h>", "x = rand();", "srand(time(0));", "system (\"copy\");",
+          "execvp(a, b);", "std::this_thread::sleep_for(d);"})
         EXPECT_TRUE(touches_machine(bad)) << bad;
-    for (const char* ok : {"pc::next_random();", "pc::ticks();", "int runtime = 0;",
-                           "f(timer(1));", "operand(x)"})
+    for (const char* ok :
+         {"pc::next_random();", "pc::ticks();", "int runtime = 0;", "f(timer(1));", "operand(x)"})
         EXPECT_FALSE(touches_machine(ok)) << ok;
 }
 

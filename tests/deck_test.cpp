@@ -14,7 +14,7 @@ TEST(Deck, InitcardsNumbersTheCardsAndClearsOnlyItsCounters) {
     initcards();
     struct {
         int k, suit, number;
-    } want[] = {{0, 0, 0},  {1, 1, 1},  {13, 1, 13}, {14, 2, 1},
+    } want[] = {{0, 0, 0},   {1, 1, 1},  {13, 1, 13}, {14, 2, 1},
                 {26, 2, 13}, {27, 3, 1}, {40, 4, 1},  {52, 4, 13}};
     for (auto w : want) {
         EXPECT_EQ(cards[w.k].suit, w.suit) << w.k;

@@ -35,9 +35,9 @@ TEST(Desktop, InstallLaysOutProgramDataMenuEntryIconsAndManual) {
     fs::path prefix = temp_dir("kwprefix");
     ASSERT_EQ(sh("cmake --install '" + build.string() + "' --prefix '" + prefix.string() + "'"), 0);
     EXPECT_TRUE(fs::is_regular_file(prefix / "games/kwplay"));
-    for (const char* f : {"source0.dat", "source1.dat", "source2.dat", "source3.dat",
-                          "source5.dat", "source6.dat", "data1.cgs", "data2.cgs", "data4.cgs",
-                          "data5.cgs", "instruct.tex", "readme.doc", "vendor.doc", "file_id.diz"})
+    for (const char* f : {"source0.dat", "source1.dat", "source2.dat", "source3.dat", "source5.dat",
+                          "source6.dat", "data1.cgs", "data2.cgs", "data4.cgs", "data5.cgs",
+                          "instruct.tex", "readme.doc", "vendor.doc", "file_id.diz"})
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/kwcards" / f)) << f;
     // The saver is a program: it lives with the programs, not with the data.
     EXPECT_FALSE(fs::exists(prefix / "share/kwcards/source4.dat"));
@@ -81,10 +81,10 @@ TEST(Desktop, DebianPackageInstallsAndRuns) {
     EXPECT_NE(control.find("libpng"), std::string::npos) << control;
     // Debian's package checker finds no error and no warning.
     std::string lint = work.string() + "/lintian.txt";
-    EXPECT_EQ(std::system(("lintian --fail-on error,warning '" + deb.string() + "' > '" + lint +
-                           "' 2>&1")
-                              .c_str()),
-              0)
+    EXPECT_EQ(
+        std::system(("lintian --fail-on error,warning '" + deb.string() + "' > '" + lint + "' 2>&1")
+                        .c_str()),
+        0)
         << read(lint);
 
     // Unpacked, the program finds its data beside it and offers to install into the player's
@@ -98,8 +98,9 @@ TEST(Desktop, DebianPackageInstallsAndRuns) {
     setenv("KWCARDS_FREE_BYTES", "100000000", 1);
     // It runs from the data directory, and the saver, idle time later, starts from the programs'
     // directory and ends on a key.
-    auto r = kwtest::run_at(empty, (root / "usr/games/kwplay").string(),
-                            "key n\nkey Space\nwait 3\nwait 2600\nkey Space\nwait 20\nkey q\nkey Space\n");
+    auto r = kwtest::run_at(
+        empty, (root / "usr/games/kwplay").string(),
+        "key n\nkey Space\nwait 3\nwait 2600\nkey Space\nwait 20\nkey q\nkey Space\n");
     EXPECT_EQ(r.status, 0) << r.err;
     auto child = kwtest::trace_lines(r.trace, "child");
     ASSERT_EQ(child.size(), 1u) << r.trace;

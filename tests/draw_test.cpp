@@ -37,8 +37,12 @@ std::vector<std::vector<unsigned char>> blocks_of(const fs::path& file) {
     return all;
 }
 
-int width_of(const unsigned char* b) { return (b[0] | b[1] << 8) + 1; }
-int height_of(const unsigned char* b) { return (b[2] | b[3] << 8) + 1; }
+int width_of(const unsigned char* b) {
+    return (b[0] | b[1] << 8) + 1;
+}
+int height_of(const unsigned char* b) {
+    return (b[2] | b[3] << 8) + 1;
+}
 
 // The screen at (x, y) shows image block b exactly (its pixels, not its two spare bytes).
 bool shows(int x, int y, const unsigned char* b) {
@@ -143,12 +147,18 @@ TEST_F(Draw, PicturesAndAcesShowTheirImages) {
         const char* what;
         int card, large, icon, dx, dy;
     } cases[] = {
-        {"King of spades, small", 52, 0, 34, 11, 13}, {"King of spades, large", 52, 1, 22, 14, 14},
-        {"Jack of clubs, small", 11, 0, 39, 11, 13},  {"Jack of clubs, large", 11, 1, 27, 14, 14},
-        {"Queen of hearts, small", 38, 0, 37, 11, 13}, {"Queen of hearts, large", 38, 1, 25, 14, 14},
-        {"ace of spades, small", 40, 0, 3, 11, 15},   {"ace of spades, large", 40, 1, 3, 18, 23},
-        {"ace of hearts, small", 27, 0, 6, 20, 28},   {"ace of diamonds, large", 14, 1, 5, 24, 38},
-        {"two of clubs, small", 2, 0, 8, 21, 9},      {"two of clubs, large", 2, 1, 4, 25, 9},
+        {"King of spades, small", 52, 0, 34, 11, 13},
+        {"King of spades, large", 52, 1, 22, 14, 14},
+        {"Jack of clubs, small", 11, 0, 39, 11, 13},
+        {"Jack of clubs, large", 11, 1, 27, 14, 14},
+        {"Queen of hearts, small", 38, 0, 37, 11, 13},
+        {"Queen of hearts, large", 38, 1, 25, 14, 14},
+        {"ace of spades, small", 40, 0, 3, 11, 15},
+        {"ace of spades, large", 40, 1, 3, 18, 23},
+        {"ace of hearts, small", 27, 0, 6, 20, 28},
+        {"ace of diamonds, large", 14, 1, 5, 24, 38},
+        {"two of clubs, small", 2, 0, 8, 21, 9},
+        {"two of clubs, large", 2, 1, 4, 25, 9},
         {"corner of the 5 of hearts, small", 31, 0, 14, 4, 12},
         {"corner of the 5 of clubs, large", 5, 1, 8, 1, 19},
         {"right corner of the 5 of diamonds, large", 18, 1, 9, 55, 61},

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "instructions/instructions.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "support/run.h"
 #include "support/screen_suite.h"
 #include "table/table.h"
@@ -152,7 +152,8 @@ class Instructions : public kwtest::ScreenSuite {
     }
     static std::vector<std::string> filelines(int first, int last) {
         std::vector<std::string> v;
-        for (int i = first; i <= last; i++) v.push_back("Line " + std::to_string(i) + " of the text");
+        for (int i = first; i <= last; i++)
+            v.push_back("Line " + std::to_string(i) + " of the text");
         return v;
     }
 };
@@ -172,7 +173,11 @@ TEST_F(Instructions, TheFileIsCutIntoEntriesOfAtMost53Characters) {
         {"60 characters go on in the next entry", a53 + b7 + "\nnext\n", {a53, b7, "next"}},
         {"106 characters fill two entries", a53 + c53 + "\nnext\n", {a53, c53, "next"}},
         {"DOS line ends", "one\r\n" + a53 + "\r\ntwo\r\n", {"one", a53, "two"}},
-        {"bytes the font lacks are blanks", "a\tb\x01" "c\xff" "d\re\n", {"a b c d e"}},
+        {"bytes the font lacks are blanks",
+         "a\tb\x01"
+         "c\xff"
+         "d\re\n",
+         {"a b c d e"}},
         {"an empty file", "", {}},
     };
     for (const auto& c : cases) {
@@ -436,7 +441,8 @@ TEST(InstructionsRun, PrintingAtTheNoticeWithPOrNotWithEsc) {
 TEST(InstructionsRun, AllSevenPagesAndTheSamePageAfterTheSaver) {
     kwtest::GameDir dir;
     std::string script = toprompt + "key v\nwait 2\nshot page1.png\n";
-    for (int p = 2; p <= 7; p++) script += "key Right\nwait 2\nshot page" + std::to_string(p) + ".png\n";
+    for (int p = 2; p <= 7; p++)
+        script += "key Right\nwait 2\nshot page" + std::to_string(p) + ".png\n";
     script += "key Left\nwait 2\nwait 2450\nkey x\nwait 3\nshot aftersaver.png\nkey Esc\n" + quit;
     auto r = kwtest::run(dir, script);
     EXPECT_EQ(r.status, 0) << r.err;

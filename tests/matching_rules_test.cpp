@@ -196,7 +196,8 @@ TEST_F(MatchRules, TheEndOfAGameAWinnerATieTheBoardOrAQuit) {
         score[2] = c.two;
         for (int p = 1; p <= 52; p++) place[p].quality = c.over || p > 14 ? 3 : 2;
         drawmatch();
-        std::deque<int> keys = {pc::key::space, pc::key::space, 'T', pc::key::enter, pc::key::space};
+        std::deque<int> keys = {pc::key::space, pc::key::space, 'T', pc::key::enter,
+                                pc::key::space};
         pc::set_poll_hook([&keys] {
             if (!keys.empty() && kwtest::keys_empty()) {
                 pc::push_key(keys.front());

@@ -256,7 +256,8 @@ TEST(MatchingRun, WholeOnePlayerGamesByMouseAndByKeyboardToTheBoard) {
         ASSERT_LT(turns, 100);
         // The end screens are given their keys here, with a look at each.
         std::string s = intro(1) + script(log, 5) +
-                        "wait 2\nshot over.png\nkey Space\nwait 3\nshot won.png\nkey Up\nwait 3\ntype T\nwait 1\n"
+                        "wait 2\nshot over.png\nkey Space\nwait 3\nshot won.png\nkey Up\nwait "
+                        "3\ntype T\nwait 1\n"
                         "key Enter\nwait 3\nshot board.png\nkey Space\nwait 3\nshot end.png\n";
         kwtest::GameDir dir;
         std::vector<std::string> args = {"--seed=" + std::to_string(seed)};

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "opening/opening.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "support/run.h"
 #include "support/screen_suite.h"
 #include "table/table.h"
@@ -121,7 +121,8 @@ TEST_F(Opening, TheTitleCardAndItsPalettePhasesUntilAKey) {
     EXPECT_EQ(pc::read_key(), pc::key::space);
 
     // Entries 9 to 12 run through the four phases; red and blue change places every two passes.
-    const int phases[4][4] = {{58, 62, 63, 57}, {62, 63, 57, 58}, {63, 57, 58, 62}, {57, 58, 62, 63}};
+    const int phases[4][4] = {
+        {58, 62, 63, 57}, {62, 63, 57, 58}, {63, 57, 58, 62}, {57, 58, 62, 63}};
     for (int n = 1; n <= 9; n++) {
         const std::vector<std::uint8_t>& p = palettes[n - 1];
         for (int e = 0; e < 4; e++) EXPECT_EQ(p[9 + e], phases[(n - 1) % 4][e]) << "pass " << n;
@@ -145,7 +146,8 @@ TEST_F(Opening, TheTitleCardAndItsPalettePhasesUntilAKey) {
     };
     EXPECT_EQ(unlike(pic, 235, 170, onring), 0);
     std::free(pic);
-    for (auto [x, y] : {std::pair{320, 145}, {320, 345}, {220, 245}, {420, 245}}) EXPECT_EQ(at(x, y), 4);
+    for (auto [x, y] : {std::pair{320, 145}, {320, 345}, {220, 245}, {420, 245}})
+        EXPECT_EQ(at(x, y), 4);
     EXPECT_EQ(at(320, 150), green);
     EXPECT_EQ(at(150, 300), green);
 
@@ -198,7 +200,6 @@ TEST_F(Opening, TheTitleCardAndItsPalettePhasesUntilAKey) {
     EXPECT_GT(pixels(60, 130, 540, 137, 0), 200);
     EXPECT_GT(pixels(43, 200, 215, 228, 0), 200);
     EXPECT_EQ(pixels(430, 195, 599, 230, 0), 0);
-
 }
 
 TEST_F(Opening, WithAMouseTheLeftButtonEndsItAndTheClickIsMentioned) {
@@ -231,11 +232,14 @@ TEST(OpeningRun, AMissingOrDamagedPictureEndsTheProgram) {
     };
     for (const auto& c : cases) {
         kwtest::GameDir dir;
-        if (c.contents) dir.write("source3.dat", std::string(c.contents, c.size));
-        else dir.remove("source3.dat");
+        if (c.contents)
+            dir.write("source3.dat", std::string(c.contents, c.size));
+        else
+            dir.remove("source3.dat");
         auto r = kwtest::run(dir, "key Space\n");
         EXPECT_EQ(r.status, 0) << c.what;
-        EXPECT_NE(r.out.find("Missing necessary files in opening"), std::string::npos) << c.what << r.out;
+        EXPECT_NE(r.out.find("Missing necessary files in opening"), std::string::npos)
+            << c.what << r.out;
         EXPECT_TRUE(kwtest::trace_lines(r.trace, "sound").empty()) << c.what;
     }
 }
@@ -261,7 +265,8 @@ TEST(OpeningRun, TheBeginningMusicPlaysUnlessSwitchedOff) {
         quiet.write("kwcards.ini", settings);
         bool first = settings == silent[0];
         r = kwtest::run(quiet, "wait 5\nshot opening.png\nkey Space\n" + toend,
-                        first ? std::vector<std::string>{"--no-mouse"} : std::vector<std::string>{});
+                        first ? std::vector<std::string>{"--no-mouse"}
+                              : std::vector<std::string>{});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(kwtest::trace_lines(r.trace, "sound").empty()) << settings;
         if (!first) continue;
@@ -275,7 +280,8 @@ TEST(OpeningRun, AKeyThatEndsItActsOnTheTitleScreen) {
     kwtest::GameDir during, after, title, twice;
     auto r = kwtest::run(during, "wait 10\nkey 2\nwait 5\nshot game.png\n", {"--seed=3"});
     EXPECT_EQ(r.status, 3) << r.err;
-    r = kwtest::run(after, "wait 10\nkey Space\nwait 3\nkey 2\nwait 5\nshot game.png\n", {"--seed=3"});
+    r = kwtest::run(after, "wait 10\nkey Space\nwait 3\nkey 2\nwait 5\nshot game.png\n",
+                    {"--seed=3"});
     EXPECT_EQ(r.status, 3) << r.err;
     ASSERT_FALSE(during.read("game.png").empty());
     EXPECT_EQ(during.read("game.png"), after.read("game.png"));
@@ -283,7 +289,8 @@ TEST(OpeningRun, AKeyThatEndsItActsOnTheTitleScreen) {
     // The space bar ends it and the title screen takes it without a word.
     r = kwtest::run(title, "wait 10\nkey Space\nwait 3\nshot title.png\n" + toend, {"--seed=3"});
     EXPECT_EQ(r.status, 0) << r.err;
-    r = kwtest::run(twice, "wait 10\nkey Space\nwait 3\nkey Space\nwait 3\nshot title.png\n" + toend,
+    r = kwtest::run(twice,
+                    "wait 10\nkey Space\nwait 3\nkey Space\nwait 3\nshot title.png\n" + toend,
                     {"--seed=3"});
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(title.read("title.png").empty());

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "options/options.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/run.h"
 #include "table/table.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "games/pickup52/pickup52.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
-#include "table/wait.h"
+#include "settings/settings.h"
 #include "support/run.h"
+#include "table/wait.h"
 
 // The saver's own code, compiled in so that its walks can be watched poll by poll.
 #include "saver/source4_saver.cpp"

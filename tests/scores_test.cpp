@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
 #include "scores/scores.h"
+#include "settings/settings.h"
 #include "support/run.h"
 #include "table/wait.h"
 
@@ -226,8 +226,7 @@ TEST_F(Scores, BoardMenuShowsEachGamesBoard) {
                         {'4', 300, 320, "data2.cgs"},
                         {'5', 500, 250, "data1.cgs"}};
     for (const row& r : rows) {
-        for (const char* f : {"data1.cgs", "data2.cgs", "data4.cgs", "data5.cgs"})
-            fs::remove(f);
+        for (const char* f : {"data1.cgs", "data2.cgs", "data4.cgs", "data5.cgs"}) fs::remove(f);
         write(r.file, board(ladder(1000, -50)));
         pc::clear_device();
         keys({r.key, pc::key::space});

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/run.h"
 #include "table/table.h"
@@ -60,7 +60,9 @@ class Shell : public ::testing::Test {
         mouseon = 0;
         screencolor = 3;
     }
-    void TearDown() override { pc::set_poll_hook([] {}); }
+    void TearDown() override {
+        pc::set_poll_hook([] {});
+    }
 };
 
 } // namespace
@@ -68,8 +70,12 @@ class Shell : public ::testing::Test {
 // The picture itself is a golden one; here: each game's name lies inside its own mouse box.
 TEST_F(Shell, TheTitleScreenNamesTheGamesInTheirMouseBoxes) {
     mainintro();
-    for (auto b : {std::vector<int>{10, 230, 200, 275}, {10, 280, 200, 325}, {220, 230, 410, 275},
-                   {220, 280, 410, 355}, {430, 230, 639, 275}, {430, 280, 639, 325}})
+    for (auto b : {std::vector<int>{10, 230, 200, 275},
+                   {10, 280, 200, 325},
+                   {220, 230, 410, 275},
+                   {220, 280, 410, 355},
+                   {430, 230, 639, 275},
+                   {430, 280, 639, 325}})
         EXPECT_GT(pixels(b[0], b[1], b[2], b[3], 15), 100) << b[0] << "," << b[1];
 }
 
@@ -129,18 +135,30 @@ TEST_F(Shell, YesOrNoAnswersKeysAndClicksInItsBoxes) {
         {"other keys first", 0, {{1, key(0x2D78)}, {3, key(0x1C0D)}, {6, key(0x1579)}}, 'Y', 6},
         {"a click on Yes", 1, {{2, mouse(250, 320, true)}}, 'Y', 2},
         {"a click on No", 1, {{2, mouse(400, 340, true)}}, 'N', 2},
-        {"a click between the boxes, then n", 1,
-         {{2, mouse(320, 320, true)}, {8, mouse(320, 320, false)}, {12, key(0x316E)}}, 'N', 12},
-        {"a click on a bound", 1,
-         {{2, mouse(194, 320, true)}, {8, mouse(194, 320, false)}, {12, key(0x316E)}}, 'N', 12},
-        {"the click wins over a key in the same poll", 1,
-         {{1, [] {
-              pc::push_key(0x1579);
-              pc::set_mouse(400, 320, true);
-          }}},
-         'N', 1},
-        {"no mouse mode ignores clicks", 0,
-         {{2, mouse(250, 320, true)}, {8, mouse(250, 320, false)}, {12, key(0x316E)}}, 'N', 12},
+        {"a click between the boxes, then n",
+         1,
+         {{2, mouse(320, 320, true)}, {8, mouse(320, 320, false)}, {12, key(0x316E)}},
+         'N',
+         12},
+        {"a click on a bound",
+         1,
+         {{2, mouse(194, 320, true)}, {8, mouse(194, 320, false)}, {12, key(0x316E)}},
+         'N',
+         12},
+        {"the click wins over a key in the same poll",
+         1,
+         {{1,
+           [] {
+               pc::push_key(0x1579);
+               pc::set_mouse(400, 320, true);
+           }}},
+         'N',
+         1},
+        {"no mouse mode ignores clicks",
+         0,
+         {{2, mouse(250, 320, true)}, {8, mouse(250, 320, false)}, {12, key(0x316E)}},
+         'N',
+         12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,8 +227,7 @@ TEST(ShellRun, MenuKeys) {
         // the space bar.
         {"3 runs Thirty-one", "key 3\nkey q\nkey Space\n", 3},
         {"3, give up, click, quit", "key 3\nkey q\nkey Space\nkey Space\nkey q\nkey Space\n", 0},
-        {"the number pad's 3",
-         "key KP3\nkey q\nkey Space\nkey Space\nkey q\nkey Space\n", 0},
+        {"the number pad's 3", "key KP3\nkey q\nkey Space\nkey Space\nkey q\nkey Space\n", 0},
         {"the number pad's 3 waits too", "key KP3\nkey q\nkey Space\n", 3},
         // The scoreboard question waits for "1" or Ctrl+W and takes q as nothing.
         {"s asks which scoreboard", "key s\nkey q\nkey Space\n", 3},
@@ -221,7 +238,9 @@ TEST(ShellRun, MenuKeys) {
         {"a click on 'Q' to quit", "key Space\nwait 2\nclick 200 400\nwait 2\nkey Space\n", 0},
         {"a click beside the boxes", "key Space\nwait 2\nclick 620 100\nwait 2\nkey Space\n", 3},
         {"clicks do nothing without a mouse",
-         "key Space\nwait 2\nclick 200 400\nwait 2\nkey Space\n", 3, {"--no-mouse"}},
+         "key Space\nwait 2\nclick 200 400\nwait 2\nkey Space\n",
+         3,
+         {"--no-mouse"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,8 +256,7 @@ TEST(ShellRun, AMissingImageFileEndsWithItsMessage) {
     auto r = kwtest::run(dir, "key q\nkey Space\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Loading data.  One moment please..."), std::string::npos);
-    EXPECT_NE(r.out.find("Unable to open files. Program terminating."), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("Unable to open files. Program terminating."), std::string::npos) << r.out;
 }
 
 // The title piece as the speaker plays it: its first notes, each two ticks long, change at the
@@ -301,7 +319,7 @@ TEST(ShellMain, OptionsReloadTheCardBacks) {
             pc::push_key(0x186F); // o
         }
         if (n == 300) pc::push_key(pc::key::esc); // leaves the options (or quits without them)
-        if (n == 400) pc::push_key(0x1051);         // Q
+        if (n == 400) pc::push_key(0x1051);       // Q
         if (n == 600) pc::push_key(pc::key::space);
     });
     EXPECT_EQ(kwmain(), 0);

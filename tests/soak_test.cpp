@@ -1,6 +1,7 @@
 // Long runs in-process under the sanitizers: Crazy Eights and 52 Pickup played game after game,
 // and the whole program (every screen, the saver included) under random keys and clicks.
-// Each runs for KW_SOAK_MINUTES minutes of game time (default 180); by hand e.g. KW_SOAK_MINUTES=1200.
+// Each runs for KW_SOAK_MINUTES minutes of game time (default 180); by hand e.g.
+// KW_SOAK_MINUTES=1200.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +13,10 @@
 
 #include "games/crazy8s/crazy8s.h"
 #include "games/pickup52/pickup52.h"
-#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "scores/scorefile.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/run.h"
 #include "table/table.h"

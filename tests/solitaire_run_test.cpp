@@ -268,8 +268,8 @@ TEST(SolitaireRun, ACardUpAndTakenBack) {
     std::string script = intro('s') + "key g\ntype " + std::to_string(number) +
                          "\nkey Enter\nwait 2\n" +
                          "shot dealt.png\nkey Enter\nwait 1\nshot up.png\nwait 190\n"
-                                      "shot later.png\nkey u\n"
-                                      "wait 1\nshot undone.png\n";
+                         "shot later.png\nkey u\n"
+                         "wait 1\nshot undone.png\n";
     auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
     EXPECT_EQ(r.status, 3) << r.err;
     Shot dealt(dir, "dealt.png"), up(dir, "up.png");

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 
 namespace {

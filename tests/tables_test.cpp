@@ -10,8 +10,8 @@
 #include "games/matching/matching.h"
 #include "games/solitaire/solitaire.h"
 #include "games/thirtyone/thirtyone.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/run.h"
 #include "table/table.h"
@@ -24,8 +24,8 @@ namespace {
 class TablesTest : public ::testing::Test {
   protected:
     struct Step {
-        int key = 0;             // pushed when not 0
-        int x = -1, y = -1;      // mouse position when x >= 0
+        int key = 0;        // pushed when not 0
+        int x = -1, y = -1; // mouse position when x >= 0
         bool down = false;
     };
     std::deque<Step> steps;
@@ -107,8 +107,10 @@ TEST_F(TablesTest, SolitaireDealsSevenColumnsAndKeepsTheStockInPile) {
             EXPECT_EQ(p.yposit, 5 + 15 * (row - 1));
             int want = row < column ? 2 : row == column ? 1 : 0;
             EXPECT_EQ(p.quality, want) << "column " << column << " row " << row;
-            if (want) seen.insert(p.cardnum);
-            else EXPECT_EQ(p.cardnum, 0);
+            if (want)
+                seen.insert(p.cardnum);
+            else
+                EXPECT_EQ(p.cardnum, 0);
         }
     }
     EXPECT_EQ(seen.size(), 28u);
@@ -154,8 +156,8 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
     mousemode();
     const struct {
         int x, y, mode;
-    } hits[] = {{11, 381, 3}, {199, 424, 3}, {211, 400, 2}, {384, 400, 2}, {411, 381, 1},
-                {634, 424, 1}};
+    } hits[] = {{11, 381, 3},  {199, 424, 3}, {211, 400, 2},
+                {384, 400, 2}, {411, 381, 1}, {634, 424, 1}};
     for (const auto& h : hits) {
         player = 0;
         click(h.x, h.y);
@@ -192,8 +194,8 @@ TEST_F(TablesTest, MatchingTakesOnlyOneOrTwoAndDealsSixRowsFaceDown) {
     EXPECT_EQ(*seen.begin(), 1);
     const struct {
         int p, x, y;
-    } corners[] = {{1, 70, 4},    {8, 518, 4},    {9, 7, 84},     {18, 583, 84}, {19, 70, 164},
-                   {27, 7, 244},  {36, 583, 244}, {37, 70, 324}, {45, 70, 404}, {52, 518, 404}};
+    } corners[] = {{1, 70, 4},   {8, 518, 4},    {9, 7, 84},    {18, 583, 84}, {19, 70, 164},
+                   {27, 7, 244}, {36, 583, 244}, {37, 70, 324}, {45, 70, 404}, {52, 518, 404}};
     for (const auto& c : corners) {
         EXPECT_EQ(place[c.p].xposit, c.x) << c.p;
         EXPECT_EQ(place[c.p].yposit, c.y) << c.p;
@@ -294,9 +296,10 @@ TEST_F(TablesTest, BlackjackClickBetweenTheWordsDoesNothing) {
 TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
     kwtest::GameDir dir;
     // Blackjack for two by a click on "TWO", a click on "(Q)uit", then a click for "(Click)".
-    auto r = kwtest::run(dir, "key Space\nwait 2\nshot before.png\nkey 6\nwait 2\nclick 250 400\nwait 2\n"
-                              "shot table.png\nclick 40 25\nwait 2\nclick 300 300\nwait 2\n"
-                              "shot after.png\nkey q\nkey Space\n");
+    auto r = kwtest::run(
+        dir, "key Space\nwait 2\nshot before.png\nkey 6\nwait 2\nclick 250 400\nwait 2\n"
+             "shot table.png\nclick 40 25\nwait 2\nclick 300 300\nwait 2\n"
+             "shot after.png\nkey q\nkey Space\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(dir.read("before.png"), dir.read("table.png"));
     EXPECT_EQ(dir.read("before.png"), dir.read("after.png"));
@@ -305,9 +308,7 @@ TEST(TablesMenu, ClickModeTablesAnswerTheMouse) {
 // The whole menu in process: Solitaire's winnings outlive the game only in the betting mode,
 // and the mode is forgotten when the title comes back.
 TEST(TablesMain, SolitaireWinningsStayOnlyAfterBetting) {
-    const struct {
-        int key, winnings;
-    } modes[] = {{'b', 48}, {'s', 0}, {'n', 0}};
+    const struct { int key, winnings; } modes[] = {{'b', 48}, {'s', 0}, {'n', 0}};
     for (const auto& m : modes) {
         kwtest::GameDir dir;
         const fs::path old = fs::current_path();

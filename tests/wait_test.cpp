@@ -4,9 +4,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/wait.h"
 

@@ -47,7 +47,6 @@ bool read_png(const fs::path& f, Rgb& img) {
     return png_image_finish_read(&image, nullptr, img.px.data(), 0, nullptr) != 0;
 }
 
-
 // Window programs keep their own standard error out of the test's output.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env_extra,
             const std::string& cwd, const std::string& out = "/dev/null") {
@@ -242,8 +241,9 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
 
     std::string got = slurp(out);
     // F12 says where the picture went.
-    EXPECT_NE(got.find("screenshot saved as " + fs::canonical(dir.path()).string() + "/kwplay-000.png"),
-              std::string::npos)
+    EXPECT_NE(
+        got.find("screenshot saved as " + fs::canonical(dir.path()).string() + "/kwplay-000.png"),
+        std::string::npos)
         << got;
     for (const char* line :
          {"key 7777 ", "key 4177 ", "key 4375 ", "key 283 ", "key 18231 ", "press 100 50 "})

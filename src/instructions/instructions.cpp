@@ -182,14 +182,18 @@ void instructions() {
     if (mouseon == 1) mousecall(1);
     int choice = 0;
     while (choice != 'P' && choice != 'V') {
-        if (pc::key_waiting()) choice = keychar(pc::read_key());
-        else if (mouseon == 1) choice = keychar(printmouseopt());
+        if (pc::key_waiting())
+            choice = keychar(pc::read_key());
+        else if (mouseon == 1)
+            choice = keychar(printmouseopt());
     }
     if (mouseon == 1) mousecall(2);
 
     whitescreen();
     pc::set_text_style(pc::triplex_font, 2);
     pc::set_color(0);
-    if (choice == 'V') doinstructs();
-    else printnotice();
+    if (choice == 'V')
+        doinstructs();
+    else
+        printnotice();
 }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/table.h"
 

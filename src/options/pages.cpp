@@ -7,10 +7,10 @@
 #include "instructions/instructions.h"
 #include "options/options.h"
 #include "options/pages.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
 #include "scores/scores.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/table.h"
 

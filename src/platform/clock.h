@@ -8,7 +8,7 @@ namespace pc {
 inline constexpr double ticks_per_second = 1193182.0 / 65536.0;
 
 std::int32_t ticks();
-long seconds(); // time of day in seconds; fixed by --seed
+long seconds();        // time of day in seconds; fixed by --seed
 void delay_ms(int ms); // presents the picture and keeps the window alive while it waits
 
 } // namespace pc

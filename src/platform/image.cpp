@@ -124,8 +124,8 @@ void put_image(int x, int y, const unsigned char* block, int mode) {
             row_changed = combine(d, s, n, [](std::uint8_t o, std::uint8_t v) { return o & v; });
             break;
         case not_put:
-            row_changed = combine(d, s, n,
-                               [](std::uint8_t, std::uint8_t v) { return std::uint8_t(~v & 15); });
+            row_changed = combine(
+                d, s, n, [](std::uint8_t, std::uint8_t v) { return std::uint8_t(~v & 15); });
             break;
         default:
             row_changed = combine(d, s, n, [](std::uint8_t, std::uint8_t v) { return v; });

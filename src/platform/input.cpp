@@ -208,8 +208,8 @@ void serve_poll(Poll kind, bool key_empty) {
     // time. Only then: the cursor's show and hide calls of the games are mouse polls too, and
     // letting time pass at those would change when every scripted input arrives. (In-process
     // tests without a script keep their clock of empty key polls.)
-    const bool mouse_only = kind == Poll::mouse && last_served == Poll::mouse &&
-                            (m.buttons & 1) && !m.click_held && !test_mode;
+    const bool mouse_only = kind == Poll::mouse && last_served == Poll::mouse && (m.buttons & 1) &&
+                            !m.click_held && !test_mode;
     last_served = kind;
     const bool idle = (mouse_only || (kind != Poll::mouse && key_empty)) && kb_empty();
     if (!m.headless || !idle) {

@@ -46,21 +46,21 @@ struct Machine {
     std::uint8_t close_requested; // the window was closed: every program ends
 
     // Added by the PC's runtime (input, clock, programs).
-    std::uint8_t headless;          // the frontend of the program that made the block
-    std::uint8_t has_seed;          // --seed given: every seeding uses `seed`
+    std::uint8_t headless; // the frontend of the program that made the block
+    std::uint8_t has_seed; // --seed given: every seeding uses `seed`
     std::uint32_t seed;
-    std::uint64_t virtual_cycles;   // headless clock in timer cycles (1193182 a second)
-    std::int64_t epoch_ns;          // CLOCK_MONOTONIC at tick 0 (windowed clock)
+    std::uint64_t virtual_cycles; // headless clock in timer cycles (1193182 a second)
+    std::int64_t epoch_ns;        // CLOCK_MONOTONIC at tick 0 (windowed clock)
     std::int32_t release_x, release_y;
-    std::uint8_t asked_while_down;  // a driver query saw the button down (ends a scripted click)
-    std::uint8_t click_held;        // the scripted click still holds the button
+    std::uint8_t asked_while_down; // a driver query saw the button down (ends a scripted click)
+    std::uint8_t click_held;       // the scripted click still holds the button
     std::uint8_t muted;
-    std::int32_t volume;            // 0-100
-    std::uint32_t input_serial;     // bumped by every key or press the frontend delivers
+    std::int32_t volume;        // 0-100
+    std::uint32_t input_serial; // bumped by every key or press the frontend delivers
     // A headless child's input polls are served by the parent, one at a time.
     sem_t poll_request, poll_reply;
     std::int32_t poll_kind;
-    std::int32_t trace_fd;          // the parent's trace file, inherited (-1 none)
+    std::int32_t trace_fd; // the parent's trace file, inherited (-1 none)
     // The framebuffer's changed columns of each row since the window last showed it: the first
     // column in the low 16 bits, one past the last in the high 16 bits, 0 when the row is as
     // shown. Drawing (either program) widens them, the window takes them; see draw_state.h.

@@ -121,8 +121,8 @@ bool spawn_group(std::vector<std::string>& args, std::vector<std::string>& env, 
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
     sigprocmask(SIG_BLOCK, &ending, &before);
     posix_spawnattr_setsigmask(&attr, &before);
-    posix_spawnattr_setflags(&attr,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
+                                        POSIX_SPAWN_SETSIGMASK);
     std::fflush(stdout);
     pid_t pid = 0;
     int rc = search ? posix_spawnp(&pid, args[0].c_str(), actions, &attr, argv.data(), envp.data())

@@ -43,10 +43,10 @@ int get_fill_color();
 // on change. The drawing state (colours, background, font) belongs to the process: a child
 // program sharing the machine has its own.
 void put_pixel(int x, int y, int c);
-int get_pixel(int x, int y); // 0 outside the screen
+int get_pixel(int x, int y);                    // 0 outside the screen
 void bar(int x1, int y1, int x2, int y2);       // filled with the fill colour, no outline
 void rectangle(int x1, int y1, int x2, int y2); // outline in the current colour
-void line(int x1, int y1, int x2, int y2); // Bresenham, both end points included
+void line(int x1, int y1, int x2, int y2);      // Bresenham, both end points included
 // Outline, round on the 640 x 480 screen (square pixels): the midpoint circle, 8-connected,
 // through (x +- radius, y) and (x, y +- radius).
 void circle(int x, int y, int radius);

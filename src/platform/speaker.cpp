@@ -242,7 +242,9 @@ void audio_close() {
 }
 #else
 // The page's audio output renders by itself (web/web_speaker.cpp): nothing to wake for.
-std::int64_t audio_update() { return INT64_MAX; }
+std::int64_t audio_update() {
+    return INT64_MAX;
+}
 #endif
 
 } // namespace rt

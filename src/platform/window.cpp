@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/disk.h"
 #include "platform/datafile.h"
+#include "platform/disk.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/present.h"
@@ -559,8 +559,8 @@ void screenshot() {
             char dir[4096];
             const char* where = getcwd(dir, sizeof dir) ? dir : ".";
             if (save_png(name) != 0)
-                std::fprintf(stderr, "%s: cannot write the screenshot %s/%s\n", program_name,
-                             where, name);
+                std::fprintf(stderr, "%s: cannot write the screenshot %s/%s\n", program_name, where,
+                             name);
             else
                 std::printf("%s: screenshot saved as %s/%s\n", program_name, where, name);
             std::fflush(stdout);

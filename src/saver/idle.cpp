@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "settings/settings.h"
 #include "platform/clock.h"
 #include "platform/mouse.h"
 #include "platform/programs.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
+#include "settings/settings.h"
 
 static std::int32_t start; // tick count of the last restart
 static std::int32_t end;   // tick count of the latest test

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "settings/settings.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "scores/scorefile.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/wait.h"
 

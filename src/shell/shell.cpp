@@ -2,19 +2,19 @@
 // end-of-game prompt and the exit screen.
 #include "shell/shell.h"
 
-#include "games/crazy8s/crazy8s.h"
-#include "games/pickup52/pickup52.h"
 #include "games/blackjack/blackjack.h"
+#include "games/crazy8s/crazy8s.h"
 #include "games/matching/matching.h"
+#include "games/pickup52/pickup52.h"
 #include "games/solitaire/solitaire.h"
 #include "games/thirtyone/thirtyone.h"
 #include "instructions/instructions.h"
 #include "opening/opening.h"
 #include "options/options.h"
-#include "settings/settings.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
 #include "scores/scores.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/table.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 
 // The position in the piece being played; shared by all pieces, so callers stop the music
 // with tunes(0) before they start another one.

@@ -1,6 +1,6 @@
 // The empty card table every game's full redraw starts from.
-#include "settings/settings.h"
 #include "platform/screen.h"
+#include "settings/settings.h"
 #include "table/draw.h"
 
 void cleartable() {

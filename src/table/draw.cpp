@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 unsigned char* icons[45];
@@ -87,7 +87,15 @@ static const pipspot smallpips[11][10] = {
     {{10, 9}, {30, 9}, {10, 30}, {30, 30}, {10, 51}, {30, 51}, {20, 21}},
     {{10, 9}, {30, 9}, {10, 30}, {30, 30}, {10, 51}, {30, 51}, {20, 21}, {20, 42}},
     {{20, 32}, {10, 11}, {30, 11}, {10, 24}, {30, 24}, {10, 37}, {30, 37}, {10, 50}, {30, 50}},
-    {{20, 18}, {20, 43}, {10, 11}, {30, 11}, {10, 24}, {30, 24}, {10, 37}, {30, 37}, {10, 50},
+    {{20, 18},
+     {20, 43},
+     {10, 11},
+     {30, 11},
+     {10, 24},
+     {30, 24},
+     {10, 37},
+     {30, 37},
+     {10, 50},
      {30, 50}},
 };
 static const pipspot largepips[11][10] = {
@@ -101,15 +109,23 @@ static const pipspot largepips[11][10] = {
     {{25, 21}, {13, 9}, {37, 9}, {13, 35}, {37, 35}, {13, 61}, {37, 61}},
     {{25, 21}, {26, 47}, {13, 9}, {37, 9}, {13, 35}, {37, 35}, {13, 61}, {37, 61}},
     {{25, 40}, {15, 10}, {35, 10}, {15, 30}, {35, 30}, {15, 50}, {35, 50}, {15, 70}, {35, 70}},
-    {{25, 20}, {25, 60}, {15, 10}, {35, 10}, {15, 30}, {35, 30}, {15, 50}, {35, 50}, {15, 70},
+    {{25, 20},
+     {25, 60},
+     {15, 10},
+     {35, 10},
+     {15, 30},
+     {35, 30},
+     {15, 50},
+     {35, 50},
+     {15, 70},
      {35, 70}},
 };
 
 static const char* const letters[14] = {"", "A", "", "", "", "", "", "", "", "", "", "J", "Q", "K"};
-static const char* const smallbottom[14] = {"", "    A", "", "", "", "", "", "",
-                                            "", "",      "", "    J", "    Q", "    K"};
-static const char* const largebottom[14] = {"", "      A", "", "", "", "", "", "",
-                                            "", "",        "", "      J", "      Q", "      K"};
+static const char* const smallbottom[14] = {"", "    A", "", "", "",      "",      "",
+                                            "", "",      "", "", "    J", "    Q", "    K"};
+static const char* const largebottom[14] = {"", "      A", "", "", "",        "",        "",
+                                            "", "",        "", "", "      J", "      Q", "      K"};
 static const char* const digits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 // The white card with its red edge.
@@ -204,9 +220,13 @@ static void emptyplace(int x, int y, int w, int h) {
     pc::rectangle(x, y, x + w, y + h);
 }
 
-void drawempty(int horicorner, int vertcorner) { emptyplace(horicorner, vertcorner, 50, 70); }
+void drawempty(int horicorner, int vertcorner) {
+    emptyplace(horicorner, vertcorner, 50, 70);
+}
 
-void drawempty2(int horicorner, int vertcorner) { emptyplace(horicorner, vertcorner, 65, 90); }
+void drawempty2(int horicorner, int vertcorner) {
+    emptyplace(horicorner, vertcorner, 65, 90);
+}
 
 void releasebuf() {
     std::free(buf);

@@ -2,9 +2,9 @@
 // space bar or a click.
 #include "table/wait.h"
 
-#include "settings/settings.h"
 #include "platform/keyboard.h"
 #include "saver/idle.h"
+#include "settings/settings.h"
 #include "sound/sound.h"
 
 int mouseon;

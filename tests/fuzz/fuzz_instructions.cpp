@@ -1,5 +1,5 @@
-// Fuzzes the instructions text reader: any "instruct.tex" fills at most maxinstructs page lines of at
-// most 53 characters that the pager can show.
+// Fuzzes the instructions text reader: any "instruct.tex" fills at most maxinstructs page lines of
+// at most 53 characters that the pager can show.
 #include <cstring>
 
 #include "fuzz.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "fuzz.h"
-#include "settings/settings.h"
 #include "platform/image.h"
+#include "settings/settings.h"
 #include "table/draw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {

@@ -3,8 +3,8 @@
 // one key.
 #include <cstdio>
 
-#include "settings/settings.h"
 #include "platform/pc.h"
+#include "settings/settings.h"
 #include "table/table.h"
 
 static void drawtable() {

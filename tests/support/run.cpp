@@ -46,9 +46,13 @@ void GameDir::write(const std::string& name, const std::string& contents) const 
     out << contents;
 }
 
-std::string GameDir::read(const std::string& name) const { return slurp(dir_ / name); }
+std::string GameDir::read(const std::string& name) const {
+    return slurp(dir_ / name);
+}
 
-void GameDir::remove(const std::string& name) const { fs::remove(dir_ / name); }
+void GameDir::remove(const std::string& name) const {
+    fs::remove(dir_ / name);
+}
 
 pid_t spawn(const std::vector<std::string>& args, const fs::path& cwd,
             const std::vector<std::string>& env_extra, const std::string& out,
@@ -91,8 +95,7 @@ RunResult run_at(const fs::path& cwd, const std::string& exe, const std::string&
         std::ofstream s(script_file);
         s << script;
     }
-    std::vector<std::string> argv_s = {exe, "--video=headless",
-                                       "--script=" + script_file.string(),
+    std::vector<std::string> argv_s = {exe, "--video=headless", "--script=" + script_file.string(),
                                        "--trace=" + trace_file.string()};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     RunResult r;
@@ -120,7 +123,8 @@ RunResult run_at(const fs::path& cwd, const std::string& exe, const std::string&
 }
 
 void add_test_program(const GameDir& dir, const std::string& name) {
-    fs::copy_file(fs::path(KW_TEST_BIN) / name, dir.file(name), fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(KW_TEST_BIN) / name, dir.file(name),
+                  fs::copy_options::overwrite_existing);
 }
 
 std::vector<std::string> trace_lines(const std::string& trace, const std::string& word) {

@@ -40,8 +40,9 @@ RunResult run(const GameDir& dir, const std::string& script,
 
 // The same for any program file `exe`, started in the directory `cwd` (the script, trace and
 // output files are kept in `cwd` while it runs).
-RunResult run_at(const std::filesystem::path& cwd, const std::string& exe, const std::string& script,
-                 const std::vector<std::string>& args = {}, int timeout_s = 120);
+RunResult run_at(const std::filesystem::path& cwd, const std::string& exe,
+                 const std::string& script, const std::vector<std::string>& args = {},
+                 int timeout_s = 120);
 
 // Copies the test program `name` (built from tests/programs/NAME.cpp) into the game directory,
 // so that it can be run there or started there as a child program.

@@ -42,7 +42,9 @@ int run_program(const char* name) {
 }
 
 // The page "prints" by offering the file as a download, through the browser.
-std::string print_command() { return "your browser"; }
+std::string print_command() {
+    return "your browser";
+}
 
 int print_file(const char* name) {
     rt::trace("print %s", name);

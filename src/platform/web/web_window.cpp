@@ -265,7 +265,9 @@ bool window_present() {
 
 // The page hands a quick tap to the game itself (a press held until the game has looked), so
 // it keeps no queue of button changes.
-bool window_buttons_waiting() { return false; }
+bool window_buttons_waiting() {
+    return false;
+}
 void window_deliver_buttons(bool) {}
 
 void window_set_player_input(bool on) {
