@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "crazy8s_player.h"
 #include "games/crazy8s/crazy8s.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "settings/settings.h"
+#include "support/crazy8s_player.h"
 #include "support/run.h"
 #include "table/table.h"
 

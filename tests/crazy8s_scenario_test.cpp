@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "crazy8s_player.h"
+#include "support/crazy8s_player.h"
 #include "platform/pc.h"
 #include "sound/sound.h"
 #include "support/deal.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "crazy8s_player.h"
+#include "support/crazy8s_player.h"
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "platform/pc.h"
