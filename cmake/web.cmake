@@ -46,7 +46,7 @@ add_custom_target(kwpack DEPENDS ${kw_art_files} ${kw_packed_data})
 # The PC with the web frontend in place of the SDL window and the processes.
 file(GLOB kw_pc_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
-list(FILTER kw_pc_sources EXCLUDE REGEX "/src/platform/(window|programs)\\.cpp$")
+list(FILTER kw_pc_sources EXCLUDE REGEX "/src/platform/(window|child)\\.cpp$")
 add_library(kwpc STATIC ${kw_pc_sources} ${kw_font_sources})
 target_include_directories(kwpc PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # Only the SDL key names and a small PNG writer stand in for the native libraries.

@@ -8,7 +8,7 @@
 #include "keyboard.h"
 #include "mouse.h"
 #include "program.h"
-#include "programs.h"
+#include "child.h"
 #include "random.h"
 #include "screen.h"
 #include "speaker.h"

@@ -114,7 +114,7 @@ void run_beside_child(int pid, int& status);
 std::uint32_t random_state();
 void set_random_state(std::uint32_t state);
 
-// Ends a running child program at once (programs.cpp).
+// Ends a running child program at once (child.cpp).
 void kill_child();
 
 // Ends the program without the exit handler's say (window closed, script ended).

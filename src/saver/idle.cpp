@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/mouse.h"
-#include "platform/programs.h"
+#include "platform/child.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
 #include "settings/settings.h"

@@ -4,7 +4,7 @@
 
 #include "platform/draw_state.h"
 #include "platform/machine.h"
-#include "platform/programs.h"
+#include "platform/child.h"
 #include "platform/runtime.h"
 #include "platform/web/web.h"
 

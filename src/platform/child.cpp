@@ -1,6 +1,6 @@
 // The PC's program services: a child program of the current directory that shares this machine,
 // and printing through the print command. Programs are started directly, never by a shell.
-#include "platform/programs.h"
+#include "platform/child.h"
 
 #include "platform/disk.h"
 
