@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "table/table.h"
 
 inline void loadgameimages() {

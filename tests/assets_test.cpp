@@ -14,6 +14,7 @@
 
 #include "instructions/instructions.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "table/table.h"
 

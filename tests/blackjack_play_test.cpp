@@ -9,6 +9,7 @@
 
 #include "games/blackjack/blackjack.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
 #include "support/run.h"

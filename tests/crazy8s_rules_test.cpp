@@ -16,6 +16,8 @@
 #include "games/crazy8s/crazy8s.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/png.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "support/crazy8s_player.h"
 #include "support/run.h"

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/crazy8s_player.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "sound/sound.h"
+#include "support/crazy8s_player.h"
 #include "support/deal.h"
 #include "support/picture.h"
 #include "support/run.h"

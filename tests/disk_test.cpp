@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/present.h"
+#include "platform/testing.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;

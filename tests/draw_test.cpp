@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/png.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "support/run.h"
 #include "table/table.h"

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "scores/scores.h"
 #include "settings/settings.h"
 #include "support/run.h"

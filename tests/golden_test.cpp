@@ -21,6 +21,8 @@
 #include "table/table.h"
 
 // The saver's own code, for its figures.
+#include "platform/png.h"
+#include "platform/testing.h"
 #include "saver/source4_saver.cpp"
 
 namespace fs = std::filesystem;

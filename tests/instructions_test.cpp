@@ -14,6 +14,8 @@
 
 #include "instructions/instructions.h"
 #include "platform/pc.h"
+#include "platform/png.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "support/run.h"
 #include "support/screen_suite.h"

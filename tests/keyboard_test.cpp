@@ -6,6 +6,7 @@
 
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 
 using pc::keys::Mods;
 

@@ -8,6 +8,7 @@
 
 #include "games/matching/matching.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "support/hand.h"
 #include "table/table.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "matching_player.h"
+#include "platform/testing.h"
 #include "scores/scores.h"
 #include "settings/settings.h"
 #include "sound/sound.h"

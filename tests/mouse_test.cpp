@@ -3,6 +3,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 
 namespace {
 

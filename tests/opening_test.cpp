@@ -13,6 +13,7 @@
 
 #include "opening/opening.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "support/run.h"
 #include "support/screen_suite.h"

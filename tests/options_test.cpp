@@ -13,6 +13,7 @@
 
 #include "options/options.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/run.h"

@@ -12,6 +12,7 @@
 #include "games/pickup52/pickup52.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "scores/scores.h"
 #include "settings/settings.h"
 #include "support/run.h"

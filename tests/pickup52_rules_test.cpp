@@ -9,6 +9,7 @@
 
 #include "games/pickup52/pickup52.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "table/table.h"
 

@@ -18,6 +18,7 @@
 #include "table/wait.h"
 
 // The saver's own code, compiled in so that its walks can be watched poll by poll.
+#include "platform/testing.h"
 #include "saver/source4_saver.cpp"
 
 namespace fs = std::filesystem;

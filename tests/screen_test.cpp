@@ -11,6 +11,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/png.h"
 #include "platform/present.h"
 
 namespace {

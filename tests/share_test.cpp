@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "support/run.h"
 
 using kwtest::GameDir;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/png.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/run.h"

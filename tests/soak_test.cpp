@@ -15,6 +15,7 @@
 #include "games/pickup52/pickup52.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "scores/scorefile.h"
 #include "settings/settings.h"
 #include "shell/shell.h"

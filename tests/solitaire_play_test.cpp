@@ -11,6 +11,7 @@
 
 #include "games/solitaire/rules.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "solitaire_player.h"
 #include "solitaire_table.h"

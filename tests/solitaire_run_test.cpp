@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "support/crazy8s_player.h"
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "scores/scores.h"
 #include "settings/settings.h"
 #include "solitaire_table.h"
+#include "support/crazy8s_player.h"
 #include "support/run.h"
 #include "support/shot.h"
 #include "table/table.h"

@@ -10,6 +10,7 @@
 #include "games/solitaire/solitaire.h"
 #include "games/solitaire/solver.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "support/run.h"
 #include "table/table.h"
 

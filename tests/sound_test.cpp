@@ -13,6 +13,7 @@
 
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
 

@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 
 namespace {
 

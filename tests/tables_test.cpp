@@ -11,6 +11,7 @@
 #include "games/solitaire/solitaire.h"
 #include "games/thirtyone/thirtyone.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "support/run.h"

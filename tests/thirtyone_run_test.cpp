@@ -11,6 +11,7 @@
 #include "games/thirtyone/thirtyone.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "support/run.h"
 #include "support/shot.h"
 #include "table/table.h"

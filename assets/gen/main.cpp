@@ -10,6 +10,8 @@
 
 #include "art.h"
 #include "platform/pc.h"
+#include "platform/png.h"
+#include "platform/testing.h"
 
 namespace fs = std::filesystem;
 

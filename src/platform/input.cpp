@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/png.h"
 #include "platform/program.h"
 #include "platform/runtime.h"
 #include "platform/script.h"

@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/runtime.h"
+#include "platform/testing.h"
 
 namespace pc {
 namespace {

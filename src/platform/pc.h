@@ -1,5 +1,6 @@
 // Everything the games may call on the PC.
 #pragma once
+#include "child.h"
 #include "clock.h"
 #include "console.h"
 #include "datafile.h"
@@ -8,7 +9,6 @@
 #include "keyboard.h"
 #include "mouse.h"
 #include "program.h"
-#include "child.h"
 #include "random.h"
 #include "screen.h"
 #include "speaker.h"

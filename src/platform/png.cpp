@@ -9,6 +9,7 @@
 
 #include "platform/disk.h"
 #include "platform/machine.h"
+#include "platform/png.h"
 #include "platform/present.h"
 #include "platform/program.h"
 #include "platform/screen.h"

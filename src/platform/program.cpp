@@ -21,6 +21,7 @@
 #include "platform/runtime.h"
 #include "platform/script.h"
 #include "platform/speaker.h"
+#include "platform/testing.h"
 
 namespace pc {
 namespace rt {

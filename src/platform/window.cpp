@@ -20,6 +20,7 @@
 #include "platform/disk.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/png.h"
 #include "platform/present.h"
 #include "platform/program.h"
 #include "platform/runtime.h"

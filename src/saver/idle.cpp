@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/child.h"
 #include "platform/clock.h"
 #include "platform/mouse.h"
-#include "platform/child.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
 #include "settings/settings.h"

@@ -6,6 +6,7 @@
 
 #include "fuzz.h"
 #include "platform/program.h"
+#include "platform/testing.h"
 
 namespace kwfuzz {
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/pc.h"
+#include "platform/png.h"
 
 static void report(const char* what, int a, int b) {
     std::printf("%s %d %d at %d\n", what, a, b, int(pc::ticks()));

@@ -7,6 +7,7 @@
 
 #include "games/crazy8s/crazy8s.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "support/hand.h"
 #include "table/table.h"
 

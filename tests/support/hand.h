@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/testing.h"
 
 namespace kwtest {
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "support/run.h"
 #include "table/draw.h"
 

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include "platform/pc.h"
+#include "platform/testing.h"
 #include "table/table.h"
 
 namespace kwtest {

@@ -2,9 +2,9 @@
 // in the page itself, on the same machine, and printing offers the file as a download.
 #include <cstring>
 
+#include "platform/child.h"
 #include "platform/draw_state.h"
 #include "platform/machine.h"
-#include "platform/child.h"
 #include "platform/runtime.h"
 #include "platform/web/web.h"
 
