@@ -2,8 +2,6 @@
 // and printing through the print command. Programs are started directly, never by a shell.
 #include "platform/child.h"
 
-#include "platform/disk.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +18,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/paths.h"
 #include "platform/runtime.h"
 
 extern char** environ;

@@ -1,6 +1,8 @@
 // The PC's disk services on the Linux filesystem: drive letters for where the game was started,
 // free space, directories, DOS-pattern file search and copying.
 #include "platform/disk.h"
+#include "platform/paths.h"
+#include "platform/replace.h"
 
 #include <cctype>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "platform/disk.h"
+#include "platform/paths.h"
 
 namespace pc {
 namespace fs = std::filesystem;

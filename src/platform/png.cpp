@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
 #include "platform/machine.h"
 #include "platform/png.h"
 #include "platform/present.h"
 #include "platform/program.h"
+#include "platform/replace.h"
 #include "platform/screen.h"
 
 namespace pc {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/remember.h"
+#include "platform/replace.h"
 #include "platform/runtime.h"
 
 namespace pc {

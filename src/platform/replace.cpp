@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/disk.h"
+#include "platform/replace.h"
 
 namespace pc {
 

@@ -17,12 +17,13 @@
 
 #include "platform/clock.h"
 #include "platform/datafile.h"
-#include "platform/disk.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/png.h"
 #include "platform/present.h"
 #include "platform/program.h"
+#include "platform/remember.h"
+#include "platform/replace.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/datafile.h"
-#include "platform/disk.h"
+#include "platform/replace.h"
 
 void freshscores(scoreentry board[20]) {
     for (int k = 0; k < 20; k++) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/datafile.h"
-#include "platform/disk.h"
+#include "platform/replace.h"
 
 // Backs 2 and 5, a green table, music, sound and mouse on, pieces 1 to 8 for the eight parts.
 int data[14] = {2, 5, 3, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8};

@@ -1,5 +1,5 @@
 // kwplay's entry: the PC's command line and frontend, then the game's own start-up.
-#include "platform/disk.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "shell/shell.h"
 
