@@ -403,23 +403,7 @@ TEST(Crazy8sRun, WholeGamesToTheWinnerScreen) {
         for (int y = 105; y <= 295; y++)
             for (int x = 190; x <= 460; x++) panel.push_back(pc::get_pixel(x, y));
 
-        std::string script = intro;
-        for (int k : log) {
-            if (k & 0x40000000) {
-                // Two ticks: a click and the next one in the same poll would hide the first.
-                script += "click " + std::to_string(k >> 12 & 0x3FF) + " " +
-                          std::to_string(k & 0xFFF) + "\nwait 2\n";
-                continue;
-            }
-            const char* name = k == pc::key::up      ? "Up"
-                               : k == pc::key::down  ? "Down"
-                               : k == pc::key::left  ? "Left"
-                               : k == pc::key::right ? "Right"
-                               : k == pc::key::space ? "Space"
-                               : k == 0x1071         ? "q"
-                                                     : "c";
-            script += std::string("key ") + name + "\nwait 1\n";
-        }
+        std::string script = intro + kwtest::script_of(log);
         script += "wait 3\nshot end.png\n";
         kwtest::GameDir game;
         std::vector<std::string> args = {"--seed=" + std::to_string(seed)};

@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string line(const std::string& text, int n) { // n from 1
-    std::istringstream in(text);
-    std::string l;
-    for (int i = 0; i < n && std::getline(in, l); i++) {
-    }
-    return l;
-}
-
 // A board whose lowest entry is below 0, so that even quitting at once makes the list.
 void writelowboard(const kwtest::GameDir& dir) {
     std::string board;
@@ -71,10 +63,10 @@ shot thanks.png
     kwtest::RunResult r = kwtest::run(dir, script, {"--seed=4", "--no-mouse"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string saved = dir.read("data5.cgs");
-    EXPECT_EQ(line(saved, 37), "P19");
-    EXPECT_EQ(line(saved, 39), "ANN");
-    EXPECT_EQ(line(saved, 40), "0");
-    EXPECT_EQ(line(saved, 41), "");
+    EXPECT_EQ(kwtest::line(saved, 37), "P19");
+    EXPECT_EQ(kwtest::line(saved, 39), "ANN");
+    EXPECT_EQ(kwtest::line(saved, 40), "0");
+    EXPECT_EQ(kwtest::line(saved, 41), "");
     // The second total, 0, equals the board's new lowest entry: it is not entered, so no
     // winner animation waits for a key and the script's keys end the run.
     EXPECT_TRUE(std::filesystem::exists(dir.file("board.png")));
@@ -126,8 +118,8 @@ wait 2
     kwtest::RunResult r = kwtest::run(dir, script, {"--seed=35", "--no-mouse"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string saved = dir.read("data5.cgs");
-    EXPECT_EQ(line(saved, 39), "ANN");
-    EXPECT_EQ(line(saved, 40), "0");
+    EXPECT_EQ(kwtest::line(saved, 39), "ANN");
+    EXPECT_EQ(kwtest::line(saved, 40), "0");
 }
 
 TEST(Pickup52Scenario, TheCardClickSoundsOnlyWithSoundOnAndNoPiecePlaying) {

@@ -159,35 +159,6 @@ class Player {
     int step_ = 0, polls_ = 0, held_ = 0, hx_ = 0, hy_ = 0;
 };
 
-std::string scriptof(const std::vector<int>& log) {
-    std::string s;
-    for (int k : log) {
-        if (k & 0x40000000) {
-            s += "click " + std::to_string(k >> 12 & 0x3FF) + " " + std::to_string(k & 0xFFF) +
-                 "\nwait 2\n";
-            continue;
-        }
-        const char* name = k == pc::key::up      ? "Up"
-                           : k == pc::key::down  ? "Down"
-                           : k == pc::key::left  ? "Left"
-                           : k == pc::key::right ? "Right"
-                           : k == pc::key::space ? "Space"
-                           : k == pc::key::enter ? "Enter"
-                           : k == 0x1071         ? "q"
-                                                 : "f";
-        s += std::string("key ") + name + "\nwait 1\n";
-    }
-    return s;
-}
-
-std::string line(const std::string& text, int n) { // n from 1
-    std::istringstream in(text);
-    std::string l;
-    for (int i = 0; i < n && std::getline(in, l); i++) {
-    }
-    return l;
-}
-
 // A board whose lowest entry is below 0, so that any total makes the list.
 void writelowboard(const kwtest::GameDir& dir) {
     std::string board;
@@ -236,7 +207,7 @@ TEST(SolitaireRun, WonDealsToTheWinnerScreenAndTheBoard) {
 
         kwtest::GameDir dir;
         writelowboard(dir);
-        std::string script = intro('s') + scriptof(log) +
+        std::string script = intro('s') + kwtest::script_of(log) +
                              "wait 3\nshot winner.png\nkey Up\nwait 5\nkey A\ntype NN\n"
                              "key Enter\nwait 2\nshot board.png\nkey Space\nwait 3\n"
                              "shot thanks.png\n";
@@ -250,9 +221,9 @@ TEST(SolitaireRun, WonDealsToTheWinnerScreenAndTheBoard) {
         std::string saved = dir.read("data1.cgs");
         int rank = 0;
         for (int k = 1; k <= 20 && rank == 0; k++)
-            if (line(saved, 2 * k - 1) == "ANN") rank = k;
+            if (kwtest::line(saved, 2 * k - 1) == "ANN") rank = k;
         ASSERT_GT(rank, 0) << saved;
-        EXPECT_GT(std::atoi(line(saved, 2 * rank).c_str()), 0) << saved;
+        EXPECT_GT(std::atoi(kwtest::line(saved, 2 * rank).c_str()), 0) << saved;
     }
     fs::current_path(KW_SOURCE_DIR);
 }

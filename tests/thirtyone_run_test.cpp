@@ -122,24 +122,6 @@ class Player31 {
     std::vector<int> last_;
 };
 
-std::string scriptof(const std::vector<int>& log) {
-    std::string script;
-    for (int k : log) {
-        if (k & 0x40000000) {
-            script += "click " + std::to_string(k >> 12 & 0x3FF) + " " + std::to_string(k & 0xFFF) +
-                      "\nwait 2\n";
-            continue;
-        }
-        const char* name = k == pc::key::up      ? "Up"
-                           : k == pc::key::down  ? "Down"
-                           : k == pc::key::left  ? "Left"
-                           : k == pc::key::right ? "Right"
-                                                 : "Space";
-        script += std::string("key ") + name + "\nwait 1\n";
-    }
-    return script;
-}
-
 std::string lowboard() {
     std::string b;
     for (int i = 0; i < 20; i++) b += "X\n10\n";
@@ -205,7 +187,7 @@ TEST(ThirtyOneRun, WholeGamesToTheBoard) {
 
         // The round's result and the banner, the winner screen stopped by T, which begins the
         // name; the board, the "(Click)" and the title; then quit.
-        std::string script = intro + scriptof({log.begin(), log.begin() + endmark}) +
+        std::string script = intro + kwtest::script_of({log.begin(), log.begin() + endmark}) +
                              "key Space\nwait 2\nkey Space\nwait 2\nkey Up\nwait 2\ntype TESTER\n"
                              "key Enter\nwait 2\nshot board.png\nkey Space\nwait 2\nkey Space\n"
                              "wait 2\nshot title.png\nkey q\nwait 2\nkey Space\n";

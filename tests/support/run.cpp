@@ -145,4 +145,27 @@ void keep_shot(const GameDir& dir, const std::string& shot, const std::string& n
     fs::copy_file(dir.file(shot), shot_dir() / name, fs::copy_options::overwrite_existing);
 }
 
+std::string line(const std::string& text, int n) {
+    std::istringstream in(text);
+    std::string l;
+    for (int i = 0; i < n && std::getline(in, l); i++) {
+    }
+    return l;
+}
+
+std::string script_of(const std::vector<int>& log) {
+    std::string s;
+    char code[16];
+    for (int k : log) {
+        if (k & 0x40000000) {
+            s += "click " + std::to_string(k >> 12 & 0x3FF) + " " + std::to_string(k & 0xFFF) +
+                 "\nwait 2\n";
+            continue;
+        }
+        std::snprintf(code, sizeof code, "0x%04X", unsigned(k) & 0xFFFF);
+        s += std::string("key ") + code + "\nwait 1\n";
+    }
+    return s;
+}
+
 } // namespace kwtest

@@ -63,4 +63,13 @@ void keep_shot(const GameDir& dir, const std::string& shot, const std::string& n
 // The trace lines that contain `word` (e.g. "spawn", "sound").
 std::vector<std::string> trace_lines(const std::string& trace, const std::string& word);
 
+// Line n (from 1) of a text, "" past its end.
+std::string line(const std::string& text, int n);
+
+// The input script of what a test player did in process: each entry a key code, or a click
+// (0x40000000 | x << 12 | y). Keys are given by their codes, so the program gets exactly the
+// keys the player gave; a click has two ticks after it (a click and the next one in the same
+// poll would hide the first), a key one.
+std::string script_of(const std::vector<int>& log);
+
 } // namespace kwtest
