@@ -1,9 +1,12 @@
 // Solitaire's solver on 1000 seeded deals for each draw count and pass limit: the shares proved
 // won, proved lost and undecided, and the mean, median and worst time a deal, on one thread.
-// Run: build/bench/solver_bench (a Release build without sanitizers).
+// Run: build/bench/solver_bench (a Release build without sanitizers); KW_SOLVER_DEALS=N takes
+// seeds 1 to N instead, and --benchmark_filter picks the rules (deals/DRAW/TURNOVERS, e.g.
+// '^deals/3/-1/'); bench/solver_vs_kpat.sh sets it beside KPatience's solver.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -21,10 +24,24 @@ solposition deal(unsigned seed, int draw, int redeals) {
     return soldeal(deck.data(), draw, redeals);
 }
 
+// How many deals (seeds 1 to N): KW_SOLVER_DEALS, 1000 without it, 0 when it is not a number
+// from 1 to 1000000.
+int dealcount() {
+    const char* text = std::getenv("KW_SOLVER_DEALS");
+    if (text == nullptr || *text == '\0') return 1000;
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    return *end == '\0' && n >= 1 && n <= 1000000 ? int(n) : 0;
+}
+
 void deals(benchmark::State& state) {
     const int draw = int(state.range(0));
     const int redeals = int(state.range(1));
-    const int n = 1000;
+    const int n = dealcount();
+    if (n == 0) {
+        state.SkipWithError("KW_SOLVER_DEALS is not a number from 1 to 1000000");
+        return;
+    }
     for (auto _ : state) {
         int won = 0, lost = 0, undecided = 0;
         std::vector<double> ms;
