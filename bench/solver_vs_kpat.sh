@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Solitaire's solver beside KPatience's in one run, each on one core: KPat's solver on its
+# Solitaire's solver beside KPatience's in one run, both on one core: KPat's solver on its
 # Klondike deals 1 to 500 (`kpat --solve`, draw one and draw three by its setting KlondikeEasy)
 # and bench/solver_bench on seeds 1 to 500, both without a limit on turn-overs. Prints the shares
 # won, lost and undecided, the mean, median and worst time a deal, and the ratios (ours / KPat's)
@@ -80,7 +80,7 @@ if [ -n "$kpat" ]; then
     [ "$draw" = 3 ] && easy=false
     printf '[General Settings]\nKlondikeEasy=%s\n' "$easy" >"$home/config/kpatrc"
     set +e
-    # 18 is KPat's Klondike.
+    # 18 is KPat's Klondike (the number of its picture in KPat's game list).
     HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
       XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=offscreen \
       taskset -c "$cpu" timeout "${KW_KPAT_TIMEOUT_S:-3600}" \
