@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int W = screen_width, H = screen_height;
 constexpr std::int64_t frame_ns = 1000000000 / 60;
+constexpr unsigned all_colours = 0xFFFF; // one bit a palette entry
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr; // with a GPU; without one the window surface is drawn directly
@@ -133,6 +135,14 @@ struct Area {
     int x, y, w, h; // in screen pixels
 };
 
+// What a frame sends: areas converted whole, and areas where only the pixels of the palette's
+// changed colours are written again.
+struct FrameAreas {
+    std::vector<Area> drawn;
+    std::vector<Area> recoloured;
+    unsigned colours = 0; // the changed palette entries, one bit each
+};
+
 bool overlaps(const Area& a, const Area& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -182,24 +192,30 @@ struct Bands {
     }
 };
 
-// Where each colour stands in each row (its first and last column; first > last: nowhere), so
-// that a palette change finds its areas without reading the framebuffer again. A row's entry is
-// made afresh once the row has changed.
+// Where each colour stands in each row (its first and last column, first > last: nowhere; and
+// one bit a pixel), so that a palette change finds its areas and the pixels to write again
+// without reading the framebuffer. A row's entry is made afresh once the row has changed.
+// The bits apart, so that finding the areas reads only the columns.
+constexpr int row_words = W / 64;
 struct RowColours {
     std::int16_t first[16], last[16];
 };
 RowColours row_colours[H];
+std::uint64_t row_pixels[H][16][row_words];
 bool row_colours_known[H] = {};
 
 void learn_row_colours(const Machine& m, int y) {
     RowColours& rc = row_colours[y];
     std::fill(std::begin(rc.first), std::end(rc.first), std::int16_t(W));
     std::fill(std::begin(rc.last), std::end(rc.last), std::int16_t(-1));
+    std::uint64_t(&where)[16][row_words] = row_pixels[y];
+    std::memset(where, 0, sizeof where);
     const std::uint8_t* row = m.frame[y];
     for (int x = 0; x < W; x++) {
         int c = row[x] & 15;
         if (rc.first[c] == W) rc.first[c] = std::int16_t(x);
         rc.last[c] = std::int16_t(x);
+        where[c][x / 64] |= std::uint64_t(1) << (x % 64);
     }
     row_colours_known[y] = true;
 }
@@ -208,19 +224,29 @@ void learn_row_colours(const Machine& m, int y) {
 void take_dirty(Machine& m, std::vector<Area>& out) {
     Bands bands{out};
     for (int y = 0; y < H; y++) {
-        std::uint32_t v =
-            std::atomic_ref<std::uint32_t>(m.dirty_rows[y]).exchange(0, std::memory_order_acquire);
-        if (!v) continue;
+        // A plain look first: most rows are unmarked, and a mark made after it is taken by the
+        // next frame.
+        std::atomic_ref<std::uint32_t> mark(m.dirty_rows[y]);
+        if (!mark.load(std::memory_order_relaxed)) continue;
+        std::uint32_t v = mark.exchange(0, std::memory_order_acquire);
         row_colours_known[y] = false;
         bands.row(y, int(v & 0xFFFF), int(v >> 16));
     }
 }
 
+// The palette entries that differ from the ones shown, one bit each.
+unsigned changed_colours(const Machine& m) {
+    unsigned bits = 0;
+    for (int i = 0; i < 16; i++)
+        if (m.palette[i] != shown.palette[i]) bits |= 1u << i;
+    return bits;
+}
+
 // A palette change shows where the changed colours stand, and only there.
-void palette_areas(const Machine& m, std::vector<Area>& out) {
+void palette_areas(const Machine& m, unsigned colours, std::vector<Area>& out) {
     int changed[16], n = 0;
     for (int i = 0; i < 16; i++)
-        if (m.palette[i] != shown.palette[i]) changed[n++] = i;
+        if (colours >> i & 1) changed[n++] = i;
     Bands bands{out};
     for (int y = 0; y < H; y++) {
         if (!row_colours_known[y]) learn_row_colours(m, y);
@@ -259,10 +285,48 @@ void put_cursor_row(const Machine& m, const std::uint32_t lut[16], int x, int y,
             fill_block(dst, pitch, c - x, k, lut[index]);
 }
 
+// Rewrites only the pixels of screen row y, columns x..x+w-1, whose colour is one of the bits
+// of `colours` (a palette change: the others look as they did), at `k` times their size. The
+// row's map of colours says which they are, so the others cost nothing.
+void recolour_row(const Machine& m, const std::uint32_t lut[16], unsigned colours, int x, int y,
+                  int w, int k, std::uint8_t* dst, int pitch) {
+    if (!row_colours_known[y]) learn_row_colours(m, y);
+    const std::uint64_t(&where)[16][row_words] = row_pixels[y];
+    const std::uint8_t* src = m.frame[y];
+    std::uint64_t pairs[16];
+    int changed[16], n = 0;
+    for (int c = 0; c < 16; c++) {
+        pairs[c] = lut[c] | std::uint64_t(lut[c]) << 32;
+        if (colours >> c & 1) changed[n++] = c;
+    }
+    dst -= size_t(x) * k * 4; // column 0 of the row, where the bits count from
+    for (int word = x / 64; word <= (x + w - 1) / 64; word++) {
+        std::uint64_t bits = 0;
+        for (int j = 0; j < n; j++) bits |= where[changed[j]][word];
+        int lo = std::max(x - word * 64, 0), hi = std::min(x + w - word * 64, 64);
+        if (lo > 0) bits &= ~std::uint64_t(0) << lo;
+        if (hi < 64) bits &= (std::uint64_t(1) << hi) - 1;
+        for (; bits; bits &= bits - 1) {
+            int i = word * 64 + std::countr_zero(bits), c = src[i] & 15;
+            if (k == 2) {
+                std::memcpy(dst + 8 * size_t(i), &pairs[c], 8);
+                std::memcpy(dst + pitch + 8 * size_t(i), &pairs[c], 8);
+            } else {
+                fill_block(dst, pitch, i, k, lut[c]);
+            }
+        }
+    }
+}
+
 // Writes screen row y, columns x..x+w-1, as pixels `k` times as wide and high at `dst` (the
-// first of the k rows, `pitch` bytes apart): colour lookup and scaling in one pass.
-void put_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w, int k,
-             std::uint8_t* dst, int pitch) {
+// first of the k rows, `pitch` bytes apart): colour lookup and scaling in one pass. Only the
+// pixels of the colours in `colours` when that is not all of them.
+void put_row(const Machine& m, const std::uint32_t lut[16], unsigned colours, int x, int y, int w,
+             int k, std::uint8_t* dst, int pitch) {
+    if (colours != all_colours) {
+        recolour_row(m, lut, colours, x, y, w, k, dst, pitch);
+        return;
+    }
     auto* row = reinterpret_cast<std::uint32_t*>(dst);
     const std::uint8_t* src = m.frame[y] + x;
     if (k == 1) {
@@ -293,9 +357,11 @@ struct Target {
 };
 
 // Converts the areas of the framebuffer into the target, the cursor over them; appends the
-// target's rectangles written to `sent`.
+// target's rectangles written to `sent`. Only the pixels of `colours` are written (all colours:
+// every pixel); the cursor's always are.
 void convert(const Machine& m, const std::uint32_t lut[16], const Target& t,
-             const std::vector<Area>& areas, std::vector<SDL_Rect>& sent) {
+             const std::vector<Area>& areas, std::vector<SDL_Rect>& sent,
+             unsigned colours = all_colours) {
     const int k = t.k;
     const bool cursor = cursor_visible(m);
     const Area cur =
@@ -309,7 +375,7 @@ void convert(const Machine& m, const std::uint32_t lut[16], const Target& t,
         for (int y = y0; y < y1; y++) {
             std::uint8_t* dst =
                 t.pixels + size_t(t.oy + y * k) * t.pitch + size_t(t.ox + x0 * k) * 4;
-            put_row(m, lut, x0, y, x1 - x0, k, dst, t.pitch);
+            put_row(m, lut, colours, x0, y, x1 - x0, k, dst, t.pitch);
             if (over) put_cursor_row(m, lut, x0, y, x1 - x0, k, dst, t.pitch);
         }
         sent.push_back({t.ox + x0 * k, t.oy + y0 * k, (x1 - x0) * k, (y1 - y0) * k});
@@ -375,8 +441,7 @@ void bound_many(std::vector<Area>& areas) {
 
 // The areas of the window surface that changed: converted, scaled and sent alone; the whole
 // picture (and the borders) when `whole`.
-void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
-                        const std::vector<Area>& areas) {
+void present_to_surface(const Machine& m, SDL_Surface* s, bool whole, const FrameAreas& areas) {
     int k = 0, ox = 0, oy = 0;
     placement(s->w, s->h, k, ox, oy);
     shown.k = k;
@@ -410,7 +475,12 @@ void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
     } else {
         std::uint32_t lut[16];
         map_palette(m, s->format, lut);
-        convert(m, lut, t, whole ? std::vector<Area>{{0, 0, W, H}} : areas, sent);
+        if (whole) {
+            convert(m, lut, t, {{0, 0, W, H}}, sent);
+        } else {
+            convert(m, lut, t, areas.drawn, sent);
+            convert(m, lut, t, areas.recoloured, sent, areas.colours);
+        }
     }
     if (whole) clear_margins(s, k, ox, oy);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -421,7 +491,7 @@ void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
 }
 
 // With a GPU: the changed areas into the streaming texture, then the picture drawn scaled.
-void present_with_gpu(const Machine& m, bool whole, const std::vector<Area>& areas) {
+void present_with_gpu(const Machine& m, bool whole, const FrameAreas& areas) {
     int w = 0, h = 0, k = 0, ox = 0, oy = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     placement(w, h, k, ox, oy);
@@ -436,7 +506,8 @@ void present_with_gpu(const Machine& m, bool whole, const std::vector<Area>& are
         map_palette(m, nullptr, lut);
         const Target t{reinterpret_cast<std::uint8_t*>(picture.data()), W * 4, W, H, 1, 0, 0};
         std::vector<SDL_Rect> sent;
-        convert(m, lut, t, areas, sent);
+        convert(m, lut, t, areas.drawn, sent);
+        convert(m, lut, t, areas.recoloured, sent, areas.colours);
         for (const SDL_Rect& r : sent)
             SDL_UpdateTexture(texture, &r, picture.data() + size_t(r.y) * W + r.x, W * 4);
     }
@@ -843,21 +914,22 @@ bool window_present() {
     SDL_Surface* s = renderer ? nullptr : SDL_GetWindowSurface(window);
     if (!renderer && !s) return false;
     bool whole = needs_whole(m, s);
-    std::vector<Area> areas;
-    take_dirty(m, areas);
+    FrameAreas areas;
+    take_dirty(m, areas.drawn);
     if (!whole) {
-        bool palette = std::memcmp(m.palette, shown.palette, sizeof shown.palette) != 0;
-        if (palette) palette_areas(m, areas);
+        areas.colours = changed_colours(m);
+        if (areas.colours) palette_areas(m, areas.colours, areas.recoloured);
         // The cursor's own colours come from the palette too.
-        if (palette && !cursor_moved(m) && cursor_visible(m))
-            areas.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
+        if (areas.colours && !cursor_moved(m) && cursor_visible(m))
+            areas.drawn.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
         if (cursor_moved(m)) {
             if (shown.cursor)
-                areas.push_back(cursor_area(shown.x, shown.y, shown.hot_x, shown.hot_y));
+                areas.drawn.push_back(cursor_area(shown.x, shown.y, shown.hot_x, shown.hot_y));
             if (cursor_visible(m))
-                areas.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
+                areas.drawn.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
         }
-        bound_many(areas);
+        bound_many(areas.drawn);
+        bound_many(areas.recoloured);
     }
     if (renderer)
         present_with_gpu(m, whole, areas);
