@@ -15,6 +15,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/clock.h"
 #include "platform/datafile.h"
@@ -285,6 +288,29 @@ void put_cursor_row(const Machine& m, const std::uint32_t lut[16], int x, int y,
             fill_block(dst, pitch, c - x, k, lut[index]);
 }
 
+// Eight pixels from `src` at twice their size: the 64 bytes at `dst` (a whole line of the
+// processor's cache) and the 64 below. Written past the cache: these lines were last read by the
+// X server, and fetching them back before writing them costs more than the conversion.
+#if defined(__SSE2__)
+constexpr bool can_stream = true;
+void stream_eight(const std::uint8_t* src, const std::uint64_t pairs[16], std::uint8_t* dst,
+                  int pitch) {
+    for (int h = 0; h < 8; h += 2) {
+        __m128i v =
+            _mm_set_epi64x(std::int64_t(pairs[src[h + 1] & 15]), std::int64_t(pairs[src[h] & 15]));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8 * h), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + pitch + 8 * h), v);
+    }
+}
+void streamed() {
+    _mm_sfence(); // the lines are in memory before the X server is told to read them
+}
+#else
+constexpr bool can_stream = false;
+void stream_eight(const std::uint8_t*, const std::uint64_t*, std::uint8_t*, int) {}
+void streamed() {}
+#endif
+
 // Rewrites only the pixels of screen row y, columns x..x+w-1, whose colour is one of the bits
 // of `colours` (a palette change: the others look as they did), at `k` times their size. The
 // row's map of colours says which they are, so the others cost nothing.
@@ -300,12 +326,23 @@ void recolour_row(const Machine& m, const std::uint32_t lut[16], unsigned colour
         if (colours >> c & 1) changed[n++] = c;
     }
     dst -= size_t(x) * k * 4; // column 0 of the row, where the bits count from
+    const bool streams =
+        can_stream && (reinterpret_cast<std::uintptr_t>(dst) | unsigned(pitch)) % 64 == 0;
     for (int word = x / 64; word <= (x + w - 1) / 64; word++) {
         std::uint64_t bits = 0;
         for (int j = 0; j < n; j++) bits |= where[changed[j]][word];
         int lo = std::max(x - word * 64, 0), hi = std::min(x + w - word * 64, 64);
         if (lo > 0) bits &= ~std::uint64_t(0) << lo;
         if (hi < 64) bits &= (std::uint64_t(1) << hi) - 1;
+        if (k == 2 && streams) {
+            // Whole groups of eight pixels inside the area go as whole lines of the surface.
+            for (int g = 0; g < 8; g++) {
+                int first = word * 64 + g * 8;
+                if (!(bits >> (8 * g) & 255) || first < x || first + 8 > x + w) continue;
+                bits &= ~(std::uint64_t(255) << (8 * g));
+                stream_eight(src + first, pairs, dst + 8 * size_t(first), pitch);
+            }
+        }
         for (; bits; bits &= bits - 1) {
             int i = word * 64 + std::countr_zero(bits), c = src[i] & 15;
             if (k == 2) {
@@ -483,6 +520,7 @@ void present_to_surface(const Machine& m, SDL_Surface* s, bool whole, const Fram
         }
     }
     if (whole) clear_margins(s, k, ox, oy);
+    streamed();
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (whole)
         SDL_UpdateWindowSurface(window);
