@@ -196,29 +196,28 @@ struct Bands {
 };
 
 // Where each colour stands in each row (its first and last column, first > last: nowhere; and
-// one bit a pixel), so that a palette change finds its areas and the pixels to write again
-// without reading the framebuffer. A row's entry is made afresh once the row has changed.
-// The bits apart, so that finding the areas reads only the columns.
-constexpr int row_words = W / 64;
+// the groups of eight columns that hold it, one bit a group), so that a palette change finds its
+// areas and the pixels to write again without reading the whole framebuffer. A row's entry is
+// made afresh once the row has changed.
+constexpr int group_words = W / 8 / 16;
 struct RowColours {
     std::int16_t first[16], last[16];
+    std::uint16_t groups[16][group_words];
 };
 RowColours row_colours[H];
-std::uint64_t row_pixels[H][16][row_words];
 bool row_colours_known[H] = {};
 
 void learn_row_colours(const Machine& m, int y) {
     RowColours& rc = row_colours[y];
     std::fill(std::begin(rc.first), std::end(rc.first), std::int16_t(W));
     std::fill(std::begin(rc.last), std::end(rc.last), std::int16_t(-1));
-    std::uint64_t(&where)[16][row_words] = row_pixels[y];
-    std::memset(where, 0, sizeof where);
+    std::memset(rc.groups, 0, sizeof rc.groups);
     const std::uint8_t* row = m.frame[y];
     for (int x = 0; x < W; x++) {
         int c = row[x] & 15;
         if (rc.first[c] == W) rc.first[c] = std::int16_t(x);
         rc.last[c] = std::int16_t(x);
-        where[c][x / 64] |= std::uint64_t(1) << (x % 64);
+        rc.groups[c][x / 128] |= std::uint16_t(1u << (x / 8 % 16));
     }
     row_colours_known[y] = true;
 }
@@ -313,11 +312,11 @@ void streamed() {}
 
 // Rewrites only the pixels of screen row y, columns x..x+w-1, whose colour is one of the bits
 // of `colours` (a palette change: the others look as they did), at `k` times their size. The
-// row's map of colours says which they are, so the others cost nothing.
+// row's map of colours says which groups of eight hold them, so the others cost nothing.
 void recolour_row(const Machine& m, const std::uint32_t lut[16], unsigned colours, int x, int y,
                   int w, int k, std::uint8_t* dst, int pitch) {
     if (!row_colours_known[y]) learn_row_colours(m, y);
-    const std::uint64_t(&where)[16][row_words] = row_pixels[y];
+    const RowColours& rc = row_colours[y];
     const std::uint8_t* src = m.frame[y];
     std::uint64_t pairs[16];
     int changed[16], n = 0;
@@ -325,31 +324,29 @@ void recolour_row(const Machine& m, const std::uint32_t lut[16], unsigned colour
         pairs[c] = lut[c] | std::uint64_t(lut[c]) << 32;
         if (colours >> c & 1) changed[n++] = c;
     }
-    dst -= size_t(x) * k * 4; // column 0 of the row, where the bits count from
+    dst -= size_t(x) * k * 4; // column 0 of the row, where the groups count from
     const bool streams =
-        can_stream && (reinterpret_cast<std::uintptr_t>(dst) | unsigned(pitch)) % 64 == 0;
-    for (int word = x / 64; word <= (x + w - 1) / 64; word++) {
-        std::uint64_t bits = 0;
-        for (int j = 0; j < n; j++) bits |= where[changed[j]][word];
-        int lo = std::max(x - word * 64, 0), hi = std::min(x + w - word * 64, 64);
-        if (lo > 0) bits &= ~std::uint64_t(0) << lo;
-        if (hi < 64) bits &= (std::uint64_t(1) << hi) - 1;
-        if (k == 2 && streams) {
-            // Whole groups of eight pixels inside the area go as whole lines of the surface.
-            for (int g = 0; g < 8; g++) {
-                int first = word * 64 + g * 8;
-                if (!(bits >> (8 * g) & 255) || first < x || first + 8 > x + w) continue;
-                bits &= ~(std::uint64_t(255) << (8 * g));
-                stream_eight(src + first, pairs, dst + 8 * size_t(first), pitch);
-            }
-        }
+        can_stream && k == 2 && (reinterpret_cast<std::uintptr_t>(dst) | unsigned(pitch)) % 64 == 0;
+    for (int word = x / 128; word <= (x + w - 1) / 128; word++) {
+        unsigned bits = 0;
+        for (int j = 0; j < n; j++) bits |= rc.groups[changed[j]][word];
         for (; bits; bits &= bits - 1) {
-            int i = word * 64 + std::countr_zero(bits), c = src[i] & 15;
-            if (k == 2) {
-                std::memcpy(dst + 8 * size_t(i), &pairs[c], 8);
-                std::memcpy(dst + pitch + 8 * size_t(i), &pairs[c], 8);
-            } else {
-                fill_block(dst, pitch, i, k, lut[c]);
+            int first = word * 128 + std::countr_zero(bits) * 8;
+            int from = std::max(first, x), to = std::min(first + 8, x + w);
+            // A whole group inside the area goes as whole lines of the surface.
+            if (streams && from == first && to == first + 8) {
+                stream_eight(src + first, pairs, dst + 8 * size_t(first), pitch);
+                continue;
+            }
+            for (int i = from; i < to; i++) {
+                int c = src[i] & 15;
+                if (!(colours >> c & 1)) continue;
+                if (k == 2) {
+                    std::memcpy(dst + 8 * size_t(i), &pairs[c], 8);
+                    std::memcpy(dst + pitch + 8 * size_t(i), &pairs[c], 8);
+                } else {
+                    fill_block(dst, pitch, i, k, lut[c]);
+                }
             }
         }
     }
