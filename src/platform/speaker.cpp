@@ -87,6 +87,23 @@ void synth(float* out, int n, int hz) {
             std::fill(out + i, out + n, 0.f);
             return;
         }
+        if (gate == target) {
+            // Steady, and away from the edges: the level holds until the next edge comes near.
+            // A sample short of it, so that the phase's rounding never lets one slip through.
+            float edge = 0;
+            if (phase >= dt && phase < 0.5f - dt) edge = 0.5f - dt;
+            if (phase >= 0.5f + dt && phase < 1 - dt) edge = 1 - dt;
+            int run = edge > 0 ? int((edge - phase) / dt) - 1 : 0;
+            if (run > 0) {
+                const float level = (phase < 0.5f ? 1.f : -1.f) * gate * amplitude;
+                for (int end = std::min(n, i + run); i < end; i++) {
+                    out[i] = level;
+                    phase += dt;
+                }
+                i--; // the loop's own step
+                continue;
+            }
+        }
         float v = phase < 0.5f ? 1.f : -1.f;
         // Away from the two edges the correction is zero; most samples skip it.
         if (phase < dt || phase > 1 - dt) v += blep(phase, dt);
