@@ -541,33 +541,41 @@ TEST(Window, ChangedAreasShowTheSamePictureAsWholeFrames) {
 
 TEST(Window, APaletteChangeIsShownWhereverItsColourStands) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    Session s;
-    ASSERT_GE(s.x.display, 0);
-    kwtest::add_test_program(s.dir, "iodemo");
-    fs::path out = s.dir.file("out.txt");
-    pid_t pid = kwtest::spawn({"./iodemo", "--scale=1"}, s.dir.path(), s.env, out.string(),
-                              s.dir.file("err.txt").string());
-    ASSERT_GT(pid, 0);
-    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
-    ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
-    ASSERT_TRUE(
-        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 115000ms));
-    s.run({"xdotool", "windowfocus", "--sync", win});
-    s.run({"xdotool", "mousemove", "--window", win, "620", "460"}); // the cursor out of the way
-    s.run({"xdotool", "key", "--window", win, "c", "p"});
-    ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 15000ms));
-    std::this_thread::sleep_for(300ms);
-    s.run({"import", "-window", win, s.dir.file("window.png").string()});
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    Rgb fb, shown;
-    ASSERT_TRUE(read_png(s.dir.file("iodemo.png"), fb));
-    ASSERT_TRUE(read_png(s.dir.file("window.png"), shown));
-    ASSERT_EQ(shown.w, 640u);
-    EXPECT_EQ(fb.at(180, 100), 0xFFFF55u); // the bar of colour 4, yellow now
-    int wrong = 0;
-    for (unsigned y = 0; y < 480; y++)
-        for (unsigned x = 0; x < 600; x++)
-            if (shown.at(x, y) != fb.at(x, y)) wrong++;
-    EXPECT_EQ(wrong, 0);
+    // At scale 2 the changed colours' pixels are written as whole lines of the surface where
+    // they can be, one by one elsewhere; at scale 1 one by one.
+    for (int k : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(k));
+        Session s;
+        ASSERT_GE(s.x.display, 0);
+        kwtest::add_test_program(s.dir, "iodemo");
+        fs::path out = s.dir.file("out.txt");
+        pid_t pid = kwtest::spawn({"./iodemo", "--scale=" + std::to_string(k)}, s.dir.path(), s.env,
+                                  out.string(), s.dir.file("err.txt").string());
+        ASSERT_GT(pid, 0);
+        std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+        ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
+        ASSERT_TRUE(wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; },
+                             115000ms));
+        s.run({"xdotool", "windowfocus", "--sync", win});
+        // The cursor out of the way.
+        s.run({"xdotool", "mousemove", "--window", win, std::to_string(620 * k),
+               std::to_string(460 * k)});
+        s.run({"xdotool", "key", "--window", win, "c", "p"});
+        ASSERT_TRUE(
+            wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 15000ms));
+        std::this_thread::sleep_for(300ms);
+        s.run({"import", "-window", win, s.dir.file("window.png").string()});
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        Rgb fb, shown;
+        ASSERT_TRUE(read_png(s.dir.file("iodemo.png"), fb));
+        ASSERT_TRUE(read_png(s.dir.file("window.png"), shown));
+        ASSERT_EQ(shown.w, 640u * k);
+        EXPECT_EQ(fb.at(180, 100), 0xFFFF55u); // the bar of colour 4, yellow now
+        int wrong = 0;
+        for (unsigned y = 0; y < 480 * unsigned(k); y++)
+            for (unsigned x = 0; x < 600 * unsigned(k); x++)
+                if (shown.at(x, y) != fb.at(x / k, y / k)) wrong++;
+        EXPECT_EQ(wrong, 0);
+    }
 }

@@ -14,11 +14,26 @@ namespace {
 
 constexpr std::int64_t timer_hz = 1193182; // the timer chip's input clock; a tick is 65536 cycles
 
+// The program's readings of the clock since its last poll (see rt::clock_wake_ns).
+struct Readings {
+    bool open = false;     // the latest one has not said when it is due
+    bool bare = false;     // one before it said nothing either
+    bool have_due = false; // due_at was told since the last poll
+    std::int32_t due = 0;  // the earliest tick it was told
+};
+Readings readings;
+
+// The windowed clock's tick now, not counted as a reading of the program.
+std::int64_t window_tick() {
+    std::int64_t ns = rt::monotonic_ns() - machine().epoch_ns;
+    // ns * 1193182 overflows 64 bits after about 90 days; split seconds and the rest.
+    std::int64_t cycles = ns / 1000000000 * timer_hz + ns % 1000000000 * timer_hz / 1000000000;
+    return cycles >> 16;
+}
+
 } // namespace
 
 namespace rt {
-
-bool clock_read = false;
 
 std::int64_t monotonic_ns() {
     timespec ts{};
@@ -33,6 +48,23 @@ std::int64_t tick_start_ns(std::int64_t tick) {
            cycles % timer_hz * 1000000000 / timer_hz;
 }
 
+std::int64_t next_tick_ns() {
+    return tick_start_ns(window_tick() + 1);
+}
+
+std::int64_t clock_wake_ns() {
+    if (readings.open || readings.bare) return next_tick_ns();
+    if (!readings.have_due) return INT64_MAX;
+    // The tick told is taken modulo 2^32 from the one now, as the count wraps.
+    std::int64_t now = window_tick();
+    std::int32_t ahead = std::int32_t(std::uint32_t(readings.due) - std::uint32_t(now));
+    return ahead <= 0 ? 0 : tick_start_ns(now + ahead);
+}
+
+void clock_forget_reads() {
+    readings = Readings{};
+}
+
 void advance_to_next_tick() {
     Machine& m = machine();
     m.virtual_cycles = ((m.virtual_cycles >> 16) + 1) << 16;
@@ -42,18 +74,18 @@ void advance_to_next_tick() {
 
 std::int32_t ticks() {
     Machine& m = machine();
-    std::int64_t t;
-    if (m.headless) {
-        t = std::int64_t(m.virtual_cycles >> 16);
-    } else {
-        std::int64_t ns = rt::monotonic_ns() - m.epoch_ns;
-        // ns * 1193182 overflows 64 bits after about 90 days; split seconds and the rest.
-        std::int64_t cycles = ns / 1000000000 * timer_hz + ns % 1000000000 * timer_hz / 1000000000;
-        t = cycles >> 16;
-    }
+    std::int64_t t = m.headless ? std::int64_t(m.virtual_cycles >> 16) : window_tick();
     m.tick_count = std::int32_t(std::uint32_t(t));
-    rt::clock_read = true;
+    if (readings.open) readings.bare = true;
+    readings.open = true;
     return m.tick_count;
+}
+
+void due_at(std::int32_t tick) {
+    if (!readings.have_due || std::int32_t(std::uint32_t(tick) - std::uint32_t(readings.due)) < 0)
+        readings.due = tick;
+    readings.have_due = true;
+    readings.open = false;
 }
 
 long seconds() {

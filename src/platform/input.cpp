@@ -107,14 +107,11 @@ void window_wait_until(std::int64_t until) {
         window_pump(0);
 }
 
-std::int64_t next_tick_ns() {
-    return tick_start_ns(std::int64_t(std::uint32_t(ticks())) + 1);
-}
-
 void frontend_step(Poll kind, bool key_empty) {
-    // A program that read the clock since its last poll may be waiting for a tick; one that did
-    // not waits for input alone.
-    bool timed = clock_read;
+    // A program that read the clock since its last poll may be waiting for a tick (the one it
+    // said, or the next); one that did not waits for input alone.
+    std::int64_t wake = clock_wake_ns();
+    if (window_buttons_waiting()) wake = std::min(wake, next_tick_ns());
     if (window_changed()) {
         // A poll after a change waits for the next frame, so each step of an animation shows.
         for (;;) {
@@ -126,12 +123,12 @@ void frontend_step(Poll kind, bool key_empty) {
     } else {
         bool idle = kind == Poll::mouse ? last_kind == Poll::mouse : key_empty;
         if (idle)
-            window_wait_until(timed || window_buttons_waiting() ? next_tick_ns() : INT64_MAX);
+            window_wait_until(wake);
         else
             window_pump(0);
     }
     last_kind = kind;
-    clock_read = false;
+    clock_forget_reads();
     window_deliver_buttons(kind == Poll::mouse);
 }
 

@@ -72,9 +72,13 @@ bool machine_attach(int fd); // a child: use the parent's block
 void advance_to_next_tick(); // headless: virtual time to the start of the next tick
 std::int64_t monotonic_ns();
 std::int64_t tick_start_ns(std::int64_t tick); // windowed clock: when that tick begins
-// Set by every reading of the tick count: a program that has not looked at the clock since its
-// last poll waits for nothing but input, so its poll may sleep until an event.
-extern bool clock_read;
+// When the program's readings of the clock since its last poll want it to run again (monotonic
+// ns): at the next tick when a reading said nothing of when it is due, at the earliest tick
+// given to pc::due_at when each one did; INT64_MAX when it did not look at the clock, since then
+// it waits for input alone. clock_forget_reads starts the count afresh at a poll.
+std::int64_t clock_wake_ns();
+void clock_forget_reads();
+std::int64_t next_tick_ns(); // when the next tick of the windowed clock begins
 
 // The window (window.cpp). All do nothing without a window.
 bool window_open(int scale, bool fullscreen, std::string& error);

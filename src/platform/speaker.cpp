@@ -23,7 +23,7 @@ namespace pc {
 namespace {
 
 constexpr int rate = 48000;
-constexpr int buffer_samples = 2048; // about 43 ms a wake-up of the audio thread
+constexpr int buffer_samples = 4096; // about 85 ms a wake-up of the audio thread
 // The tone's changes sound this long after they were made, so that each lands in a buffer that
 // is still to be played, at its own sample: a click of 35 ms stays 35 ms whatever the buffer.
 constexpr std::int64_t latency_ns = 5LL * buffer_samples * 1000000000 / (4 * rate);
@@ -86,6 +86,23 @@ void synth(float* out, int n, int hz) {
         if (gate <= 0) {
             std::fill(out + i, out + n, 0.f);
             return;
+        }
+        if (gate == target) {
+            // Steady, and away from the edges: the level holds until the next edge comes near.
+            // A sample short of it, so that the phase's rounding never lets one slip through.
+            float edge = 0;
+            if (phase >= dt && phase < 0.5f - dt) edge = 0.5f - dt;
+            if (phase >= 0.5f + dt && phase < 1 - dt) edge = 1 - dt;
+            int run = edge > 0 ? int((edge - phase) / dt) - 1 : 0;
+            if (run > 0) {
+                const float level = (phase < 0.5f ? 1.f : -1.f) * gate * amplitude;
+                for (int end = std::min(n, i + run); i < end; i++) {
+                    out[i] = level;
+                    phase += dt;
+                }
+                i--; // the loop's own step
+                continue;
+            }
         }
         float v = phase < 0.5f ? 1.f : -1.f;
         // Away from the two edges the correction is zero; most samples skip it.

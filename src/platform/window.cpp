@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/clock.h"
 #include "platform/datafile.h"
@@ -34,6 +38,7 @@ namespace {
 
 constexpr int W = screen_width, H = screen_height;
 constexpr std::int64_t frame_ns = 1000000000 / 60;
+constexpr unsigned all_colours = 0xFFFF; // one bit a palette entry
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr; // with a GPU; without one the window surface is drawn directly
@@ -133,6 +138,14 @@ struct Area {
     int x, y, w, h; // in screen pixels
 };
 
+// What a frame sends: areas converted whole, and areas where only the pixels of the palette's
+// changed colours are written again.
+struct FrameAreas {
+    std::vector<Area> drawn;
+    std::vector<Area> recoloured;
+    unsigned colours = 0; // the changed palette entries, one bit each
+};
+
 bool overlaps(const Area& a, const Area& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -182,11 +195,14 @@ struct Bands {
     }
 };
 
-// Where each colour stands in each row (its first and last column; first > last: nowhere), so
-// that a palette change finds its areas without reading the framebuffer again. A row's entry is
+// Where each colour stands in each row (its first and last column, first > last: nowhere; and
+// the groups of eight columns that hold it, one bit a group), so that a palette change finds its
+// areas and the pixels to write again without reading the whole framebuffer. A row's entry is
 // made afresh once the row has changed.
+constexpr int group_words = W / 8 / 16;
 struct RowColours {
     std::int16_t first[16], last[16];
+    std::uint16_t groups[16][group_words];
 };
 RowColours row_colours[H];
 bool row_colours_known[H] = {};
@@ -195,11 +211,13 @@ void learn_row_colours(const Machine& m, int y) {
     RowColours& rc = row_colours[y];
     std::fill(std::begin(rc.first), std::end(rc.first), std::int16_t(W));
     std::fill(std::begin(rc.last), std::end(rc.last), std::int16_t(-1));
+    std::memset(rc.groups, 0, sizeof rc.groups);
     const std::uint8_t* row = m.frame[y];
     for (int x = 0; x < W; x++) {
         int c = row[x] & 15;
         if (rc.first[c] == W) rc.first[c] = std::int16_t(x);
         rc.last[c] = std::int16_t(x);
+        rc.groups[c][x / 128] |= std::uint16_t(1u << (x / 8 % 16));
     }
     row_colours_known[y] = true;
 }
@@ -208,19 +226,29 @@ void learn_row_colours(const Machine& m, int y) {
 void take_dirty(Machine& m, std::vector<Area>& out) {
     Bands bands{out};
     for (int y = 0; y < H; y++) {
-        std::uint32_t v =
-            std::atomic_ref<std::uint32_t>(m.dirty_rows[y]).exchange(0, std::memory_order_acquire);
-        if (!v) continue;
+        // A plain look first: most rows are unmarked, and a mark made after it is taken by the
+        // next frame.
+        std::atomic_ref<std::uint32_t> mark(m.dirty_rows[y]);
+        if (!mark.load(std::memory_order_relaxed)) continue;
+        std::uint32_t v = mark.exchange(0, std::memory_order_acquire);
         row_colours_known[y] = false;
         bands.row(y, int(v & 0xFFFF), int(v >> 16));
     }
 }
 
+// The palette entries that differ from the ones shown, one bit each.
+unsigned changed_colours(const Machine& m) {
+    unsigned bits = 0;
+    for (int i = 0; i < 16; i++)
+        if (m.palette[i] != shown.palette[i]) bits |= 1u << i;
+    return bits;
+}
+
 // A palette change shows where the changed colours stand, and only there.
-void palette_areas(const Machine& m, std::vector<Area>& out) {
+void palette_areas(const Machine& m, unsigned colours, std::vector<Area>& out) {
     int changed[16], n = 0;
     for (int i = 0; i < 16; i++)
-        if (m.palette[i] != shown.palette[i]) changed[n++] = i;
+        if (colours >> i & 1) changed[n++] = i;
     Bands bands{out};
     for (int y = 0; y < H; y++) {
         if (!row_colours_known[y]) learn_row_colours(m, y);
@@ -259,10 +287,80 @@ void put_cursor_row(const Machine& m, const std::uint32_t lut[16], int x, int y,
             fill_block(dst, pitch, c - x, k, lut[index]);
 }
 
+// Eight pixels from `src` at twice their size: the 64 bytes at `dst` (a whole line of the
+// processor's cache) and the 64 below. Written past the cache: these lines were last read by the
+// X server, and fetching them back before writing them costs more than the conversion.
+#if defined(__SSE2__)
+constexpr bool can_stream = true;
+void stream_eight(const std::uint8_t* src, const std::uint64_t pairs[16], std::uint8_t* dst,
+                  int pitch) {
+    for (int h = 0; h < 8; h += 2) {
+        __m128i v =
+            _mm_set_epi64x(std::int64_t(pairs[src[h + 1] & 15]), std::int64_t(pairs[src[h] & 15]));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8 * h), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + pitch + 8 * h), v);
+    }
+}
+void streamed() {
+    _mm_sfence(); // the lines are in memory before the X server is told to read them
+}
+#else
+constexpr bool can_stream = false;
+void stream_eight(const std::uint8_t*, const std::uint64_t*, std::uint8_t*, int) {}
+void streamed() {}
+#endif
+
+// Rewrites only the pixels of screen row y, columns x..x+w-1, whose colour is one of the bits
+// of `colours` (a palette change: the others look as they did), at `k` times their size. The
+// row's map of colours says which groups of eight hold them, so the others cost nothing.
+void recolour_row(const Machine& m, const std::uint32_t lut[16], unsigned colours, int x, int y,
+                  int w, int k, std::uint8_t* dst, int pitch) {
+    if (!row_colours_known[y]) learn_row_colours(m, y);
+    const RowColours& rc = row_colours[y];
+    const std::uint8_t* src = m.frame[y];
+    std::uint64_t pairs[16];
+    int changed[16], n = 0;
+    for (int c = 0; c < 16; c++) {
+        pairs[c] = lut[c] | std::uint64_t(lut[c]) << 32;
+        if (colours >> c & 1) changed[n++] = c;
+    }
+    dst -= size_t(x) * k * 4; // column 0 of the row, where the groups count from
+    const bool streams =
+        can_stream && k == 2 && (reinterpret_cast<std::uintptr_t>(dst) | unsigned(pitch)) % 64 == 0;
+    for (int word = x / 128; word <= (x + w - 1) / 128; word++) {
+        unsigned bits = 0;
+        for (int j = 0; j < n; j++) bits |= rc.groups[changed[j]][word];
+        for (; bits; bits &= bits - 1) {
+            int first = word * 128 + std::countr_zero(bits) * 8;
+            int from = std::max(first, x), to = std::min(first + 8, x + w);
+            // A whole group inside the area goes as whole lines of the surface.
+            if (streams && from == first && to == first + 8) {
+                stream_eight(src + first, pairs, dst + 8 * size_t(first), pitch);
+                continue;
+            }
+            for (int i = from; i < to; i++) {
+                int c = src[i] & 15;
+                if (!(colours >> c & 1)) continue;
+                if (k == 2) {
+                    std::memcpy(dst + 8 * size_t(i), &pairs[c], 8);
+                    std::memcpy(dst + pitch + 8 * size_t(i), &pairs[c], 8);
+                } else {
+                    fill_block(dst, pitch, i, k, lut[c]);
+                }
+            }
+        }
+    }
+}
+
 // Writes screen row y, columns x..x+w-1, as pixels `k` times as wide and high at `dst` (the
-// first of the k rows, `pitch` bytes apart): colour lookup and scaling in one pass.
-void put_row(const Machine& m, const std::uint32_t lut[16], int x, int y, int w, int k,
-             std::uint8_t* dst, int pitch) {
+// first of the k rows, `pitch` bytes apart): colour lookup and scaling in one pass. Only the
+// pixels of the colours in `colours` when that is not all of them.
+void put_row(const Machine& m, const std::uint32_t lut[16], unsigned colours, int x, int y, int w,
+             int k, std::uint8_t* dst, int pitch) {
+    if (colours != all_colours) {
+        recolour_row(m, lut, colours, x, y, w, k, dst, pitch);
+        return;
+    }
     auto* row = reinterpret_cast<std::uint32_t*>(dst);
     const std::uint8_t* src = m.frame[y] + x;
     if (k == 1) {
@@ -293,9 +391,11 @@ struct Target {
 };
 
 // Converts the areas of the framebuffer into the target, the cursor over them; appends the
-// target's rectangles written to `sent`.
+// target's rectangles written to `sent`. Only the pixels of `colours` are written (all colours:
+// every pixel); the cursor's always are.
 void convert(const Machine& m, const std::uint32_t lut[16], const Target& t,
-             const std::vector<Area>& areas, std::vector<SDL_Rect>& sent) {
+             const std::vector<Area>& areas, std::vector<SDL_Rect>& sent,
+             unsigned colours = all_colours) {
     const int k = t.k;
     const bool cursor = cursor_visible(m);
     const Area cur =
@@ -309,7 +409,7 @@ void convert(const Machine& m, const std::uint32_t lut[16], const Target& t,
         for (int y = y0; y < y1; y++) {
             std::uint8_t* dst =
                 t.pixels + size_t(t.oy + y * k) * t.pitch + size_t(t.ox + x0 * k) * 4;
-            put_row(m, lut, x0, y, x1 - x0, k, dst, t.pitch);
+            put_row(m, lut, colours, x0, y, x1 - x0, k, dst, t.pitch);
             if (over) put_cursor_row(m, lut, x0, y, x1 - x0, k, dst, t.pitch);
         }
         sent.push_back({t.ox + x0 * k, t.oy + y0 * k, (x1 - x0) * k, (y1 - y0) * k});
@@ -375,8 +475,7 @@ void bound_many(std::vector<Area>& areas) {
 
 // The areas of the window surface that changed: converted, scaled and sent alone; the whole
 // picture (and the borders) when `whole`.
-void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
-                        const std::vector<Area>& areas) {
+void present_to_surface(const Machine& m, SDL_Surface* s, bool whole, const FrameAreas& areas) {
     int k = 0, ox = 0, oy = 0;
     placement(s->w, s->h, k, ox, oy);
     shown.k = k;
@@ -410,9 +509,15 @@ void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
     } else {
         std::uint32_t lut[16];
         map_palette(m, s->format, lut);
-        convert(m, lut, t, whole ? std::vector<Area>{{0, 0, W, H}} : areas, sent);
+        if (whole) {
+            convert(m, lut, t, {{0, 0, W, H}}, sent);
+        } else {
+            convert(m, lut, t, areas.drawn, sent);
+            convert(m, lut, t, areas.recoloured, sent, areas.colours);
+        }
     }
     if (whole) clear_margins(s, k, ox, oy);
+    streamed();
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (whole)
         SDL_UpdateWindowSurface(window);
@@ -421,7 +526,7 @@ void present_to_surface(const Machine& m, SDL_Surface* s, bool whole,
 }
 
 // With a GPU: the changed areas into the streaming texture, then the picture drawn scaled.
-void present_with_gpu(const Machine& m, bool whole, const std::vector<Area>& areas) {
+void present_with_gpu(const Machine& m, bool whole, const FrameAreas& areas) {
     int w = 0, h = 0, k = 0, ox = 0, oy = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     placement(w, h, k, ox, oy);
@@ -436,7 +541,8 @@ void present_with_gpu(const Machine& m, bool whole, const std::vector<Area>& are
         map_palette(m, nullptr, lut);
         const Target t{reinterpret_cast<std::uint8_t*>(picture.data()), W * 4, W, H, 1, 0, 0};
         std::vector<SDL_Rect> sent;
-        convert(m, lut, t, areas, sent);
+        convert(m, lut, t, areas.drawn, sent);
+        convert(m, lut, t, areas.recoloured, sent, areas.colours);
         for (const SDL_Rect& r : sent)
             SDL_UpdateTexture(texture, &r, picture.data() + size_t(r.y) * W + r.x, W * 4);
     }
@@ -843,21 +949,22 @@ bool window_present() {
     SDL_Surface* s = renderer ? nullptr : SDL_GetWindowSurface(window);
     if (!renderer && !s) return false;
     bool whole = needs_whole(m, s);
-    std::vector<Area> areas;
-    take_dirty(m, areas);
+    FrameAreas areas;
+    take_dirty(m, areas.drawn);
     if (!whole) {
-        bool palette = std::memcmp(m.palette, shown.palette, sizeof shown.palette) != 0;
-        if (palette) palette_areas(m, areas);
+        areas.colours = changed_colours(m);
+        if (areas.colours) palette_areas(m, areas.colours, areas.recoloured);
         // The cursor's own colours come from the palette too.
-        if (palette && !cursor_moved(m) && cursor_visible(m))
-            areas.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
+        if (areas.colours && !cursor_moved(m) && cursor_visible(m))
+            areas.drawn.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
         if (cursor_moved(m)) {
             if (shown.cursor)
-                areas.push_back(cursor_area(shown.x, shown.y, shown.hot_x, shown.hot_y));
+                areas.drawn.push_back(cursor_area(shown.x, shown.y, shown.hot_x, shown.hot_y));
             if (cursor_visible(m))
-                areas.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
+                areas.drawn.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
         }
-        bound_many(areas);
+        bound_many(areas.drawn);
+        bound_many(areas.recoloured);
     }
     if (renderer)
         present_with_gpu(m, whole, areas);

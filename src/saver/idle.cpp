@@ -17,6 +17,11 @@ static std::int32_t end;   // tick count of the latest test
 
 static const int idlelimit = 2400; // about 132 seconds
 
+// Nothing is due before the saver's time: a window may sleep until then.
+static void saver_due() {
+    pc::due_at(std::int32_t(std::uint32_t(start) + idlelimit + 1));
+}
+
 // The ring in the bottom right corner that touches both edges of the screen.
 static void indicator(int colour) {
     // The caller's drawing colour is put back, so that no screen finds its text colour changed
@@ -30,10 +35,12 @@ static void indicator(int colour) {
 unsigned scrsaver(unsigned hate, redrawfcn fcn) {
     if (hate != 1) {
         start = pc::ticks();
+        saver_due();
         indicator(screencolor);
         return 0;
     }
     end = pc::ticks();
+    saver_due();
     indicator(std::abs(screencolor - 1));
     if (end - start <= idlelimit) return 0;
 
@@ -46,6 +53,7 @@ unsigned scrsaver(unsigned hate, redrawfcn fcn) {
     // comes back in every case.
     pc::run_program("source4.dat");
     start = pc::ticks();
+    saver_due();
     if (fcn) fcn(); // a wait without idle watch may hand none
     return 1;
 }

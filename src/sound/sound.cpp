@@ -49,6 +49,10 @@ int tunes(int piece) {
             cnt = 1;
         }
     }
+    // The next step is due when the sounding note has had its full length, or at once when the
+    // piece starts again.
+    std::uint32_t next = std::uint32_t(start) + std::uint32_t(lengths[cnt - 1]) + 1;
+    pc::due_at(cnt == 1 ? end : std::int32_t(next));
     return cnt == 1 ? 1 : 0;
 }
 
