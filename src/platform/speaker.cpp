@@ -23,7 +23,7 @@ namespace pc {
 namespace {
 
 constexpr int rate = 48000;
-constexpr int buffer_samples = 4096; // about 85 ms a wake-up of the audio thread
+constexpr int buffer_samples = 2048; // about 43 ms a wake-up of the audio thread
 // The tone's changes sound this long after they were made, so that each lands in a buffer that
 // is still to be played, at its own sample: a click of 35 ms stays 35 ms whatever the buffer.
 constexpr std::int64_t latency_ns = 5LL * buffer_samples * 1000000000 / (4 * rate);
