@@ -1,7 +1,8 @@
 // Solitaire's solver: a depth-first search over positions with every card known, with the safe
 // moves to the foundations made without choice, the stock's cards reached by as many turns as
-// they need taken as one move, and a table of the positions already searched (the columns'
-// order does not count) so that none is searched twice.
+// they need taken as one move, moves that can wait until they are of use left out, and a table
+// of the positions already searched (the columns' order does not count) so that none is
+// searched twice.
 #include "games/solitaire/solver.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@
 
 namespace {
 
-// The search's own position: small and flat, so that a move copies it.
+// The search's own position: small and flat, so that a move copies it. h and g are two
+// independent hashes of the columns and of the talon's order, kept up to date by each move.
 struct spos {
     std::uint8_t cards[7][20]; // each column bottom first: its face-down cards, then face-up
     std::uint8_t len[7];
@@ -23,6 +25,7 @@ struct spos {
     std::uint8_t talon[24];
     std::uint8_t n, w;
     std::int8_t redeals; // -1 without limit
+    std::uint64_t h, g;
 };
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
@@ -31,8 +34,49 @@ struct smove {
     std::uint8_t from, to, cards;
     std::uint8_t at;     // the stock card's place in the talon row
     std::uint8_t redeal; // reached only after turning the waste over
-    int order;           // the search tries the higher first
+    std::int16_t order;  // the search tries the higher first
 };
+
+// The hashes of a position: every card of a column is hashed with the card it lies on (or the
+// column's bottom) and whether it is face up, and every card of the talon with the card before
+// it. That set of pairs is the position, whatever order the columns are in; the foundations
+// hold exactly the cards found nowhere else, so they need no hash of their own.
+struct zobrist {
+    std::uint64_t col[2][53][52][2]; // [hash][card below, 52 the bottom][card][face up]
+    std::uint64_t tal[2][53][52];    // [hash][card before, 52 the first][card]
+    std::uint64_t at[2][25];         // [hash][cards in the waste]
+    zobrist() {
+        std::uint64_t x = 0x2545f4914f6cdd1dULL;
+        auto next = [&x] { // splitmix64: fixed numbers, the same every run
+            std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+            return z ^ (z >> 31);
+        };
+        for (auto& a : col)
+            for (auto& b : a)
+                for (auto& c : b)
+                    for (auto& d : c) d = next();
+        for (auto& a : tal)
+            for (auto& b : a)
+                for (auto& c : b) c = next();
+        for (auto& a : at)
+            for (auto& b : a) b = next();
+    }
+};
+const zobrist z;
+
+void hashcol(spos& s, int below, int card, int up) {
+    s.h ^= z.col[0][below][card][up];
+    s.g ^= z.col[1][below][card][up];
+}
+void hashtal(spos& s, int before, int card) {
+    s.h ^= z.tal[0][before][card];
+    s.g ^= z.tal[1][before][card];
+}
+int below(const spos& s, int c, int i) {
+    return i == 0 ? 52 : s.cards[c][i - 1];
+}
 
 bool fits(std::uint8_t c, std::uint8_t on) {
     return solrank(on) == solrank(c) + 1 && solred(on) != solred(c);
@@ -57,6 +101,15 @@ bool safehome(const spos& s, std::uint8_t c) {
 
 int tophome(const spos& s, std::uint8_t c) {
     return s.home[solsuit(c)] == solrank(c) - 1;
+}
+
+// 1 when a card that can go on `x` (one rank lower, the other colour) is in `cards`, a set of
+// cards as bits.
+int takes(std::uint64_t cards, std::uint8_t x) {
+    int r = solrank(x);
+    if (r == 1) return 0;
+    int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
+    return int((cards >> (a * 13 + r - 2) | cards >> (b * 13 + r - 2)) & 1);
 }
 
 // The places of the talon row whose card can be played: the waste's top as it is, each card the
@@ -88,13 +141,34 @@ int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[]
 
 void takefromtalon(spos& s, int at, int redealt) {
     if (redealt && s.redeals > 0) s.redeals--;
+    int before = at == 0 ? 52 : s.talon[at - 1];
+    hashtal(s, before, s.talon[at]);
+    if (at + 1 < s.n) {
+        hashtal(s, s.talon[at], s.talon[at + 1]);
+        hashtal(s, before, s.talon[at + 1]);
+    }
     std::memmove(s.talon + at, s.talon + at + 1, std::size_t(s.n - at - 1));
     s.n--;
     s.w = std::uint8_t(at);
 }
 
+void push(spos& s, int d, std::uint8_t x) {
+    hashcol(s, below(s, d, s.len[d]), x, 1);
+    s.cards[d][s.len[d]++] = x;
+}
+
+std::uint8_t pop(spos& s, int c) {
+    std::uint8_t x = s.cards[c][--s.len[c]];
+    hashcol(s, below(s, c, s.len[c]), x, 1);
+    return x;
+}
+
 void turnup(spos& s, int c) {
-    if (s.down[c] == s.len[c] && s.down[c] > 0) s.down[c]--;
+    if (s.down[c] == s.len[c] && s.down[c] > 0) {
+        int i = --s.down[c];
+        hashcol(s, below(s, c, i), s.cards[c][i], 0);
+        hashcol(s, below(s, c, i), s.cards[c][i], 1);
+    }
 }
 
 void apply(spos& s, const smove& m) {
@@ -108,17 +182,20 @@ void apply(spos& s, const smove& m) {
     case solvmove::waste_to_column: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
-        s.cards[m.to][s.len[m.to]++] = c;
+        push(s, m.to, c);
         break;
     }
     case solvmove::column_to_home: {
-        std::uint8_t c = s.cards[m.from][--s.len[m.from]];
+        std::uint8_t c = pop(s, m.from);
         s.home[solsuit(c)]++;
         turnup(s, m.from);
         break;
     }
     case solvmove::column_to_column: {
         int first = s.len[m.from] - m.cards;
+        std::uint8_t head = s.cards[m.from][first];
+        hashcol(s, below(s, m.from, first), head, 1);
+        hashcol(s, below(s, m.to, s.len[m.to]), head, 1);
         std::memcpy(&s.cards[m.to][s.len[m.to]], &s.cards[m.from][first], m.cards);
         s.len[m.to] = std::uint8_t(s.len[m.to] + m.cards);
         s.len[m.from] = std::uint8_t(first);
@@ -127,95 +204,117 @@ void apply(spos& s, const smove& m) {
     }
     case solvmove::home_to_column: {
         int su = m.from;
-        s.cards[m.to][s.len[m.to]++] = std::uint8_t(su * 13 + s.home[su] - 1);
+        push(s, m.to, std::uint8_t(su * 13 + s.home[su] - 1));
         s.home[su]--;
         break;
     }
     }
 }
 
-std::uint64_t mix(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
-}
-
-// The position's key: the columns as a set (their order changes nothing), the foundations and
-// the talon with its place and turn-overs left. Drawing one card at a time without a limit on
-// turn-overs, every card of the stock and waste can be reached from any place, so the place
-// does not count then.
-std::uint64_t key(const spos& s, int draw) {
-    std::uint64_t cols[7];
-    for (int c = 0; c < 7; c++) {
-        std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ (std::uint64_t(s.down[c]) << 8) ^ s.len[c];
-        for (int i = 0; i < s.len[c]; i++) h = h * 0x100000001b3ULL + s.cards[c][i] + 1;
-        cols[c] = mix(h);
-    }
-    std::sort(cols, cols + 7);
-    std::uint64_t h = 0;
-    for (int c = 0; c < 7; c++) h = mix(h ^ cols[c]);
-    h = mix(h ^ (std::uint64_t(s.home[0]) | std::uint64_t(s.home[1]) << 8 |
-                 std::uint64_t(s.home[2]) << 16 | std::uint64_t(s.home[3]) << 24 |
-                 std::uint64_t(draw == 1 && s.redeals < 0 ? 0 : s.w) << 32 |
-                 std::uint64_t(std::uint8_t(s.redeals)) << 40));
-    std::uint64_t t = 0;
-    for (int i = 0; i < s.n; i++) t = t * 0x100000001b3ULL + s.talon[i] + 1;
-    return mix(h ^ mix(t + s.n));
-}
-
-// The positions searched: an open-addressed set of keys (0 stands for an empty slot).
-class keyset {
+// The positions searched, by their two hashes: an open-addressed table kept from one search to
+// the next (a search's stamp marks its own entries, so none needs clearing). With a limit on
+// turn-overs, a position is kept with the most turn-overs it was searched with: the same
+// position with no more turn-overs left can do nothing that was not tried.
+class postable {
   public:
-    explicit keyset(std::size_t want) {
-        std::size_t n = 1024;
-        while (n < want * 2) n *= 2;
-        slots_.assign(n, 0);
+    void begin(long budget) {
+        std::size_t n = std::size_t(1) << 16;
+        while (n < std::size_t(budget) * 2 + 64) n *= 2;
+        if (n > slots_.size()) {
+            slots_.assign(n, slot{});
+            stamp_ = 0;
+        }
+        if (++stamp_ == 0) {
+            std::fill(slots_.begin(), slots_.end(), slot{});
+            stamp_ = 1;
+        }
+        mask_ = slots_.size() - 1;
     }
-    // 1 when the key was new.
-    int insert(std::uint64_t k) {
-        if (k == 0) k = 1;
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::size_t(k) & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == k) return 0;
-            if (slots_[i] == 0) {
-                slots_[i] = k;
+    // 1 when the position is new, or was searched before with fewer turn-overs left.
+    int visit(std::uint64_t h, std::uint32_t g, int redeals) {
+        for (std::size_t i = std::size_t(h) & mask_;; i = (i + 1) & mask_) {
+            slot& e = slots_[i];
+            if (e.stamp != stamp_) {
+                e = {h, g, stamp_, std::int16_t(redeals)};
+                return 1;
+            }
+            if (e.h == h && e.g == g) {
+                if (e.redeals >= redeals) return 0;
+                e.redeals = std::int16_t(redeals);
                 return 1;
             }
         }
     }
 
   private:
-    std::vector<std::uint64_t> slots_;
+    struct slot {
+        std::uint64_t h = 0;
+        std::uint32_t g = 0;
+        std::uint16_t stamp = 0;
+        std::int16_t redeals = 0;
+    };
+    std::vector<slot> slots_;
+    std::size_t mask_ = 0;
+    std::uint16_t stamp_ = 0;
 };
+
+postable& positions() {
+    static thread_local postable t;
+    return t;
+}
 
 struct search {
     int draw;
+    // Drawing one card at a time without a limit on turn-overs, every card of the stock and
+    // waste can be reached from any place, whatever the place is: the place does not count.
+    bool anycard;
     long budget;
     long nodes = 0;
     bool outofbudget = false;
-    keyset seen;
-    search(int d, long b) : draw(d), budget(b), seen(std::size_t(b) + 64) {}
-    std::vector<smove> path; // the moves of the line being tried, safe moves among them
+    postable& seen;
+    std::vector<smove> path;  // the moves of the line being tried, safe moves among them
+    std::vector<smove> tries; // the moves of every position on the line, each its own stretch
+    search(int d, bool any, long b) : draw(d), anycard(any), budget(b), seen(positions()) {
+        seen.begin(b);
+        tries.reserve(4096);
+    }
 
     int done(const spos& s) const {
         return s.home[0] == 13 && s.home[1] == 13 && s.home[2] == 13 && s.home[3] == 13;
     }
 
-    // Makes every safe move home; each goes on the path.
+    smove fromtalon(const spos& s, int kind, int at, int to) const {
+        return {std::uint8_t(kind),
+                0,
+                std::uint8_t(to),
+                1,
+                std::uint8_t(at),
+                std::uint8_t(s.w == 0 || at < s.w - 1),
+                0};
+    }
+
+    // Makes every safe move home; each goes on the path. Where any card of the talon can be
+    // reached, a safe one goes home from wherever it lies.
     void safemoves(spos& s) {
         for (bool moved = true; moved;) {
             moved = false;
             for (int c = 0; c < 7; c++)
-                if (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
+                while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
                     smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
                     apply(s, m);
                     path.push_back(m);
                     moved = true;
                 }
-            if (s.w > 0 && safehome(s, s.talon[s.w - 1])) {
+            if (anycard) {
+                for (int i = 0; i < s.n; i++)
+                    if (safehome(s, s.talon[i])) {
+                        smove m = fromtalon(s, solvmove::waste_to_home, i, 0);
+                        apply(s, m);
+                        path.push_back(m);
+                        moved = true;
+                        i--;
+                    }
+            } else if (s.w > 0 && safehome(s, s.talon[s.w - 1])) {
                 smove m{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0};
                 apply(s, m);
                 path.push_back(m);
@@ -225,54 +324,102 @@ struct search {
     }
 
     // With no card face down and none in the stock or waste, the deal is won: the lowest card
-    // left is always on top of its column and next on its foundation.
+    // left is always on top of its column and next on its foundation. Where any card of the
+    // talon can be reached, the talon may still hold cards: the lowest card left is then on top
+    // of a column or in the talon, and goes home from either.
     bool open(const spos& s) const {
-        if (s.n != 0) return false;
+        if (s.n != 0 && !anycard) return false;
         for (int c = 0; c < 7; c++)
             if (s.down[c]) return false;
         return true;
     }
     void finish(spos& s) {
         while (!done(s)) {
-            int best = -1;
-            for (int c = 0; c < 7; c++)
-                if (s.len[c] && tophome(s, s.cards[c][s.len[c] - 1])) best = c;
-            smove m{solvmove::column_to_home, std::uint8_t(best), 0, 1, 0, 0, 0};
+            smove m{solvmove::column_to_home, 0, 0, 1, 0, 0, 0};
+            bool found = false;
+            for (int c = 0; c < 7 && !found; c++)
+                if (s.len[c] && tophome(s, s.cards[c][s.len[c] - 1])) {
+                    m.from = std::uint8_t(c);
+                    found = true;
+                }
+            for (int i = 0; i < s.n && !found; i++)
+                if (tophome(s, s.talon[i])) {
+                    m = fromtalon(s, solvmove::waste_to_home, i, 0);
+                    found = true;
+                }
             apply(s, m);
             path.push_back(m);
         }
     }
 
-    int moves(const spos& s, smove out[]) const {
-        int k = 0;
-        bool kingwaiting = false; // a King somewhere that an empty column would help
+    void add(smove m) { tries.push_back(m); }
+
+    // The moves worth trying, appended to `tries`; returns how many. Left out are the moves
+    // that can wait, with the reason why waiting loses nothing: a line that makes such a move
+    // early can make it later, just before its first use, and meet the same positions.
+    int moves(const spos& s) {
+        std::size_t base = tries.size();
         std::uint8_t at[64], redealt[64];
         int nt = reachable(s, draw, at, redealt);
-        for (int i = 0; i < nt; i++) kingwaiting |= solrank(s.talon[at[i]]) == 13;
+        // A King that an empty column would take now: face up on another card, or in reach in
+        // the talon.
+        bool kingready = false;
+        for (int i = 0; i < nt; i++) kingready |= solrank(s.talon[at[i]]) == 13;
+        for (int c = 0; c < 7; c++)
+            for (int i = std::max<int>(s.down[c], 1); i < s.len[c]; i++)
+                kingready |= solrank(s.cards[c][i]) == 13;
+        // The cards that a move onto a new card would be of use to: face up in a column where
+        // moving them turns a card, empties the column or lets the card under them go home.
+        // Then the talon's cards in reach. Where any can be reached at any time, a talon card
+        // counts only when something of use could in turn go on it (its own move can wait as
+        // well, see below); otherwise taking it from the talon changes what the turns reach, so
+        // each counts.
+        std::uint64_t useful = 0;
         for (int c = 0; c < 7; c++)
             for (int i = s.down[c]; i < s.len[c]; i++)
-                if (solrank(s.cards[c][i]) == 13 && i > 0) kingwaiting = true;
+                if (i == s.down[c] || tophome(s, s.cards[c][i - 1]))
+                    useful |= std::uint64_t(1) << s.cards[c][i];
+        if (anycard) {
+            std::uint64_t intalon = 0;
+            for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
+            // Lowest rank first, so that a card's worth is known before the cards one rank
+            // higher ask for it.
+            for (int r = 1; r <= 13; r++)
+                for (int su = 0; su < 4; su++) {
+                    int x = su * 13 + r - 1;
+                    if ((intalon >> x & 1) && takes(useful, std::uint8_t(x)))
+                        useful |= std::uint64_t(1) << x;
+                }
+        } else {
+            for (int i = 0; i < s.n; i++) useful |= std::uint64_t(1) << s.talon[i];
+        }
 
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
             std::uint8_t topc = s.cards[c][s.len[c] - 1];
             int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
             if (tophome(s, topc))
-                out[k++] = {solvmove::column_to_home,       std::uint8_t(c), 0, 1, 0, 0,
-                            900 + 50 * uncovers + s.down[c]};
+                add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
+                     std::int16_t(900 + 50 * uncovers + s.down[c])});
             for (int i = s.down[c]; i < s.len[c]; i++) {
                 std::uint8_t x = s.cards[c][i];
                 int whole = i == s.down[c];
                 for (int d = 0; d < 7; d++) {
                     if (d == c) continue;
+                    // A King at the bottom of its column stays: another empty column is the
+                    // same position.
                     int ok = s.len[d] == 0 ? solrank(x) == 13 && i > 0
                                            : fits(x, s.cards[d][s.len[d] - 1]);
                     if (!ok) continue;
                     int order;
-                    if (whole && s.down[c] > 0)
-                        order = 800 + s.down[c];
-                    else if (whole)
-                        order = kingwaiting ? 500 : 100;
+                    if (whole && s.down[c] > 0) order = 800 + s.down[c];
+                    // A column emptied is of use only to a King, so it waits until a King is
+                    // ready to go there: until then the run covers its new card, which nothing
+                    // else could use, and can still be moved onto it later.
+                    else if (whole) {
+                        if (!kingready) continue;
+                        order = 500;
+                    }
                     // Part of a run moves only to send the card it uncovers home: the card under
                     // it and the card it goes onto are of one rank and colour, so for anything
                     // else either serves as well as the other.
@@ -281,13 +428,8 @@ struct search {
                     else
                         continue;
                     if (s.len[d] == 0 && !whole) order -= 20;
-                    out[k++] = {solvmove::column_to_column,
-                                std::uint8_t(c),
-                                std::uint8_t(d),
-                                std::uint8_t(s.len[c] - i),
-                                0,
-                                0,
-                                order};
+                    add({solvmove::column_to_column, std::uint8_t(c), std::uint8_t(d),
+                         std::uint8_t(s.len[c] - i), 0, 0, std::int16_t(order)});
                     if (s.len[d] == 0) break; // one empty column is as good as another
                 }
             }
@@ -296,31 +438,33 @@ struct search {
             std::uint8_t x = s.talon[at[i]];
             int cost = redealt[i] ? 30 : 0;
             if (tophome(s, x))
-                out[k++] = {solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i], 850 - cost};
+                add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
+                     std::int16_t(850 - cost)});
+            // Where any talon card can be reached at any time, a card goes from the talon to a
+            // column only when something of use could go on it: until then it can wait in the
+            // talon and the card it would cover stays free.
+            if (anycard && !takes(useful, x)) continue;
             for (int d = 0; d < 7; d++) {
                 int ok = s.len[d] == 0 ? solrank(x) == 13 : fits(x, s.cards[d][s.len[d] - 1]);
                 if (!ok) continue;
-                out[k++] = {solvmove::waste_to_column,
-                            0,
-                            std::uint8_t(d),
-                            1,
-                            at[i],
-                            redealt[i],
-                            600 - cost};
+                add({solvmove::waste_to_column, 0, std::uint8_t(d), 1, at[i], redealt[i],
+                     std::int16_t(600 - cost)});
                 if (s.len[d] == 0) break;
             }
         }
+        // A card comes back from its foundation only when something of use could go on it:
+        // until then it can wait there (and an Ace or a Two back out holds nothing of use).
         for (int su = 0; su < 4; su++) {
-            if (s.home[su] < 3) continue; // an Ace or a Two back out holds nothing of use
+            if (s.home[su] < 3) continue;
             std::uint8_t x = std::uint8_t(su * 13 + s.home[su] - 1);
-            for (int d = 0; d < 7; d++) {
-                int ok = s.len[d] == 0 ? 0 : fits(x, s.cards[d][s.len[d] - 1]);
-                if (ok)
-                    out[k++] = {
-                        solvmove::home_to_column, std::uint8_t(su), std::uint8_t(d), 1, 0, 0, 10};
-            }
+            if (!takes(useful, x)) continue;
+            for (int d = 0; d < 7; d++)
+                if (s.len[d] != 0 && fits(x, s.cards[d][s.len[d] - 1]))
+                    add({solvmove::home_to_column, std::uint8_t(su), std::uint8_t(d), 1, 0, 0, 10});
         }
         // Few moves: an insertion sort, stable, without the allocation of a library sort.
+        smove* out = tries.data() + base;
+        int k = int(tries.size() - base);
         for (int i = 1; i < k; i++) {
             smove m = out[i];
             int j = i;
@@ -328,6 +472,15 @@ struct search {
             out[j] = m;
         }
         return k;
+    }
+
+    int visit(const spos& s) {
+        std::uint64_t h = s.h, g = s.g;
+        if (!anycard) {
+            h ^= z.at[0][s.w];
+            g ^= z.at[1][s.w];
+        }
+        return seen.visit(h, std::uint32_t(g), s.redeals < 0 ? 127 : s.redeals);
     }
 
     // 1 won (the path holds the line), 0 not from here.
@@ -338,7 +491,7 @@ struct search {
             finish(s);
             return 1;
         }
-        if (!seen.insert(key(s, draw))) {
+        if (!visit(s)) {
             path.resize(mark);
             return 0;
         }
@@ -347,16 +500,18 @@ struct search {
             path.resize(mark);
             return 0;
         }
-        smove ms[512];
-        int k = moves(s, ms);
+        std::size_t base = tries.size();
+        int k = moves(s);
         for (int i = 0; i < k; i++) {
+            smove m = tries[base + std::size_t(i)];
             spos t = s;
-            apply(t, ms[i]);
-            path.push_back(ms[i]);
+            apply(t, m);
+            path.push_back(m);
             if (dfs(t)) return 1;
             path.pop_back();
             if (outofbudget) break;
         }
+        tries.resize(base);
         path.resize(mark);
         return 0;
     }
@@ -367,14 +522,21 @@ spos packed(const solposition& p) {
     for (int c = 0; c < 7; c++) {
         s.down[c] = std::uint8_t(p.down[c].size());
         s.len[c] = 0;
-        for (solcard x : p.down[c]) s.cards[c][s.len[c]++] = x;
-        for (solcard x : p.up[c]) s.cards[c][s.len[c]++] = x;
+        for (solcard x : p.down[c]) {
+            hashcol(s, below(s, c, s.len[c]), x, 0);
+            s.cards[c][s.len[c]++] = x;
+        }
+        for (solcard x : p.up[c]) push(s, c, x);
     }
     for (int su = 0; su < 4; su++) s.home[su] = std::uint8_t(p.home[su]);
     s.n = 0;
-    for (solcard x : p.waste) s.talon[s.n++] = x;
+    auto totalon = [&s](solcard x) {
+        hashtal(s, s.n == 0 ? 52 : s.talon[s.n - 1], x);
+        s.talon[s.n++] = x;
+    };
+    for (solcard x : p.waste) totalon(x);
     s.w = s.n;
-    for (solcard x : p.stock) s.talon[s.n++] = x;
+    for (solcard x : p.stock) totalon(x);
     s.redeals = std::int8_t(p.redeals < 0 ? -1 : p.redeals);
     return s;
 }
@@ -408,7 +570,8 @@ static void expand(const solposition& start, const std::vector<smove>& path, int
 
 solresult solve(const solposition& start, long budget) {
     solresult r;
-    search se(start.draw == 3 ? 3 : 1, budget);
+    const int draw = start.draw == 3 ? 3 : 1;
+    search se(draw, draw == 1 && start.redeals < 0, budget);
     spos s = packed(start);
     int won = se.dfs(s);
     r.nodes = se.nodes;
