@@ -112,25 +112,39 @@ int takes(std::uint64_t cards, std::uint8_t x) {
     return int((cards >> (a * 13 + r - 2) | cards >> (b * 13 + r - 2)) & 1);
 }
 
+// Where any talon card can be reached at any time, a talon card goes home only when the next
+// card of its suit could follow it from the top of a column, at once or after more of the
+// suit's cards from the talon: going home does nothing else for the game, and until then the
+// card can wait in the talon. A King never needs to go early: once every card is face up the
+// deal is won whatever the talon holds (`open` below).
+int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t tops) {
+    for (int k = x + 1; k < solsuit(x) * 13 + 13; k++) {
+        if (tops >> k & 1) return 1;
+        if (!(intalon >> k & 1)) return 0;
+    }
+    return 0;
+}
+
 // The places of the talon row whose card can be played: the waste's top as it is, each card the
 // turns reach on the way through the stock, and after one turn-over each card reached again.
 int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[]) {
     int k = 0;
+    std::uint32_t seen = 0; // the places listed
     if (s.w > 0) {
         at[k] = s.w - 1;
         redealt[k++] = 0;
+        seen |= 1u << (s.w - 1);
     }
     for (int w = s.w; w < s.n;) {
         w = std::min<int>(s.n, w + draw);
         at[k] = std::uint8_t(w - 1);
         redealt[k++] = 0;
+        seen |= 1u << (w - 1);
     }
     if (s.redeals != 0) {
         for (int w = 0; w < s.n;) {
             w = std::min<int>(s.n, w + draw);
-            bool seen = false;
-            for (int i = 0; i < k && !seen; i++) seen = at[i] == w - 1;
-            if (!seen) {
+            if (!(seen >> (w - 1) & 1)) {
                 at[k] = std::uint8_t(w - 1);
                 redealt[k++] = 1;
             }
@@ -211,36 +225,38 @@ void apply(spos& s, const smove& m) {
     }
 }
 
-// The positions searched, by their two hashes: an open-addressed table kept from one search to
-// the next (a search's stamp marks its own entries, so none needs clearing). With a limit on
-// turn-overs, a position is kept with the most turn-overs it was searched with: the same
-// position with no more turn-overs left can do nothing that was not tried.
+// The positions searched, by their two hashes (123 bits in all, so that two positions taken
+// for one are not to be feared): an open-addressed table kept from one search to the next (a
+// search empties only the slots it filled). With a limit on turn-overs, a position is kept with
+// the most turn-overs it was searched with: the same position with no more turn-overs left can
+// do nothing that was not tried. The turn-overs left take the second hash's low 5 bits, as 1 +
+// their number (more than 24 count as 24: with at most 24 cards in the talon, a turn-over is of
+// use only after a card was played from it, so more than 24 are never used), 31 without a
+// limit; 0 marks an empty slot.
 class postable {
   public:
     void begin(long budget) {
+        for (std::uint32_t i : filled_) slots_[i] = {0, 0};
+        filled_.clear();
         std::size_t n = std::size_t(1) << 16;
         while (n < std::size_t(budget) * 2 + 64) n *= 2;
-        if (n > slots_.size()) {
-            slots_.assign(n, slot{});
-            stamp_ = 0;
-        }
-        if (++stamp_ == 0) {
-            std::fill(slots_.begin(), slots_.end(), slot{});
-            stamp_ = 1;
-        }
+        if (n > slots_.size()) slots_.assign(n, {0, 0});
         mask_ = slots_.size() - 1;
     }
     // 1 when the position is new, or was searched before with fewer turn-overs left.
-    int visit(std::uint64_t h, std::uint32_t g, int redeals) {
+    int visit(std::uint64_t h, std::uint64_t g, int redeals) {
+        const std::uint64_t k = g & ~std::uint64_t(31);
+        const std::uint64_t left = redeals < 0 ? 31 : std::uint64_t(std::min(redeals, 24) + 1);
         for (std::size_t i = std::size_t(h) & mask_;; i = (i + 1) & mask_) {
             slot& e = slots_[i];
-            if (e.stamp != stamp_) {
-                e = {h, g, stamp_, std::int16_t(redeals)};
+            if (e.g == 0) {
+                e = {h, k | left};
+                filled_.push_back(std::uint32_t(i));
                 return 1;
             }
-            if (e.h == h && e.g == g) {
-                if (e.redeals >= redeals) return 0;
-                e.redeals = std::int16_t(redeals);
+            if (e.h == h && (e.g & ~std::uint64_t(31)) == k) {
+                if ((e.g & 31) >= left) return 0;
+                e.g = k | left;
                 return 1;
             }
         }
@@ -248,14 +264,11 @@ class postable {
 
   private:
     struct slot {
-        std::uint64_t h = 0;
-        std::uint32_t g = 0;
-        std::uint16_t stamp = 0;
-        std::int16_t redeals = 0;
+        std::uint64_t h, g;
     };
     std::vector<slot> slots_;
+    std::vector<std::uint32_t> filled_;
     std::size_t mask_ = 0;
-    std::uint16_t stamp_ = 0;
 };
 
 postable& positions() {
@@ -278,6 +291,25 @@ struct search {
         seen.begin(b);
         tries.reserve(4096);
     }
+
+    // The columns a card could go to, but `from`: onto the two cards one rank higher of the
+    // other colour when they are on top of a column, or a King to one empty column (any other
+    // is the same position). `where` must be up to date.
+    int targets(std::uint8_t x, int from, std::uint8_t to[]) const {
+        int k = 0, r = solrank(x);
+        if (r == 13) {
+            if (empty >= 0 && empty != from) to[k++] = std::uint8_t(empty);
+            return k;
+        }
+        int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
+        for (int su : {a, b}) {
+            int d = where[su * 13 + r];
+            if (d >= 0 && d != from) to[k++] = std::uint8_t(d);
+        }
+        return k;
+    }
+    std::int8_t where[52]; // the column each card is on top of, face up; -1 for none
+    int empty = -1;        // an empty column, -1 for none
 
     int done(const spos& s) const {
         return s.home[0] == 13 && s.home[1] == 13 && s.home[2] == 13 && s.home[3] == 13;
@@ -359,6 +391,12 @@ struct search {
     // early can make it later, just before its first use, and meet the same positions.
     int moves(const spos& s) {
         std::size_t base = tries.size();
+        std::memset(where, -1, sizeof where);
+        empty = -1;
+        for (int c = 6; c >= 0; c--) {
+            if (s.len[c] == 0) empty = c;
+            if (s.len[c] > s.down[c]) where[s.cards[c][s.len[c] - 1]] = std::int8_t(c);
+        }
         std::uint8_t at[64], redealt[64];
         int nt = reachable(s, draw, at, redealt);
         // A King that an empty column would take now: face up on another card, or in reach in
@@ -370,18 +408,19 @@ struct search {
                 kingready |= solrank(s.cards[c][i]) == 13;
         // The cards that a move onto a new card would be of use to: face up in a column where
         // moving them turns a card, empties the column or lets the card under them go home.
-        // Then the talon's cards in reach. Where any can be reached at any time, a talon card
-        // counts only when something of use could in turn go on it (its own move can wait as
-        // well, see below); otherwise taking it from the talon changes what the turns reach, so
-        // each counts.
-        std::uint64_t useful = 0;
-        for (int c = 0; c < 7; c++)
+        // Then the talon's cards. Where any can be reached at any time, a talon card counts
+        // only when something of use could in turn go on it (its own move can wait as well, see
+        // below); otherwise taking it from the talon changes what the turns reach, so each
+        // counts.
+        std::uint64_t useful = 0, tops = 0, intalon = 0;
+        for (int c = 0; c < 7; c++) {
             for (int i = s.down[c]; i < s.len[c]; i++)
                 if (i == s.down[c] || tophome(s, s.cards[c][i - 1]))
                     useful |= std::uint64_t(1) << s.cards[c][i];
+            if (s.len[c] > s.down[c]) tops |= std::uint64_t(1) << s.cards[c][s.len[c] - 1];
+        }
+        for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
         if (anycard) {
-            std::uint64_t intalon = 0;
-            for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
             // Lowest rank first, so that a card's worth is known before the cards one rank
             // higher ask for it.
             for (int r = 1; r <= 13; r++)
@@ -391,7 +430,7 @@ struct search {
                         useful |= std::uint64_t(1) << x;
                 }
         } else {
-            for (int i = 0; i < s.n; i++) useful |= std::uint64_t(1) << s.talon[i];
+            useful |= intalon;
         }
 
         for (int c = 0; c < 7; c++) {
@@ -402,55 +441,48 @@ struct search {
                 add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
                      std::int16_t(900 + 50 * uncovers + s.down[c])});
             for (int i = s.down[c]; i < s.len[c]; i++) {
-                std::uint8_t x = s.cards[c][i];
-                int whole = i == s.down[c];
-                for (int d = 0; d < 7; d++) {
-                    if (d == c) continue;
-                    // A King at the bottom of its column stays: another empty column is the
-                    // same position.
-                    int ok = s.len[d] == 0 ? solrank(x) == 13 && i > 0
-                                           : fits(x, s.cards[d][s.len[d] - 1]);
-                    if (!ok) continue;
-                    int order;
-                    if (whole && s.down[c] > 0) order = 800 + s.down[c];
-                    // A column emptied is of use only to a King, so it waits until a King is
-                    // ready to go there: until then the run covers its new card, which nothing
-                    // else could use, and can still be moved onto it later.
-                    else if (whole) {
-                        if (!kingready) continue;
-                        order = 500;
-                    }
-                    // Part of a run moves only to send the card it uncovers home: the card under
-                    // it and the card it goes onto are of one rank and colour, so for anything
-                    // else either serves as well as the other.
-                    else if (tophome(s, s.cards[c][i - 1]))
-                        order = 700;
-                    else
-                        continue;
-                    if (s.len[d] == 0 && !whole) order -= 20;
-                    add({solvmove::column_to_column, std::uint8_t(c), std::uint8_t(d),
-                         std::uint8_t(s.len[c] - i), 0, 0, std::int16_t(order)});
-                    if (s.len[d] == 0) break; // one empty column is as good as another
+                int order;
+                if (i == s.down[c] && s.down[c] > 0) order = 800 + s.down[c];
+                // A column emptied is of use only to a King, so it waits until a King is ready
+                // to go there: until then the run covers its new card, which nothing else
+                // could use, and can still be moved onto it later.
+                else if (i == s.down[c]) {
+                    if (!kingready) continue;
+                    order = 500;
                 }
+                // Part of a run moves only to send the card it uncovers home: the card under it
+                // and the card it goes onto are of one rank and colour, so for anything else
+                // either serves as well as the other.
+                else if (tophome(s, s.cards[c][i - 1]))
+                    order = 700;
+                else
+                    continue;
+                std::uint8_t x = s.cards[c][i];
+                // A King at the bottom of its column stays: another empty column is the same
+                // position.
+                if (solrank(x) == 13 && i == 0) continue;
+                std::uint8_t to[3];
+                int nto = targets(x, c, to);
+                for (int j = 0; j < nto; j++)
+                    add({solvmove::column_to_column, std::uint8_t(c), to[j],
+                         std::uint8_t(s.len[c] - i), 0, 0, std::int16_t(order)});
             }
         }
         for (int i = 0; i < nt; i++) {
             std::uint8_t x = s.talon[at[i]];
             int cost = redealt[i] ? 30 : 0;
-            if (tophome(s, x))
+            if (tophome(s, x) && (!anycard || followed(x, intalon, tops)))
                 add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
                      std::int16_t(850 - cost)});
             // Where any talon card can be reached at any time, a card goes from the talon to a
             // column only when something of use could go on it: until then it can wait in the
             // talon and the card it would cover stays free.
             if (anycard && !takes(useful, x)) continue;
-            for (int d = 0; d < 7; d++) {
-                int ok = s.len[d] == 0 ? solrank(x) == 13 : fits(x, s.cards[d][s.len[d] - 1]);
-                if (!ok) continue;
-                add({solvmove::waste_to_column, 0, std::uint8_t(d), 1, at[i], redealt[i],
+            std::uint8_t to[3];
+            int nto = targets(x, -1, to);
+            for (int j = 0; j < nto; j++)
+                add({solvmove::waste_to_column, 0, to[j], 1, at[i], redealt[i],
                      std::int16_t(600 - cost)});
-                if (s.len[d] == 0) break;
-            }
         }
         // A card comes back from its foundation only when something of use could go on it:
         // until then it can wait there (and an Ace or a Two back out holds nothing of use).
@@ -458,9 +490,10 @@ struct search {
             if (s.home[su] < 3) continue;
             std::uint8_t x = std::uint8_t(su * 13 + s.home[su] - 1);
             if (!takes(useful, x)) continue;
-            for (int d = 0; d < 7; d++)
-                if (s.len[d] != 0 && fits(x, s.cards[d][s.len[d] - 1]))
-                    add({solvmove::home_to_column, std::uint8_t(su), std::uint8_t(d), 1, 0, 0, 10});
+            std::uint8_t to[3];
+            int nto = targets(x, -1, to);
+            for (int j = 0; j < nto; j++)
+                add({solvmove::home_to_column, std::uint8_t(su), to[j], 1, 0, 0, 10});
         }
         // Few moves: an insertion sort, stable, without the allocation of a library sort.
         smove* out = tries.data() + base;
@@ -475,12 +508,8 @@ struct search {
     }
 
     int visit(const spos& s) {
-        std::uint64_t h = s.h, g = s.g;
-        if (!anycard) {
-            h ^= z.at[0][s.w];
-            g ^= z.at[1][s.w];
-        }
-        return seen.visit(h, std::uint32_t(g), s.redeals < 0 ? 127 : s.redeals);
+        if (anycard) return seen.visit(s.h, s.g, s.redeals);
+        return seen.visit(s.h ^ z.at[0][s.w], s.g ^ z.at[1][s.w], s.redeals);
     }
 
     // 1 won (the path holds the line), 0 not from here.
