@@ -85,6 +85,41 @@ TEST(SolitaireSolver, KnownPositions) {
     EXPECT_TRUE(replays(freed, r.line));
 }
 
+// A card that can never leave its column loses the deal at once: the Four of hearts lies on
+// the Three of hearts and on both black Fives. A King in its place is not stuck: it goes to an
+// empty column, and the Four and Three under it come free only through a chain of cards that
+// wait on the foundations and in the talon (King of spades out, Queen of hearts on it, Jack of
+// spades back, and so on down to the Five of spades for the Four). A search that left such
+// cards waiting too long would call the deal lost.
+TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
+    solposition stuck;
+    stuck.home[0] = stuck.home[3] = 4;
+    stuck.home[1] = 13;
+    stuck.home[2] = 2;
+    stuck.down[0] = {solcardof(hearts, 3), solcardof(spades, 5), solcardof(clubs, 5)};
+    stuck.up[0] = {solcardof(hearts, 4)};
+    stuck.up[1] = {solcardof(spades, 13)};
+    stuck.up[2] = {solcardof(clubs, 13)};
+    stuck.up[3] = {solcardof(hearts, 13)};
+    for (int suit : {hearts, spades, clubs})
+        for (int n = 6; n <= 12; n++) stuck.stock.push_back(solcardof(suit, n));
+    stuck.stock.push_back(solcardof(hearts, 5));
+    EXPECT_EQ(solve(stuck).verdict, solresult::lost);
+
+    solposition king;
+    king.home[0] = king.home[1] = king.home[3] = 13;
+    king.home[2] = 2;
+    king.down[0] = {solcardof(hearts, 3), solcardof(hearts, 4)};
+    king.up[0] = {solcardof(hearts, 13)};
+    for (int n = 5; n <= 12; n++) king.stock.push_back(solcardof(hearts, n));
+    for (int draw : {1, 3}) {
+        king.draw = draw;
+        solresult r = solve(king);
+        ASSERT_EQ(r.verdict, solresult::won) << "draw " << draw;
+        EXPECT_TRUE(replays(king, r.line)) << "draw " << draw;
+    }
+}
+
 // The Ace of clubs is turned after the Two and the Three: without a turn-over the Three stays
 // on the Two in the waste and the deal is lost; drawing one, a turn-over wins it. Drawing three,
 // the turns after a turn-over show the Jack, never the Two: lost still.

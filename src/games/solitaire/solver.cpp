@@ -44,7 +44,6 @@ struct smove {
 struct zobrist {
     std::uint64_t col[2][53][52][2]; // [hash][card below, 52 the bottom][card][face up]
     std::uint64_t tal[2][53][52];    // [hash][card before, 52 the first][card]
-    std::uint64_t at[2][25];         // [hash][cards in the waste]
     zobrist() {
         std::uint64_t x = 0x2545f4914f6cdd1dULL;
         auto next = [&x] { // splitmix64: fixed numbers, the same every run
@@ -60,8 +59,6 @@ struct zobrist {
         for (auto& a : tal)
             for (auto& b : a)
                 for (auto& c : b) c = next();
-        for (auto& a : at)
-            for (auto& b : a) b = next();
     }
 };
 const zobrist z;
@@ -225,50 +222,66 @@ void apply(spos& s, const smove& m) {
     }
 }
 
-// The positions searched, by their two hashes (123 bits in all, so that two positions taken
+// The positions searched, by their two hashes (118 bits in all, so that two positions taken
 // for one are not to be feared): an open-addressed table kept from one search to the next (a
-// search empties only the slots it filled). With a limit on turn-overs, a position is kept with
-// the most turn-overs it was searched with: the same position with no more turn-overs left can
-// do nothing that was not tried. The turn-overs left take the second hash's low 5 bits, as 1 +
-// their number (more than 24 count as 24: with at most 24 cards in the talon, a turn-over is of
-// use only after a card was played from it, so more than 24 are never used), 31 without a
-// limit; 0 marks an empty slot.
+// search empties only the slots it filled). The hashes leave out the talon's place and the
+// turn-overs left; each entry keeps those of the position as it was searched, in the second
+// hash's low 10 bits, and a position that the one searched reaches by turning cards alone (and
+// perhaps a turn-over) is not searched again: whatever it can do, the other could. The
+// turn-overs left are kept as 1 + their number (more than 24 count as 24: with at most 24
+// cards in the talon, a turn-over is of use only after a card was played from it, so more
+// than 24 are never used), 31 without a limit; 0 marks an empty slot.
 class postable {
   public:
-    void begin(long budget) {
+    void begin(long budget, int draw) {
         for (std::uint32_t i : filled_) slots_[i] = {0, 0};
         filled_.clear();
         std::size_t n = std::size_t(1) << 16;
         while (n < std::size_t(budget) * 2 + 64) n *= 2;
         if (n > slots_.size()) slots_.assign(n, {0, 0});
         mask_ = slots_.size() - 1;
+        draw_ = draw;
     }
-    // 1 when the position is new, or was searched before with fewer turn-overs left.
-    int visit(std::uint64_t h, std::uint64_t g, int redeals) {
-        const std::uint64_t k = g & ~std::uint64_t(31);
-        const std::uint64_t left = redeals < 0 ? 31 : std::uint64_t(std::min(redeals, 24) + 1);
+    // 1 when the position is to be searched: new, or not reached by turning from the one
+    // searched before.
+    int visit(std::uint64_t h, std::uint64_t g, int w, int n, int redeals) {
+        const std::uint64_t k = g & ~std::uint64_t(1023);
+        const int left = redeals < 0 ? 31 : std::min(redeals, 24) + 1;
+        const std::uint64_t now = k | std::uint64_t(w) << 5 | std::uint64_t(left);
         for (std::size_t i = std::size_t(h) & mask_;; i = (i + 1) & mask_) {
             slot& e = slots_[i];
             if (e.g == 0) {
-                e = {h, k | left};
+                e = {h, now};
                 filled_.push_back(std::uint32_t(i));
                 return 1;
             }
-            if (e.h == h && (e.g & ~std::uint64_t(31)) == k) {
-                if ((e.g & 31) >= left) return 0;
-                e.g = k | left;
+            if (e.h == h && (e.g & ~std::uint64_t(1023)) == k) {
+                if (reaches(int(e.g >> 5 & 31), int(e.g & 31), w, left, n)) return 0;
+                e.g = now;
                 return 1;
             }
         }
     }
 
   private:
+    // Turning alone takes the talon's place from a on to b.
+    bool turns(int a, int b, int n) const {
+        return b >= a && (draw_ == 1 || (b - a) % draw_ == 0 || b == n);
+    }
+    // The place w1 with l1 turn-overs left reaches w2 with l2 left by turning, perhaps with a
+    // turn-over (which starts again from the place 0).
+    bool reaches(int w1, int l1, int w2, int l2, int n) const {
+        if (l1 >= l2 && turns(w1, w2, n)) return true;
+        int after = l1 == 31 ? 31 : l1 - 1;
+        return l1 > 1 && n > 0 && after >= l2 && turns(0, w2, n);
+    }
     struct slot {
         std::uint64_t h, g;
     };
     std::vector<slot> slots_;
     std::vector<std::uint32_t> filled_;
     std::size_t mask_ = 0;
+    int draw_ = 1;
 };
 
 postable& positions() {
@@ -288,7 +301,7 @@ struct search {
     std::vector<smove> path;  // the moves of the line being tried, safe moves among them
     std::vector<smove> tries; // the moves of every position on the line, each its own stretch
     search(int d, bool any, long b) : draw(d), anycard(any), budget(b), seen(positions()) {
-        seen.begin(b);
+        seen.begin(b, d);
         tries.reserve(4096);
     }
 
@@ -408,11 +421,12 @@ struct search {
                 kingready |= solrank(s.cards[c][i]) == 13;
         // The cards that a move onto a new card would be of use to: face up in a column where
         // moving them turns a card, empties the column or lets the card under them go home.
-        // Then the talon's cards. Where any can be reached at any time, a talon card counts
-        // only when something of use could in turn go on it (its own move can wait as well, see
-        // below); otherwise taking it from the talon changes what the turns reach, so each
-        // counts.
-        std::uint64_t useful = 0, tops = 0, intalon = 0;
+        // Then those whose own move onto it can wait until something of use goes on them in
+        // turn: the cards on the foundations (a card there also counts when one under it does,
+        // which it lets come back), and the talon's cards where any can be reached at any time.
+        // Otherwise taking a card from the talon changes what the turns reach: each card in
+        // reach counts.
+        std::uint64_t useful = 0, tops = 0, intalon = 0, athome = 0;
         for (int c = 0; c < 7; c++) {
             for (int i = s.down[c]; i < s.len[c]; i++)
                 if (i == s.down[c] || tophome(s, s.cards[c][i - 1]))
@@ -420,18 +434,20 @@ struct search {
             if (s.len[c] > s.down[c]) tops |= std::uint64_t(1) << s.cards[c][s.len[c] - 1];
         }
         for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
-        if (anycard) {
-            // Lowest rank first, so that a card's worth is known before the cards one rank
-            // higher ask for it.
-            for (int r = 1; r <= 13; r++)
-                for (int su = 0; su < 4; su++) {
-                    int x = su * 13 + r - 1;
-                    if ((intalon >> x & 1) && takes(useful, std::uint8_t(x)))
-                        useful |= std::uint64_t(1) << x;
-                }
-        } else {
-            useful |= intalon;
-        }
+        if (!anycard)
+            for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
+        for (int su = 0; su < 4; su++)
+            athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
+        // Lowest rank first, so that a card's worth is known before the cards one rank higher
+        // ask for it.
+        for (int r = 1; r <= 13; r++)
+            for (int su = 0; su < 4; su++) {
+                int x = su * 13 + r - 1;
+                bool waits = (athome >> x & 1) || (anycard && (intalon >> x & 1));
+                if (waits && (takes(useful, std::uint8_t(x)) ||
+                              (r > 1 && (athome >> x & 1) && (useful >> (x - 1) & 1))))
+                    useful |= std::uint64_t(1) << x;
+            }
 
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
@@ -484,12 +500,13 @@ struct search {
                 add({solvmove::waste_to_column, 0, to[j], 1, at[i], redealt[i],
                      std::int16_t(600 - cost)});
         }
-        // A card comes back from its foundation only when something of use could go on it:
+        // A card comes back from its foundation only when something of use could go on it, or
+        // on one of the cards under it on the foundation, which its going lets come back too:
         // until then it can wait there (and an Ace or a Two back out holds nothing of use).
         for (int su = 0; su < 4; su++) {
             if (s.home[su] < 3) continue;
             std::uint8_t x = std::uint8_t(su * 13 + s.home[su] - 1);
-            if (!takes(useful, x)) continue;
+            if (!(useful >> x & 1)) continue;
             std::uint8_t to[3];
             int nto = targets(x, -1, to);
             for (int j = 0; j < nto; j++)
@@ -507,10 +524,7 @@ struct search {
         return k;
     }
 
-    int visit(const spos& s) {
-        if (anycard) return seen.visit(s.h, s.g, s.redeals);
-        return seen.visit(s.h ^ z.at[0][s.w], s.g ^ z.at[1][s.w], s.redeals);
-    }
+    int visit(const spos& s) { return seen.visit(s.h, s.g, s.w, s.n, s.redeals); }
 
     // 1 won (the path holds the line), 0 not from here.
     int dfs(spos s) {
@@ -570,6 +584,29 @@ spos packed(const solposition& p) {
     return s;
 }
 
+// A deal no line can win, seen at once: in some column a card that is not a King lies (face
+// down, or the lowest face-up card) above a lower card of its own suit, and both cards it could
+// go onto lie under it in that column. It can leave the column neither for its foundation (the
+// lower card under it must go first) nor for another column (nothing it could go onto comes
+// free while it stays), and no card under it can take it along in a run, since none of them is
+// face up.
+bool blocked(const spos& s) {
+    for (int c = 0; c < 7; c++)
+        for (int i = 1; i <= s.down[c] && i < s.len[c]; i++) {
+            std::uint8_t a = s.cards[c][i];
+            if (solrank(a) == 13) continue;
+            bool lower = false;
+            int onto = 0;
+            for (int j = 0; j < i; j++) {
+                std::uint8_t b = s.cards[c][j];
+                lower |= solsuit(b) == solsuit(a) && solrank(b) < solrank(a);
+                onto += fits(a, b);
+            }
+            if (lower && onto == 2) return true;
+        }
+    return false;
+}
+
 } // namespace
 
 // A search move becomes the player's moves: the turns (and turn-over) that bring the card to
@@ -602,6 +639,10 @@ solresult solve(const solposition& start, long budget) {
     const int draw = start.draw == 3 ? 3 : 1;
     search se(draw, draw == 1 && start.redeals < 0, budget);
     spos s = packed(start);
+    if (blocked(s)) {
+        r.verdict = solresult::lost;
+        return r;
+    }
     int won = se.dfs(s);
     r.nodes = se.nodes;
     if (won) {
