@@ -120,6 +120,15 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
     }
 }
 
+// Seeded deal 972, drawing one, is won: a wrong shortcut once called it lost (a talon card was
+// kept waiting for the next card of its suit, which lay face up but under another card).
+TEST(SolitaireSolver, DealsOnceCalledLostAreWon) {
+    solposition p = deal(972, 1, -1);
+    solresult r = solve(p);
+    ASSERT_EQ(r.verdict, solresult::won);
+    EXPECT_TRUE(replays(p, r.line));
+}
+
 // The Ace of clubs is turned after the Two and the Three: without a turn-over the Three stays
 // on the Two in the waste and the deal is lost; drawing one, a turn-over wins it. Drawing three,
 // the turns after a turn-over show the Jack, never the Two: lost still.

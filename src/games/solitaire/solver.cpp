@@ -110,13 +110,15 @@ int takes(std::uint64_t cards, std::uint8_t x) {
 }
 
 // Where any talon card can be reached at any time, a talon card goes home only when the next
-// card of its suit could follow it from the top of a column, at once or after more of the
-// suit's cards from the talon: going home does nothing else for the game, and until then the
-// card can wait in the talon. A King never needs to go early: once every card is face up the
-// deal is won whatever the talon holds (`open` below).
-int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t tops) {
+// card of its suit, face up in a column, could follow it, at once or after more of the suit's
+// cards from the talon: going home does nothing else for the game, and until then the card can
+// wait in the talon. Face up anywhere in its column, not only on top: the search moves the
+// cards off it only once it can go home. A card face down waits until it is turned, and then
+// lies on top. A King never needs to go early: once every card is face up the deal is won
+// whatever the talon holds (`open` below).
+int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
     for (int k = x + 1; k < solsuit(x) * 13 + 13; k++) {
-        if (tops >> k & 1) return 1;
+        if (faceup >> k & 1) return 1;
         if (!(intalon >> k & 1)) return 0;
     }
     return 0;
@@ -305,9 +307,13 @@ struct search {
         tries.reserve(4096);
     }
 
-    // The columns a card could go to, but `from`: onto the two cards one rank higher of the
-    // other colour when they are on top of a column, or a King to one empty column (any other
-    // is the same position). `where` must be up to date.
+    // The columns a card could go to, but `from`: onto a card one rank higher of the other
+    // colour on top of a column, or a King to one empty column (any other is the same
+    // position). When both such cards are on top, one is enough: the two are of one rank and
+    // colour and serve every other card alike (the same as for part of a run, below), and what
+    // lies on one can move over to the other later, which the search does when the card it
+    // leaves can go home; of the two, the one whose foundation could take it now stays free.
+    // `where` and `home` must be up to date.
     int targets(std::uint8_t x, int from, std::uint8_t to[]) const {
         int k = 0, r = solrank(x);
         if (r == 13) {
@@ -319,9 +325,14 @@ struct search {
             int d = where[su * 13 + r];
             if (d >= 0 && d != from) to[k++] = std::uint8_t(d);
         }
+        if (k == 2) {
+            if (home[a] == r) to[0] = to[1];
+            k = 1;
+        }
         return k;
     }
     std::int8_t where[52]; // the column each card is on top of, face up; -1 for none
+    std::uint8_t home[4];  // the foundations, as `where`
     int empty = -1;        // an empty column, -1 for none
 
     int done(const spos& s) const {
@@ -405,6 +416,7 @@ struct search {
     int moves(const spos& s) {
         std::size_t base = tries.size();
         std::memset(where, -1, sizeof where);
+        std::memcpy(home, s.home, 4);
         empty = -1;
         for (int c = 6; c >= 0; c--) {
             if (s.len[c] == 0) empty = c;
@@ -426,12 +438,13 @@ struct search {
         // which it lets come back), and the talon's cards where any can be reached at any time.
         // Otherwise taking a card from the talon changes what the turns reach: each card in
         // reach counts.
-        std::uint64_t useful = 0, tops = 0, intalon = 0, athome = 0;
+        std::uint64_t useful = 0, faceup = 0, intalon = 0, athome = 0;
         for (int c = 0; c < 7; c++) {
-            for (int i = s.down[c]; i < s.len[c]; i++)
+            for (int i = s.down[c]; i < s.len[c]; i++) {
+                faceup |= std::uint64_t(1) << s.cards[c][i];
                 if (i == s.down[c] || tophome(s, s.cards[c][i - 1]))
                     useful |= std::uint64_t(1) << s.cards[c][i];
-            if (s.len[c] > s.down[c]) tops |= std::uint64_t(1) << s.cards[c][s.len[c] - 1];
+            }
         }
         for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
         if (!anycard)
@@ -487,7 +500,7 @@ struct search {
         for (int i = 0; i < nt; i++) {
             std::uint8_t x = s.talon[at[i]];
             int cost = redealt[i] ? 30 : 0;
-            if (tophome(s, x) && (!anycard || followed(x, intalon, tops)))
+            if (tophome(s, x) && (!anycard || followed(x, intalon, faceup)))
                 add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
                      std::int16_t(850 - cost)});
             // Where any talon card can be reached at any time, a card goes from the talon to a
