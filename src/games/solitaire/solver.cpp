@@ -124,6 +124,26 @@ int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
     return 0;
 }
 
+// With no turn-over left the waste is a pile that only gives up its top card, so the position
+// is lost when a card in it other than a King lies on a lower card of its own suit and on both
+// cards it could go onto: it can never go home nor onto a column, and the cards under it never
+// come out.
+bool buried(const spos& s) {
+    for (int i = 1; i < s.w; i++) {
+        std::uint8_t a = s.talon[i];
+        if (solrank(a) == 13) continue;
+        bool lower = false;
+        int onto = 0;
+        for (int j = 0; j < i; j++) {
+            std::uint8_t b = s.talon[j];
+            lower |= solsuit(b) == solsuit(a) && solrank(b) < solrank(a);
+            onto += fits(a, b);
+        }
+        if (lower && onto == 2) return true;
+    }
+    return false;
+}
+
 // The places of the talon row whose card can be played: the waste's top as it is, each card the
 // turns reach on the way through the stock, and after one turn-over each card reached again.
 int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[]) {
@@ -553,6 +573,10 @@ struct search {
         }
         if (++nodes > budget) {
             outofbudget = true;
+            path.resize(mark);
+            return 0;
+        }
+        if (s.redeals == 0 && buried(s)) {
             path.resize(mark);
             return 0;
         }
