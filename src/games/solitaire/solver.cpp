@@ -264,6 +264,7 @@ class postable {
         mask_ = slots_.size() - 1;
         draw_ = draw;
     }
+    void prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[std::size_t(h) & mask_]); }
     // 1 when the position is to be searched: new, or not reached by turning from the one
     // searched before.
     int visit(std::uint64_t h, std::uint64_t g, int w, int n, int redeals) {
@@ -582,14 +583,22 @@ struct search {
         }
         std::size_t base = tries.size();
         int k = moves(s);
+        // Each next position is made before the one in hand is searched, and its place in the
+        // table fetched meanwhile: most positions are found there at once.
+        spos t = s, next;
+        if (k > 0) apply(t, tries[base]);
         for (int i = 0; i < k; i++) {
             smove m = tries[base + std::size_t(i)];
-            spos t = s;
-            apply(t, m);
+            if (i + 1 < k) {
+                next = s;
+                apply(next, tries[base + std::size_t(i) + 1]);
+                seen.prefetch(next.h);
+            }
             path.push_back(m);
             if (dfs(t)) return 1;
             path.pop_back();
             if (outofbudget) break;
+            t = next;
         }
         tries.resize(base);
         path.resize(mark);
