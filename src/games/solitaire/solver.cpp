@@ -360,14 +360,11 @@ struct search {
         return s.home[0] == 13 && s.home[1] == 13 && s.home[2] == 13 && s.home[3] == 13;
     }
 
+    // A move of the talon card at `at`, where any can be reached: the cards under the waste's
+    // top come after a turn-over, the rest by turning on.
     smove fromtalon(const spos& s, int kind, int at, int to) const {
-        return {std::uint8_t(kind),
-                0,
-                std::uint8_t(to),
-                1,
-                std::uint8_t(at),
-                std::uint8_t(s.w == 0 || at < s.w - 1),
-                0};
+        return {std::uint8_t(kind),         0, std::uint8_t(to), 1, std::uint8_t(at),
+                std::uint8_t(at < s.w - 1), 0};
     }
 
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
