@@ -106,6 +106,25 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
     stuck.stock.push_back(solcardof(hearts, 5));
     EXPECT_EQ(solve(stuck).verdict, solresult::lost);
 
+    // The only King that can take the Queen of hearts off the Four is the King of clubs on its
+    // foundation, and it needs a column emptied first (the Seven of hearts onto the Eight of
+    // spades).
+    solposition fromhome;
+    fromhome.home[0] = fromhome.home[1] = 13;
+    fromhome.home[2] = 3;
+    fromhome.home[3] = 6;
+    fromhome.down[0] = {solcardof(spades, 13), solcardof(spades, 7), solcardof(hearts, 4)};
+    fromhome.up[0] = {solcardof(hearts, 12)};
+    fromhome.up[1] = {solcardof(hearts, 7)};
+    fromhome.up[2] = {solcardof(spades, 8)};
+    fromhome.up[3] = {solcardof(hearts, 13)};
+    for (int c = 4; c < 7; c++) fromhome.up[c] = {solcardof(spades, c + 5)};
+    for (int n : {5, 6, 8, 9, 10, 11}) fromhome.stock.push_back(solcardof(hearts, n));
+    fromhome.stock.push_back(solcardof(spades, 12));
+    solresult r = solve(fromhome);
+    ASSERT_EQ(r.verdict, solresult::won);
+    EXPECT_TRUE(replays(fromhome, r.line));
+
     solposition king;
     king.home[0] = king.home[1] = king.home[3] = 13;
     king.home[2] = 2;
@@ -114,7 +133,7 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
     for (int n = 5; n <= 12; n++) king.stock.push_back(solcardof(hearts, n));
     for (int draw : {1, 3}) {
         king.draw = draw;
-        solresult r = solve(king);
+        r = solve(king);
         ASSERT_EQ(r.verdict, solresult::won) << "draw " << draw;
         EXPECT_TRUE(replays(king, r.line)) << "draw " << draw;
     }

@@ -442,10 +442,11 @@ struct search {
         }
         std::uint8_t at[64], redealt[64];
         int nt = reachable(s, draw, at, redealt);
-        // A King that an empty column would take now: face up on another card, or in reach in
-        // the talon.
+        // A King that an empty column would take now: face up on another card, in reach in the
+        // talon, or on top of its foundation.
         bool kingready = false;
         for (int i = 0; i < nt; i++) kingready |= solrank(s.talon[at[i]]) == 13;
+        for (int su = 0; su < 4; su++) kingready |= s.home[su] == 13;
         for (int c = 0; c < 7; c++)
             for (int i = std::max<int>(s.down[c], 1); i < s.len[c]; i++)
                 kingready |= solrank(s.cards[c][i]) == 13;
