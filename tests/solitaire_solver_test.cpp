@@ -85,6 +85,69 @@ TEST(SolitaireSolver, KnownPositions) {
     EXPECT_TRUE(replays(freed, r.line));
 }
 
+// A card that can never leave its column loses the deal at once: the Four of hearts lies on
+// the Three of hearts and on both black Fives. A King in its place is not stuck: it goes to an
+// empty column, and the Four and Three under it come free only through a chain of cards that
+// wait on the foundations and in the talon (King of spades out, Queen of hearts on it, Jack of
+// spades back, and so on down to the Five of spades for the Four). A search that left such
+// cards waiting too long would call the deal lost.
+TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
+    solposition stuck;
+    stuck.home[0] = stuck.home[3] = 4;
+    stuck.home[1] = 13;
+    stuck.home[2] = 2;
+    stuck.down[0] = {solcardof(hearts, 3), solcardof(spades, 5), solcardof(clubs, 5)};
+    stuck.up[0] = {solcardof(hearts, 4)};
+    stuck.up[1] = {solcardof(spades, 13)};
+    stuck.up[2] = {solcardof(clubs, 13)};
+    stuck.up[3] = {solcardof(hearts, 13)};
+    for (int suit : {hearts, spades, clubs})
+        for (int n = 6; n <= 12; n++) stuck.stock.push_back(solcardof(suit, n));
+    stuck.stock.push_back(solcardof(hearts, 5));
+    EXPECT_EQ(solve(stuck).verdict, solresult::lost);
+
+    // The only King that can take the Queen of hearts off the Four is the King of clubs on its
+    // foundation, and it needs a column emptied first (the Seven of hearts onto the Eight of
+    // spades).
+    solposition fromhome;
+    fromhome.home[0] = fromhome.home[1] = 13;
+    fromhome.home[2] = 3;
+    fromhome.home[3] = 6;
+    fromhome.down[0] = {solcardof(spades, 13), solcardof(spades, 7), solcardof(hearts, 4)};
+    fromhome.up[0] = {solcardof(hearts, 12)};
+    fromhome.up[1] = {solcardof(hearts, 7)};
+    fromhome.up[2] = {solcardof(spades, 8)};
+    fromhome.up[3] = {solcardof(hearts, 13)};
+    for (int c = 4; c < 7; c++) fromhome.up[c] = {solcardof(spades, c + 5)};
+    for (int n : {5, 6, 8, 9, 10, 11}) fromhome.stock.push_back(solcardof(hearts, n));
+    fromhome.stock.push_back(solcardof(spades, 12));
+    solresult r = solve(fromhome);
+    ASSERT_EQ(r.verdict, solresult::won);
+    EXPECT_TRUE(replays(fromhome, r.line));
+
+    solposition king;
+    king.home[0] = king.home[1] = king.home[3] = 13;
+    king.home[2] = 2;
+    king.down[0] = {solcardof(hearts, 3), solcardof(hearts, 4)};
+    king.up[0] = {solcardof(hearts, 13)};
+    for (int n = 5; n <= 12; n++) king.stock.push_back(solcardof(hearts, n));
+    for (int draw : {1, 3}) {
+        king.draw = draw;
+        r = solve(king);
+        ASSERT_EQ(r.verdict, solresult::won) << "draw " << draw;
+        EXPECT_TRUE(replays(king, r.line)) << "draw " << draw;
+    }
+}
+
+// Seeded deal 972, drawing one, is won: a wrong shortcut once called it lost (a talon card was
+// kept waiting for the next card of its suit, which lay face up but under another card).
+TEST(SolitaireSolver, DealsOnceCalledLostAreWon) {
+    solposition p = deal(972, 1, -1);
+    solresult r = solve(p);
+    ASSERT_EQ(r.verdict, solresult::won);
+    EXPECT_TRUE(replays(p, r.line));
+}
+
 // The Ace of clubs is turned after the Two and the Three: without a turn-over the Three stays
 // on the Two in the waste and the deal is lost; drawing one, a turn-over wins it. Drawing three,
 // the turns after a turn-over show the Jack, never the Two: lost still.

@@ -80,6 +80,16 @@ void laydeal(int number) {
 // The most deals tried for one that is proved winnable; past it the last one is dealt.
 static const int winnabletries = 60;
 
+void laynewdeal(int draw, int winnable) {
+    for (int tries = 1;; tries++) {
+        dealnumber = pc::next_random() % lastdeal + 1;
+        laydeal(dealnumber);
+        if (!winnable || tries == winnabletries) break;
+        solposition p = soltable(draw, player == 1 ? (draw == 1 ? 0 : 2) : -1);
+        if (solve(p, solbudget).verdict == solresult::won) break;
+    }
+}
+
 int optionwmouse() {
     static const hitbox boxes[] = {
         {11, 199, 381, 424, pc::key::n},  // (N)o scoring
@@ -103,14 +113,11 @@ void solbegin() {
 
     disgard = 139;
     source = 138;
-    const int draw = soldrawchoice();
-    const int winnable = dealwanted == 0 && solwinnableonly();
-    for (int tries = 1;; tries++) {
-        dealnumber = dealwanted != 0 ? dealwanted : pc::next_random() % lastdeal + 1;
+    if (dealwanted != 0) {
+        dealnumber = dealwanted;
         laydeal(dealnumber);
-        if (!winnable || tries == winnabletries) break;
-        solposition p = soltable(draw, player == 1 ? (draw == 1 ? 0 : 2) : -1);
-        if (solve(p, solbudget).verdict == solresult::won) break;
+    } else {
+        laynewdeal(soldrawchoice(), solwinnableonly());
     }
     dealwanted = 0;
     drawsol();

@@ -25,3 +25,6 @@ int soldrawchoice();   // 1 or 3
 int solwinnableonly(); // 1 when new deals are proved winnable first
 // Lays deal `number` out on the table (places 1-139, the stock in `pile`), drawing nothing.
 void laydeal(int number);
+// Lays a new deal out (its number in dealnumber), drawing nothing: with `winnable`, one the
+// solver proves can be won drawing `draw` cards in the mode of `player`.
+void laynewdeal(int draw, int winnable);

@@ -1,7 +1,8 @@
 // Solitaire's solver: a depth-first search over positions with every card known, with the safe
 // moves to the foundations made without choice, the stock's cards reached by as many turns as
-// they need taken as one move, and a table of the positions already searched (the columns'
-// order does not count) so that none is searched twice.
+// they need taken as one move, moves that can wait until they are of use left out, and a table
+// of the positions already searched (the columns' order does not count) so that none is
+// searched twice.
 #include "games/solitaire/solver.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@
 
 namespace {
 
-// The search's own position: small and flat, so that a move copies it.
+// The search's own position: small and flat, so that a move copies it. h and g are two
+// independent hashes of the columns and of the talon's order, kept up to date by each move.
 struct spos {
     std::uint8_t cards[7][20]; // each column bottom first: its face-down cards, then face-up
     std::uint8_t len[7];
@@ -23,6 +25,7 @@ struct spos {
     std::uint8_t talon[24];
     std::uint8_t n, w;
     std::int8_t redeals; // -1 without limit
+    std::uint64_t h, g;
 };
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
@@ -31,8 +34,46 @@ struct smove {
     std::uint8_t from, to, cards;
     std::uint8_t at;     // the stock card's place in the talon row
     std::uint8_t redeal; // reached only after turning the waste over
-    int order;           // the search tries the higher first
+    std::int16_t order;  // the search tries the higher first
 };
+
+// The hashes of a position: every card of a column is hashed with the card it lies on (or the
+// column's bottom) and whether it is face up, and every card of the talon with the card before
+// it. That set of pairs is the position, whatever order the columns are in; the foundations
+// hold exactly the cards found nowhere else, so they need no hash of their own.
+struct zobrist {
+    std::uint64_t col[2][53][52][2]; // [hash][card below, 52 the bottom][card][face up]
+    std::uint64_t tal[2][53][52];    // [hash][card before, 52 the first][card]
+    zobrist() {
+        std::uint64_t x = 0x2545f4914f6cdd1dULL;
+        auto next = [&x] { // splitmix64: fixed numbers, the same every run
+            std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+            return z ^ (z >> 31);
+        };
+        for (auto& a : col)
+            for (auto& b : a)
+                for (auto& c : b)
+                    for (auto& d : c) d = next();
+        for (auto& a : tal)
+            for (auto& b : a)
+                for (auto& c : b) c = next();
+    }
+};
+const zobrist z;
+
+void hashcol(spos& s, int below, int card, int up) {
+    s.h ^= z.col[0][below][card][up];
+    s.g ^= z.col[1][below][card][up];
+}
+void hashtal(spos& s, int before, int card) {
+    s.h ^= z.tal[0][before][card];
+    s.g ^= z.tal[1][before][card];
+}
+int below(const spos& s, int c, int i) {
+    return i == 0 ? 52 : s.cards[c][i - 1];
+}
 
 bool fits(std::uint8_t c, std::uint8_t on) {
     return solrank(on) == solrank(c) + 1 && solred(on) != solred(c);
@@ -59,25 +100,70 @@ int tophome(const spos& s, std::uint8_t c) {
     return s.home[solsuit(c)] == solrank(c) - 1;
 }
 
+// 1 when a card that can go on `x` (one rank lower, the other colour) is in `cards`, a set of
+// cards as bits.
+int takes(std::uint64_t cards, std::uint8_t x) {
+    int r = solrank(x);
+    if (r == 1) return 0;
+    int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
+    return int((cards >> (a * 13 + r - 2) | cards >> (b * 13 + r - 2)) & 1);
+}
+
+// Where any talon card can be reached at any time, a talon card goes home only when the next
+// card of its suit, face up in a column, could follow it, at once or after more of the suit's
+// cards from the talon: going home does nothing else for the game, and until then the card can
+// wait in the talon. Face up anywhere in its column, not only on top: the search moves the
+// cards off it only once it can go home. A card face down waits until it is turned, and then
+// lies on top. A King never needs to go early: once every card is face up the deal is won
+// whatever the talon holds (`open` below).
+int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
+    for (int k = x + 1; k < solsuit(x) * 13 + 13; k++) {
+        if (faceup >> k & 1) return 1;
+        if (!(intalon >> k & 1)) return 0;
+    }
+    return 0;
+}
+
+// With no turn-over left the waste is a pile that only gives up its top card, so the position
+// is lost when a card in it other than a King lies on a lower card of its own suit and on both
+// cards it could go onto: it can never go home nor onto a column, and the cards under it never
+// come out.
+bool buried(const spos& s) {
+    for (int i = 1; i < s.w; i++) {
+        std::uint8_t a = s.talon[i];
+        if (solrank(a) == 13) continue;
+        bool lower = false;
+        int onto = 0;
+        for (int j = 0; j < i; j++) {
+            std::uint8_t b = s.talon[j];
+            lower |= solsuit(b) == solsuit(a) && solrank(b) < solrank(a);
+            onto += fits(a, b);
+        }
+        if (lower && onto == 2) return true;
+    }
+    return false;
+}
+
 // The places of the talon row whose card can be played: the waste's top as it is, each card the
 // turns reach on the way through the stock, and after one turn-over each card reached again.
 int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[]) {
     int k = 0;
+    std::uint32_t seen = 0; // the places listed
     if (s.w > 0) {
         at[k] = s.w - 1;
         redealt[k++] = 0;
+        seen |= 1u << (s.w - 1);
     }
     for (int w = s.w; w < s.n;) {
         w = std::min<int>(s.n, w + draw);
         at[k] = std::uint8_t(w - 1);
         redealt[k++] = 0;
+        seen |= 1u << (w - 1);
     }
     if (s.redeals != 0) {
         for (int w = 0; w < s.n;) {
             w = std::min<int>(s.n, w + draw);
-            bool seen = false;
-            for (int i = 0; i < k && !seen; i++) seen = at[i] == w - 1;
-            if (!seen) {
+            if (!(seen >> (w - 1) & 1)) {
                 at[k] = std::uint8_t(w - 1);
                 redealt[k++] = 1;
             }
@@ -88,13 +174,34 @@ int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[]
 
 void takefromtalon(spos& s, int at, int redealt) {
     if (redealt && s.redeals > 0) s.redeals--;
+    int before = at == 0 ? 52 : s.talon[at - 1];
+    hashtal(s, before, s.talon[at]);
+    if (at + 1 < s.n) {
+        hashtal(s, s.talon[at], s.talon[at + 1]);
+        hashtal(s, before, s.talon[at + 1]);
+    }
     std::memmove(s.talon + at, s.talon + at + 1, std::size_t(s.n - at - 1));
     s.n--;
     s.w = std::uint8_t(at);
 }
 
+void push(spos& s, int d, std::uint8_t x) {
+    hashcol(s, below(s, d, s.len[d]), x, 1);
+    s.cards[d][s.len[d]++] = x;
+}
+
+std::uint8_t pop(spos& s, int c) {
+    std::uint8_t x = s.cards[c][--s.len[c]];
+    hashcol(s, below(s, c, s.len[c]), x, 1);
+    return x;
+}
+
 void turnup(spos& s, int c) {
-    if (s.down[c] == s.len[c] && s.down[c] > 0) s.down[c]--;
+    if (s.down[c] == s.len[c] && s.down[c] > 0) {
+        int i = --s.down[c];
+        hashcol(s, below(s, c, i), s.cards[c][i], 0);
+        hashcol(s, below(s, c, i), s.cards[c][i], 1);
+    }
 }
 
 void apply(spos& s, const smove& m) {
@@ -108,17 +215,20 @@ void apply(spos& s, const smove& m) {
     case solvmove::waste_to_column: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
-        s.cards[m.to][s.len[m.to]++] = c;
+        push(s, m.to, c);
         break;
     }
     case solvmove::column_to_home: {
-        std::uint8_t c = s.cards[m.from][--s.len[m.from]];
+        std::uint8_t c = pop(s, m.from);
         s.home[solsuit(c)]++;
         turnup(s, m.from);
         break;
     }
     case solvmove::column_to_column: {
         int first = s.len[m.from] - m.cards;
+        std::uint8_t head = s.cards[m.from][first];
+        hashcol(s, below(s, m.from, first), head, 1);
+        hashcol(s, below(s, m.to, s.len[m.to]), head, 1);
         std::memcpy(&s.cards[m.to][s.len[m.to]], &s.cards[m.from][first], m.cards);
         s.len[m.to] = std::uint8_t(s.len[m.to] + m.cards);
         s.len[m.from] = std::uint8_t(first);
@@ -127,95 +237,158 @@ void apply(spos& s, const smove& m) {
     }
     case solvmove::home_to_column: {
         int su = m.from;
-        s.cards[m.to][s.len[m.to]++] = std::uint8_t(su * 13 + s.home[su] - 1);
+        push(s, m.to, std::uint8_t(su * 13 + s.home[su] - 1));
         s.home[su]--;
         break;
     }
     }
 }
 
-std::uint64_t mix(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
-}
-
-// The position's key: the columns as a set (their order changes nothing), the foundations and
-// the talon with its place and turn-overs left. Drawing one card at a time without a limit on
-// turn-overs, every card of the stock and waste can be reached from any place, so the place
-// does not count then.
-std::uint64_t key(const spos& s, int draw) {
-    std::uint64_t cols[7];
-    for (int c = 0; c < 7; c++) {
-        std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ (std::uint64_t(s.down[c]) << 8) ^ s.len[c];
-        for (int i = 0; i < s.len[c]; i++) h = h * 0x100000001b3ULL + s.cards[c][i] + 1;
-        cols[c] = mix(h);
-    }
-    std::sort(cols, cols + 7);
-    std::uint64_t h = 0;
-    for (int c = 0; c < 7; c++) h = mix(h ^ cols[c]);
-    h = mix(h ^ (std::uint64_t(s.home[0]) | std::uint64_t(s.home[1]) << 8 |
-                 std::uint64_t(s.home[2]) << 16 | std::uint64_t(s.home[3]) << 24 |
-                 std::uint64_t(draw == 1 && s.redeals < 0 ? 0 : s.w) << 32 |
-                 std::uint64_t(std::uint8_t(s.redeals)) << 40));
-    std::uint64_t t = 0;
-    for (int i = 0; i < s.n; i++) t = t * 0x100000001b3ULL + s.talon[i] + 1;
-    return mix(h ^ mix(t + s.n));
-}
-
-// The positions searched: an open-addressed set of keys (0 stands for an empty slot).
-class keyset {
+// The positions searched, by their two hashes (118 bits in all, so that two positions taken
+// for one are not to be feared): an open-addressed table kept from one search to the next (a
+// search empties only the slots it filled). The hashes leave out the talon's place and the
+// turn-overs left; each entry keeps those of the position as it was searched, in the second
+// hash's low 10 bits, and a position that the one searched reaches by turning cards alone (and
+// perhaps a turn-over) is not searched again: whatever it can do, the other could. The
+// turn-overs left are kept as 1 + their number (more than 24 count as 24: with at most 24
+// cards in the talon, a turn-over is of use only after a card was played from it, so more
+// than 24 are never used), 31 without a limit; 0 marks an empty slot.
+class postable {
   public:
-    explicit keyset(std::size_t want) {
-        std::size_t n = 1024;
-        while (n < want * 2) n *= 2;
-        slots_.assign(n, 0);
+    void begin(long budget, int draw) {
+        for (std::uint32_t i : filled_) slots_[i] = {0, 0};
+        filled_.clear();
+        std::size_t n = std::size_t(1) << 16;
+        while (n < std::size_t(budget) * 2 + 64) n *= 2;
+        if (n > slots_.size()) slots_.assign(n, {0, 0});
+        mask_ = slots_.size() - 1;
+        draw_ = draw;
     }
-    // 1 when the key was new.
-    int insert(std::uint64_t k) {
-        if (k == 0) k = 1;
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::size_t(k) & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == k) return 0;
-            if (slots_[i] == 0) {
-                slots_[i] = k;
+    void prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[std::size_t(h) & mask_]); }
+    // 1 when the position is to be searched: new, or not reached by turning from the one
+    // searched before.
+    int visit(std::uint64_t h, std::uint64_t g, int w, int n, int redeals) {
+        const std::uint64_t k = g & ~std::uint64_t(1023);
+        const int left = redeals < 0 ? 31 : std::min(redeals, 24) + 1;
+        const std::uint64_t now = k | std::uint64_t(w) << 5 | std::uint64_t(left);
+        for (std::size_t i = std::size_t(h) & mask_;; i = (i + 1) & mask_) {
+            slot& e = slots_[i];
+            if (e.g == 0) {
+                e = {h, now};
+                filled_.push_back(std::uint32_t(i));
+                return 1;
+            }
+            if (e.h == h && (e.g & ~std::uint64_t(1023)) == k) {
+                if (reaches(int(e.g >> 5 & 31), int(e.g & 31), w, left, n)) return 0;
+                e.g = now;
                 return 1;
             }
         }
     }
 
   private:
-    std::vector<std::uint64_t> slots_;
+    // Turning alone takes the talon's place from a on to b.
+    bool turns(int a, int b, int n) const {
+        return b >= a && (draw_ == 1 || (b - a) % draw_ == 0 || b == n);
+    }
+    // The place w1 with l1 turn-overs left reaches w2 with l2 left by turning, perhaps with a
+    // turn-over (which starts again from the place 0).
+    bool reaches(int w1, int l1, int w2, int l2, int n) const {
+        if (l1 >= l2 && turns(w1, w2, n)) return true;
+        int after = l1 == 31 ? 31 : l1 - 1;
+        return l1 > 1 && n > 0 && after >= l2 && turns(0, w2, n);
+    }
+    struct slot {
+        std::uint64_t h, g;
+    };
+    std::vector<slot> slots_;
+    std::vector<std::uint32_t> filled_;
+    std::size_t mask_ = 0;
+    int draw_ = 1;
 };
+
+postable& positions() {
+    static thread_local postable t;
+    return t;
+}
 
 struct search {
     int draw;
+    // Drawing one card at a time without a limit on turn-overs, every card of the stock and
+    // waste can be reached from any place, whatever the place is: the place does not count.
+    bool anycard;
     long budget;
     long nodes = 0;
     bool outofbudget = false;
-    keyset seen;
-    search(int d, long b) : draw(d), budget(b), seen(std::size_t(b) + 64) {}
-    std::vector<smove> path; // the moves of the line being tried, safe moves among them
+    postable& seen;
+    std::vector<smove> path;  // the moves of the line being tried, safe moves among them
+    std::vector<smove> tries; // the moves of every position on the line, each its own stretch
+    search(int d, bool any, long b) : draw(d), anycard(any), budget(b), seen(positions()) {
+        seen.begin(b, d);
+        tries.reserve(4096);
+    }
+
+    // The columns a card could go to, but `from`: onto a card one rank higher of the other
+    // colour on top of a column, or a King to one empty column (any other is the same
+    // position). When both such cards are on top, one is enough: the two are of one rank and
+    // colour and serve every other card alike (the same as for part of a run, below), and what
+    // lies on one can move over to the other later, which the search does when the card it
+    // leaves can go home; of the two, the one whose foundation could take it now stays free.
+    // `where` and `home` must be up to date.
+    int targets(std::uint8_t x, int from, std::uint8_t to[]) const {
+        int k = 0, r = solrank(x);
+        if (r == 13) {
+            if (empty >= 0 && empty != from) to[k++] = std::uint8_t(empty);
+            return k;
+        }
+        int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
+        for (int su : {a, b}) {
+            int d = where[su * 13 + r];
+            if (d >= 0 && d != from) to[k++] = std::uint8_t(d);
+        }
+        if (k == 2) {
+            if (home[a] == r) to[0] = to[1];
+            k = 1;
+        }
+        return k;
+    }
+    std::int8_t where[52]; // the column each card is on top of, face up; -1 for none
+    std::uint8_t home[4];  // the foundations, as `where`
+    int empty = -1;        // an empty column, -1 for none
 
     int done(const spos& s) const {
         return s.home[0] == 13 && s.home[1] == 13 && s.home[2] == 13 && s.home[3] == 13;
     }
 
-    // Makes every safe move home; each goes on the path.
+    // A move of the talon card at `at`, where any can be reached: the cards under the waste's
+    // top come after a turn-over, the rest by turning on.
+    smove fromtalon(const spos& s, int kind, int at, int to) const {
+        return {std::uint8_t(kind),         0, std::uint8_t(to), 1, std::uint8_t(at),
+                std::uint8_t(at < s.w - 1), 0};
+    }
+
+    // Makes every safe move home; each goes on the path. Where any card of the talon can be
+    // reached, a safe one goes home from wherever it lies.
     void safemoves(spos& s) {
         for (bool moved = true; moved;) {
             moved = false;
             for (int c = 0; c < 7; c++)
-                if (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
+                while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
                     smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
                     apply(s, m);
                     path.push_back(m);
                     moved = true;
                 }
-            if (s.w > 0 && safehome(s, s.talon[s.w - 1])) {
+            if (anycard) {
+                for (int i = 0; i < s.n; i++)
+                    if (safehome(s, s.talon[i])) {
+                        smove m = fromtalon(s, solvmove::waste_to_home, i, 0);
+                        apply(s, m);
+                        path.push_back(m);
+                        moved = true;
+                        i--;
+                    }
+            } else if (s.w > 0 && safehome(s, s.talon[s.w - 1])) {
                 smove m{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0};
                 apply(s, m);
                 path.push_back(m);
@@ -225,102 +398,155 @@ struct search {
     }
 
     // With no card face down and none in the stock or waste, the deal is won: the lowest card
-    // left is always on top of its column and next on its foundation.
+    // left is always on top of its column and next on its foundation. Where any card of the
+    // talon can be reached, the talon may still hold cards: the lowest card left is then on top
+    // of a column or in the talon, and goes home from either.
     bool open(const spos& s) const {
-        if (s.n != 0) return false;
+        if (s.n != 0 && !anycard) return false;
         for (int c = 0; c < 7; c++)
             if (s.down[c]) return false;
         return true;
     }
     void finish(spos& s) {
         while (!done(s)) {
-            int best = -1;
-            for (int c = 0; c < 7; c++)
-                if (s.len[c] && tophome(s, s.cards[c][s.len[c] - 1])) best = c;
-            smove m{solvmove::column_to_home, std::uint8_t(best), 0, 1, 0, 0, 0};
+            smove m{solvmove::column_to_home, 0, 0, 1, 0, 0, 0};
+            bool found = false;
+            for (int c = 0; c < 7 && !found; c++)
+                if (s.len[c] && tophome(s, s.cards[c][s.len[c] - 1])) {
+                    m.from = std::uint8_t(c);
+                    found = true;
+                }
+            for (int i = 0; i < s.n && !found; i++)
+                if (tophome(s, s.talon[i])) {
+                    m = fromtalon(s, solvmove::waste_to_home, i, 0);
+                    found = true;
+                }
             apply(s, m);
             path.push_back(m);
         }
     }
 
-    int moves(const spos& s, smove out[]) const {
-        int k = 0;
-        bool kingwaiting = false; // a King somewhere that an empty column would help
+    void add(smove m) { tries.push_back(m); }
+
+    // The moves worth trying, appended to `tries`; returns how many. Left out are the moves
+    // that can wait, with the reason why waiting loses nothing: a line that makes such a move
+    // early can make it later, just before its first use, and meet the same positions.
+    int moves(const spos& s) {
+        std::size_t base = tries.size();
+        std::memset(where, -1, sizeof where);
+        std::memcpy(home, s.home, 4);
+        empty = -1;
+        for (int c = 6; c >= 0; c--) {
+            if (s.len[c] == 0) empty = c;
+            if (s.len[c] > s.down[c]) where[s.cards[c][s.len[c] - 1]] = std::int8_t(c);
+        }
         std::uint8_t at[64], redealt[64];
         int nt = reachable(s, draw, at, redealt);
-        for (int i = 0; i < nt; i++) kingwaiting |= solrank(s.talon[at[i]]) == 13;
+        // A King that an empty column would take now: face up on another card, in reach in the
+        // talon, or on top of its foundation.
+        bool kingready = false;
+        for (int i = 0; i < nt; i++) kingready |= solrank(s.talon[at[i]]) == 13;
+        for (int su = 0; su < 4; su++) kingready |= s.home[su] == 13;
         for (int c = 0; c < 7; c++)
-            for (int i = s.down[c]; i < s.len[c]; i++)
-                if (solrank(s.cards[c][i]) == 13 && i > 0) kingwaiting = true;
+            for (int i = std::max<int>(s.down[c], 1); i < s.len[c]; i++)
+                kingready |= solrank(s.cards[c][i]) == 13;
+        // The cards that a move onto a new card would be of use to: face up in a column where
+        // moving them turns a card, empties the column or lets the card under them go home.
+        // Then those whose own move onto it can wait until something of use goes on them in
+        // turn: the cards on the foundations (a card there also counts when one under it does,
+        // which it lets come back), and the talon's cards where any can be reached at any time.
+        // Otherwise taking a card from the talon changes what the turns reach: each card in
+        // reach counts.
+        std::uint64_t useful = 0, faceup = 0, intalon = 0, athome = 0;
+        for (int c = 0; c < 7; c++) {
+            for (int i = s.down[c]; i < s.len[c]; i++) {
+                faceup |= std::uint64_t(1) << s.cards[c][i];
+                if (i == s.down[c] || tophome(s, s.cards[c][i - 1]))
+                    useful |= std::uint64_t(1) << s.cards[c][i];
+            }
+        }
+        for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
+        if (!anycard)
+            for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
+        for (int su = 0; su < 4; su++)
+            athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
+        // Lowest rank first, so that a card's worth is known before the cards one rank higher
+        // ask for it.
+        for (int r = 1; r <= 13; r++)
+            for (int su = 0; su < 4; su++) {
+                int x = su * 13 + r - 1;
+                bool waits = (athome >> x & 1) || (anycard && (intalon >> x & 1));
+                if (waits && (takes(useful, std::uint8_t(x)) ||
+                              (r > 1 && (athome >> x & 1) && (useful >> (x - 1) & 1))))
+                    useful |= std::uint64_t(1) << x;
+            }
 
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
             std::uint8_t topc = s.cards[c][s.len[c] - 1];
             int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
             if (tophome(s, topc))
-                out[k++] = {solvmove::column_to_home,       std::uint8_t(c), 0, 1, 0, 0,
-                            900 + 50 * uncovers + s.down[c]};
+                add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
+                     std::int16_t(900 + 50 * uncovers + s.down[c])});
             for (int i = s.down[c]; i < s.len[c]; i++) {
-                std::uint8_t x = s.cards[c][i];
-                int whole = i == s.down[c];
-                for (int d = 0; d < 7; d++) {
-                    if (d == c) continue;
-                    int ok = s.len[d] == 0 ? solrank(x) == 13 && i > 0
-                                           : fits(x, s.cards[d][s.len[d] - 1]);
-                    if (!ok) continue;
-                    int order;
-                    if (whole && s.down[c] > 0)
-                        order = 800 + s.down[c];
-                    else if (whole)
-                        order = kingwaiting ? 500 : 100;
-                    // Part of a run moves only to send the card it uncovers home: the card under
-                    // it and the card it goes onto are of one rank and colour, so for anything
-                    // else either serves as well as the other.
-                    else if (tophome(s, s.cards[c][i - 1]))
-                        order = 700;
-                    else
-                        continue;
-                    if (s.len[d] == 0 && !whole) order -= 20;
-                    out[k++] = {solvmove::column_to_column,
-                                std::uint8_t(c),
-                                std::uint8_t(d),
-                                std::uint8_t(s.len[c] - i),
-                                0,
-                                0,
-                                order};
-                    if (s.len[d] == 0) break; // one empty column is as good as another
+                int order;
+                if (i == s.down[c] && s.down[c] > 0) order = 800 + s.down[c];
+                // A column emptied is of use only to a King, so it waits until a King is ready
+                // to go there: until then the run covers its new card, which nothing else
+                // could use, and can still be moved onto it later.
+                else if (i == s.down[c]) {
+                    if (!kingready) continue;
+                    order = 500;
                 }
+                // Part of a run moves only to send the card it uncovers home: the card under it
+                // and the card it goes onto are of one rank and colour, so for anything else
+                // either serves as well as the other.
+                else if (tophome(s, s.cards[c][i - 1]))
+                    order = 700;
+                else
+                    continue;
+                std::uint8_t x = s.cards[c][i];
+                // A King at the bottom of its column stays: another empty column is the same
+                // position.
+                if (solrank(x) == 13 && i == 0) continue;
+                std::uint8_t to[3];
+                int nto = targets(x, c, to);
+                for (int j = 0; j < nto; j++)
+                    add({solvmove::column_to_column, std::uint8_t(c), to[j],
+                         std::uint8_t(s.len[c] - i), 0, 0, std::int16_t(order)});
             }
         }
         for (int i = 0; i < nt; i++) {
             std::uint8_t x = s.talon[at[i]];
             int cost = redealt[i] ? 30 : 0;
-            if (tophome(s, x))
-                out[k++] = {solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i], 850 - cost};
-            for (int d = 0; d < 7; d++) {
-                int ok = s.len[d] == 0 ? solrank(x) == 13 : fits(x, s.cards[d][s.len[d] - 1]);
-                if (!ok) continue;
-                out[k++] = {solvmove::waste_to_column,
-                            0,
-                            std::uint8_t(d),
-                            1,
-                            at[i],
-                            redealt[i],
-                            600 - cost};
-                if (s.len[d] == 0) break;
-            }
+            if (tophome(s, x) && (!anycard || followed(x, intalon, faceup)))
+                add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
+                     std::int16_t(850 - cost)});
+            // Where any talon card can be reached at any time, a card goes from the talon to a
+            // column only when something of use could go on it: until then it can wait in the
+            // talon and the card it would cover stays free.
+            if (anycard && !takes(useful, x)) continue;
+            std::uint8_t to[3];
+            int nto = targets(x, -1, to);
+            for (int j = 0; j < nto; j++)
+                add({solvmove::waste_to_column, 0, to[j], 1, at[i], redealt[i],
+                     std::int16_t(600 - cost)});
         }
+        // A card comes back from its foundation only when something of use could go on it, or
+        // on one of the cards under it on the foundation, which its going lets come back too:
+        // until then it can wait there (and an Ace or a Two back out holds nothing of use).
         for (int su = 0; su < 4; su++) {
-            if (s.home[su] < 3) continue; // an Ace or a Two back out holds nothing of use
+            if (s.home[su] < 3) continue;
             std::uint8_t x = std::uint8_t(su * 13 + s.home[su] - 1);
-            for (int d = 0; d < 7; d++) {
-                int ok = s.len[d] == 0 ? 0 : fits(x, s.cards[d][s.len[d] - 1]);
-                if (ok)
-                    out[k++] = {
-                        solvmove::home_to_column, std::uint8_t(su), std::uint8_t(d), 1, 0, 0, 10};
-            }
+            if (!(useful >> x & 1)) continue;
+            std::uint8_t to[3];
+            int nto = targets(x, -1, to);
+            for (int j = 0; j < nto; j++)
+                add({solvmove::home_to_column, std::uint8_t(su), to[j], 1, 0, 0, 10});
         }
         // Few moves: an insertion sort, stable, without the allocation of a library sort.
+        smove* out = tries.data() + base;
+        int k = int(tries.size() - base);
         for (int i = 1; i < k; i++) {
             smove m = out[i];
             int j = i;
@@ -330,6 +556,8 @@ struct search {
         return k;
     }
 
+    int visit(const spos& s) { return seen.visit(s.h, s.g, s.w, s.n, s.redeals); }
+
     // 1 won (the path holds the line), 0 not from here.
     int dfs(spos s) {
         std::size_t mark = path.size();
@@ -338,7 +566,7 @@ struct search {
             finish(s);
             return 1;
         }
-        if (!seen.insert(key(s, draw))) {
+        if (!visit(s)) {
             path.resize(mark);
             return 0;
         }
@@ -347,16 +575,30 @@ struct search {
             path.resize(mark);
             return 0;
         }
-        smove ms[512];
-        int k = moves(s, ms);
+        if (s.redeals == 0 && buried(s)) {
+            path.resize(mark);
+            return 0;
+        }
+        std::size_t base = tries.size();
+        int k = moves(s);
+        // Each next position is made before the one in hand is searched, and its place in the
+        // table fetched meanwhile: most positions are found there at once.
+        spos t = s, next;
+        if (k > 0) apply(t, tries[base]);
         for (int i = 0; i < k; i++) {
-            spos t = s;
-            apply(t, ms[i]);
-            path.push_back(ms[i]);
+            smove m = tries[base + std::size_t(i)];
+            if (i + 1 < k) {
+                next = s;
+                apply(next, tries[base + std::size_t(i) + 1]);
+                seen.prefetch(next.h);
+            }
+            path.push_back(m);
             if (dfs(t)) return 1;
             path.pop_back();
             if (outofbudget) break;
+            t = next;
         }
+        tries.resize(base);
         path.resize(mark);
         return 0;
     }
@@ -367,16 +609,46 @@ spos packed(const solposition& p) {
     for (int c = 0; c < 7; c++) {
         s.down[c] = std::uint8_t(p.down[c].size());
         s.len[c] = 0;
-        for (solcard x : p.down[c]) s.cards[c][s.len[c]++] = x;
-        for (solcard x : p.up[c]) s.cards[c][s.len[c]++] = x;
+        for (solcard x : p.down[c]) {
+            hashcol(s, below(s, c, s.len[c]), x, 0);
+            s.cards[c][s.len[c]++] = x;
+        }
+        for (solcard x : p.up[c]) push(s, c, x);
     }
     for (int su = 0; su < 4; su++) s.home[su] = std::uint8_t(p.home[su]);
     s.n = 0;
-    for (solcard x : p.waste) s.talon[s.n++] = x;
+    auto totalon = [&s](solcard x) {
+        hashtal(s, s.n == 0 ? 52 : s.talon[s.n - 1], x);
+        s.talon[s.n++] = x;
+    };
+    for (solcard x : p.waste) totalon(x);
     s.w = s.n;
-    for (solcard x : p.stock) s.talon[s.n++] = x;
+    for (solcard x : p.stock) totalon(x);
     s.redeals = std::int8_t(p.redeals < 0 ? -1 : p.redeals);
     return s;
+}
+
+// A deal no line can win, seen at once: in some column a card that is not a King lies (face
+// down, or the lowest face-up card) above a lower card of its own suit, and both cards it could
+// go onto lie under it in that column. It can leave the column neither for its foundation (the
+// lower card under it must go first) nor for another column (nothing it could go onto comes
+// free while it stays), and no card under it can take it along in a run, since none of them is
+// face up.
+bool blocked(const spos& s) {
+    for (int c = 0; c < 7; c++)
+        for (int i = 1; i <= s.down[c] && i < s.len[c]; i++) {
+            std::uint8_t a = s.cards[c][i];
+            if (solrank(a) == 13) continue;
+            bool lower = false;
+            int onto = 0;
+            for (int j = 0; j < i; j++) {
+                std::uint8_t b = s.cards[c][j];
+                lower |= solsuit(b) == solsuit(a) && solrank(b) < solrank(a);
+                onto += fits(a, b);
+            }
+            if (lower && onto == 2) return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -408,8 +680,13 @@ static void expand(const solposition& start, const std::vector<smove>& path, int
 
 solresult solve(const solposition& start, long budget) {
     solresult r;
-    search se(start.draw == 3 ? 3 : 1, budget);
+    const int draw = start.draw == 3 ? 3 : 1;
+    search se(draw, draw == 1 && start.redeals < 0, budget);
     spos s = packed(start);
+    if (blocked(s)) {
+        r.verdict = solresult::lost;
+        return r;
+    }
     int won = se.dfs(s);
     r.nodes = se.nodes;
     if (won) {
