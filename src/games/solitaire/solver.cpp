@@ -384,7 +384,14 @@ struct search {
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
     void safemoves(spos& s) {
-        for (bool moved = true; moved;) {
+        // Only the next card of a suit can go home: when none of the four is safe, there is
+        // nothing to look for.
+        auto anysafe = [&s] {
+            for (int su = 0; su < 4; su++)
+                if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su]))) return true;
+            return false;
+        };
+        for (bool moved = true; moved && anysafe();) {
             moved = false;
             for (int c = 0; c < 7; c++)
                 while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
