@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "games/solitaire/rules.h"
+#include "platform/memory.h"
 #include "table/table.h"
 
 namespace {
@@ -129,17 +131,18 @@ int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
 // cards it could go onto: it can never go home nor onto a column, and the cards under it never
 // come out.
 bool buried(const spos& s) {
-    for (int i = 1; i < s.w; i++) {
+    std::uint64_t under = 0; // the cards under the one looked at, as bits
+    for (int i = 0; i < s.w; i++) {
         std::uint8_t a = s.talon[i];
-        if (solrank(a) == 13) continue;
-        bool lower = false;
-        int onto = 0;
-        for (int j = 0; j < i; j++) {
-            std::uint8_t b = s.talon[j];
-            lower |= solsuit(b) == solsuit(a) && solrank(b) < solrank(a);
-            onto += fits(a, b);
+        int r = solrank(a), su = solsuit(a);
+        if (r != 13 && i > 0) {
+            std::uint64_t lower = ((std::uint64_t(1) << (r - 1)) - 1) << (su * 13);
+            int s1 = solred(a) ? 0 : 1, s2 = solred(a) ? 3 : 2;
+            std::uint64_t onto = std::uint64_t(1) << (s1 * 13 + r) | std::uint64_t(1)
+                                                                         << (s2 * 13 + r);
+            if ((under & lower) && (under & onto) == onto) return true;
         }
-        if (lower && onto == 2) return true;
+        under |= std::uint64_t(1) << a;
     }
     return false;
 }
@@ -255,13 +258,23 @@ void apply(spos& s, const smove& m) {
 // than 24 are never used), 31 without a limit; 0 marks an empty slot.
 class postable {
   public:
+    postable() = default;
+    postable(const postable&) = delete;
+    postable& operator=(const postable&) = delete;
+    ~postable() { pc::free_large_block(slots_); }
     void begin(long budget, int draw) {
         for (std::uint32_t i : filled_) slots_[i] = {0, 0};
         filled_.clear();
         std::size_t n = std::size_t(1) << 16;
         while (n < std::size_t(budget) * 2 + 64) n *= 2;
-        if (n > slots_.size()) slots_.assign(n, {0, 0});
-        mask_ = slots_.size() - 1;
+        if (n > size_) {
+            // A fresh block is zeroed: every slot empty.
+            pc::free_large_block(slots_);
+            slots_ = static_cast<slot*>(pc::large_block(n * sizeof(slot)));
+            if (slots_ == nullptr) throw std::bad_alloc();
+            size_ = n;
+        }
+        mask_ = size_ - 1;
         draw_ = draw;
     }
     void prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[std::size_t(h) & mask_]); }
@@ -301,7 +314,8 @@ class postable {
     struct slot {
         std::uint64_t h, g;
     };
-    std::vector<slot> slots_;
+    slot* slots_ = nullptr; // size_ slots, a power of two, on large pages where there are any
+    std::size_t size_ = 0;
     std::vector<std::uint32_t> filled_;
     std::size_t mask_ = 0;
     int draw_ = 1;
@@ -370,7 +384,14 @@ struct search {
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
     void safemoves(spos& s) {
-        for (bool moved = true; moved;) {
+        // Only the next card of a suit can go home: when none of the four is safe, there is
+        // nothing to look for.
+        auto anysafe = [&s] {
+            for (int su = 0; su < 4; su++)
+                if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su]))) return true;
+            return false;
+        };
+        for (bool moved = true; moved && anysafe();) {
             moved = false;
             for (int c = 0; c < 7; c++)
                 while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
