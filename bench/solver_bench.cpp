@@ -10,24 +10,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <numeric>
-#include <random>
 #include <vector>
 
 #include "games/solitaire/solitaire.h"
 #include "games/solitaire/solver.h"
 #include "platform/random.h"
+#include "support/soldeal.h"
 #include "table/table.h"
 
 namespace {
-
-// A seeded deal as the table lays it.
-solposition deal(unsigned seed, int draw, int redeals) {
-    std::vector<solcard> deck(52);
-    std::iota(deck.begin(), deck.end(), solcard(0));
-    std::mt19937 rng(seed);
-    std::shuffle(deck.begin(), deck.end(), rng);
-    return soldeal(deck.data(), draw, redeals);
-}
 
 // How many deals (seeds 1 to N): KW_SOLVER_DEALS, 1000 without it, 0 when it is not a number
 // from 1 to 1000000.
@@ -51,7 +42,7 @@ void deals(benchmark::State& state) {
         int won = 0, lost = 0, undecided = 0;
         std::vector<double> ms;
         for (int seed = 1; seed <= n; seed++) {
-            solposition p = deal(unsigned(seed), draw, redeals);
+            solposition p = kwtest::seededdeal(unsigned(seed), draw, redeals);
             auto t0 = std::chrono::steady_clock::now();
             solresult r = solve(p);
             ms.push_back(

@@ -2,8 +2,6 @@
 // replay move by move under the table's rules.
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <numeric>
-#include <random>
 #include <vector>
 
 #include "games/solitaire/rules.h"
@@ -12,6 +10,7 @@
 #include "platform/pc.h"
 #include "platform/testing.h"
 #include "support/run.h"
+#include "support/soldeal.h"
 #include "table/table.h"
 
 namespace {
@@ -37,14 +36,6 @@ bool replays(solposition p, const std::vector<solvmove>& line) {
             return false;
         }
     return solvwon(p) != 0;
-}
-
-solposition deal(unsigned seed, int draw, int redeals) {
-    std::vector<solcard> deck(52);
-    std::iota(deck.begin(), deck.end(), solcard(0));
-    std::mt19937 rng(seed);
-    std::shuffle(deck.begin(), deck.end(), rng);
-    return soldeal(deck.data(), draw, redeals);
 }
 
 TEST(SolitaireSolver, KnownPositions) {
@@ -142,7 +133,7 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
 // Seeded deal 972, drawing one, is won: a wrong shortcut once called it lost (a talon card was
 // kept waiting for the next card of its suit, which lay face up but under another card).
 TEST(SolitaireSolver, DealsOnceCalledLostAreWon) {
-    solposition p = deal(972, 1, -1);
+    solposition p = kwtest::seededdeal(972, 1, -1);
     solresult r = solve(p);
     ASSERT_EQ(r.verdict, solresult::won);
     EXPECT_TRUE(replays(p, r.line));
@@ -180,7 +171,7 @@ TEST(SolitaireSolver, WinningLinesOfSeededDealsReplay) {
     for (row m : {row{1, -1}, row{3, -1}, row{1, 0}, row{3, 2}}) {
         int won = 0;
         for (unsigned seed = 1; seed <= 50; seed++) {
-            solposition p = deal(seed, m.draw, m.redeals);
+            solposition p = kwtest::seededdeal(seed, m.draw, m.redeals);
             solresult r = solve(p, 20000);
             if (r.verdict != solresult::won) continue;
             won++;
