@@ -247,15 +247,19 @@ void apply(spos& s, const smove& m) {
     }
 }
 
-// The positions searched, by their two hashes (118 bits in all, so that two positions taken
+// The positions searched, by their two hashes (96 bits in all, so that two positions taken
 // for one are not to be feared): an open-addressed table kept from one search to the next (a
 // search empties only the slots it filled). The hashes leave out the talon's place and the
-// turn-overs left; each entry keeps those of the position as it was searched, in the second
-// hash's low 10 bits, and a position that the one searched reaches by turning cards alone (and
-// perhaps a turn-over) is not searched again: whatever it can do, the other could. The
-// turn-overs left are kept as 1 + their number (more than 24 count as 24: with at most 24
-// cards in the talon, a turn-over is of use only after a card was played from it, so more
-// than 24 are never used), 31 without a limit; 0 marks an empty slot.
+// turn-overs left; each entry keeps, in the second hash's low 32 bits, the places at which the
+// position was searched (a set: drawing three, places apart by other than three do not reach
+// each other) with one count of turn-overs, and a position that one of those reaches by turning
+// cards alone (and perhaps a turn-over) is not searched again: whatever it can do, the other
+// could. A position searched with another count starts the set again; no line comes back to a
+// position with another place or count, since only taking a card from the talon moves the
+// place for good, and that changes the talon. The turn-overs left are kept as 1 + their number
+// (more than 24 count as 24: with at most 24 cards in the talon, a turn-over is of use only
+// after a card was played from it, so more than 24 are never used), 31 without a limit; 0 marks
+// an empty slot.
 class postable {
   public:
     postable() = default;
@@ -281,25 +285,29 @@ class postable {
     // 1 when the position is to be searched: new, or not reached by turning from the one
     // searched before.
     int visit(std::uint64_t h, std::uint64_t g, int w, int n, int redeals) {
-        const std::uint64_t k = g & ~std::uint64_t(1023);
+        const std::uint64_t k = g & ~low;
         const int left = redeals < 0 ? 31 : std::min(redeals, 24) + 1;
-        const std::uint64_t now = k | std::uint64_t(w) << 5 | std::uint64_t(left);
         for (std::size_t i = std::size_t(h) & mask_;; i = (i + 1) & mask_) {
             slot& e = slots_[i];
             if (e.g == 0) {
-                e = {h, now};
+                e = {h, k | std::uint64_t(1) << (w + 5) | std::uint64_t(left)};
                 filled_.push_back(std::uint32_t(i));
                 return 1;
             }
-            if (e.h == h && (e.g & ~std::uint64_t(1023)) == k) {
-                if (reaches(int(e.g >> 5 & 31), int(e.g & 31), w, left, n)) return 0;
-                e.g = now;
+            if (e.h == h && (e.g & ~low) == k) {
+                const int l1 = int(e.g & 31);
+                const std::uint32_t places = std::uint32_t(e.g >> 5) & ((1u << 25) - 1);
+                for (std::uint32_t b = places; b != 0; b &= b - 1)
+                    if (reaches(__builtin_ctz(b), l1, w, left, n)) return 0;
+                e.g = k | std::uint64_t((left == l1 ? places : 0) | 1u << w) << 5 |
+                      std::uint64_t(left);
                 return 1;
             }
         }
     }
 
   private:
+    static constexpr std::uint64_t low = 0xffffffffULL; // the places and turn-overs of an entry
     // Turning alone takes the talon's place from a on to b.
     bool turns(int a, int b, int n) const {
         return b >= a && (draw_ == 1 || (b - a) % draw_ == 0 || b == n);
@@ -383,7 +391,14 @@ struct search {
 
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
-    void safemoves(spos& s) {
+    //
+    // Also, a card on top of a face-up card goes home whenever its foundation takes it: from
+    // there it can come back onto the same card whenever a line needs it in the column, since
+    // nothing else can go onto that card while it lies there, so the position with it home can
+    // do all that the other can. Not so for the cards in `exempt`: the card the last move put
+    // there, and the cards brought back from the foundations since, which came to take another
+    // card or to let a card under them on the foundation come back.
+    void safemoves(spos& s, std::uint64_t exempt) {
         // Only the next card of a suit can go home: when none of the four is safe, there is
         // nothing to look for.
         auto anysafe = [&s] {
@@ -391,8 +406,17 @@ struct search {
                 if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su]))) return true;
             return false;
         };
-        for (bool moved = true; moved && anysafe();) {
+        for (bool moved = true; moved;) {
             moved = false;
+            for (int c = 0; c < 7; c++)
+                while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
+                       !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
+                    smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
+                    apply(s, m);
+                    path.push_back(m);
+                    moved = true;
+                }
+            if (!anysafe()) continue;
             for (int c = 0; c < 7; c++)
                 while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
                     smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
@@ -579,10 +603,11 @@ struct search {
 
     int visit(const spos& s) { return seen.visit(s.h, s.g, s.w, s.n, s.redeals); }
 
-    // 1 won (the path holds the line), 0 not from here.
-    int dfs(spos s) {
+    // 1 won (the path holds the line), 0 not from here. `exempt`: the cards that the moves
+    // before put down and that may stay (see safemoves).
+    int dfs(spos s, std::uint64_t exempt) {
         std::size_t mark = path.size();
-        safemoves(s);
+        safemoves(s, exempt);
         if (open(s)) {
             finish(s);
             return 1;
@@ -614,7 +639,14 @@ struct search {
                 seen.prefetch(next.h);
             }
             path.push_back(m);
-            if (dfs(t)) return 1;
+            std::uint64_t ex = 0;
+            if (m.kind == solvmove::home_to_column)
+                ex = exempt | std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
+            else if (m.kind == solvmove::waste_to_column)
+                ex = std::uint64_t(1) << s.talon[m.at];
+            else if (m.kind == solvmove::column_to_column)
+                ex = std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
+            if (dfs(t, ex)) return 1;
             path.pop_back();
             if (outofbudget) break;
             t = next;
@@ -708,7 +740,7 @@ solresult solve(const solposition& start, long budget) {
         r.verdict = solresult::lost;
         return r;
     }
-    int won = se.dfs(s);
+    int won = se.dfs(s, 0);
     r.nodes = se.nodes;
     if (won) {
         r.verdict = solresult::won;
