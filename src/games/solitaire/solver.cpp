@@ -37,7 +37,14 @@ struct smove {
     std::uint8_t at;     // the stock card's place in the talon row
     std::uint8_t redeal; // reached only after turning the waste over
     std::int16_t order;  // the search tries the higher first
+    // emptyforking: the King's move that follows, as kind and from (a column, or a suit for
+    // home_to_column); a King from the talon is the card at `at`.
+    std::uint8_t kingkind = 0, kingfrom = 0;
 };
+
+// A run that empties its column, moving onto `to`, with a King then going into the column: the
+// one use of the emptied column, made at once.
+const std::uint8_t emptyforking = 7;
 
 // The hashes of a position: every card of a column is hashed with the card it lies on (or the
 // column's bottom) and whether it is face up, and every card of the talon with the card before
@@ -207,8 +214,26 @@ void turnup(spos& s, int c) {
     }
 }
 
+void apply(spos& s, const smove& m);
+
+// The two moves of an emptyforking move, from the position before it: the run, then the King.
+void kingparts(const spos& s, const smove& m, smove& run, smove& king) {
+    run = {solvmove::column_to_column, m.from, m.to, m.cards, 0, 0, 0, 0, 0};
+    king = {m.kingkind, m.kingfrom, m.from, 1, m.at, m.redeal, 0, 0, 0};
+    if (m.kingkind == solvmove::column_to_column)
+        king.cards = std::uint8_t(s.len[m.kingfrom] - s.down[m.kingfrom] +
+                                  (m.to == m.kingfrom ? m.cards : 0));
+}
+
 void apply(spos& s, const smove& m) {
     switch (m.kind) {
+    case emptyforking: {
+        smove run, king;
+        kingparts(s, m, run, king);
+        apply(s, run);
+        apply(s, king);
+        break;
+    }
     case solvmove::waste_to_home: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
@@ -487,14 +512,29 @@ struct search {
         }
         std::uint8_t at[64], redealt[64];
         int nt = reachable(s, draw, at, redealt);
-        // A King that an empty column would take now: face up on another card, in reach in the
-        // talon, or on top of its foundation.
-        bool kingready = false;
-        for (int i = 0; i < nt; i++) kingready |= solrank(s.talon[at[i]]) == 13;
-        for (int su = 0; su < 4; su++) kingready |= s.home[su] == 13;
+        // The Kings that an empty column would take now, as the moves that take them there:
+        // face up on a face-down card (a King lies on nothing else), in reach in the talon, or
+        // on top of its foundation.
+        smove kings[8];
+        int nk = 0;
+        for (int i = 0; i < nt; i++)
+            if (solrank(s.talon[at[i]]) == 13)
+                kings[nk++] = {0, 0, 0, 0, at[i], redealt[i], 550, solvmove::waste_to_column, 0};
+        for (int su = 0; su < 4; su++)
+            if (s.home[su] == 13)
+                kings[nk++] = {0, 0, 0, 0, 0, 0, 450, solvmove::home_to_column, std::uint8_t(su)};
         for (int c = 0; c < 7; c++)
-            for (int i = std::max<int>(s.down[c], 1); i < s.len[c]; i++)
-                kingready |= solrank(s.cards[c][i]) == 13;
+            if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
+                kings[nk++] = {0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               std::int16_t(790 + s.down[c]),
+                               solvmove::column_to_column,
+                               std::uint8_t(c)};
+        const bool kingready = nk > 0;
         // The cards that a move onto a new card would be of use to: face up in a column where
         // moving them turns a card, empties the column or lets the card under them go home.
         // Then those whose own move onto it can wait until something of use goes on them in
@@ -506,7 +546,8 @@ struct search {
         for (int c = 0; c < 7; c++) {
             for (int i = s.down[c]; i < s.len[c]; i++) {
                 faceup |= std::uint64_t(1) << s.cards[c][i];
-                if (i == s.down[c] || tophome(s, s.cards[c][i - 1]))
+                if ((i == s.down[c] && (i > 0 || kingready)) ||
+                    (i > 0 && tophome(s, s.cards[c][i - 1])))
                     useful |= std::uint64_t(1) << s.cards[c][i];
             }
         }
@@ -536,12 +577,13 @@ struct search {
             for (int i = s.down[c]; i < s.len[c]; i++) {
                 int order;
                 if (i == s.down[c] && s.down[c] > 0) order = 800 + s.down[c];
-                // A column emptied is of use only to a King, so it waits until a King is ready
-                // to go there: until then the run covers its new card, which nothing else
-                // could use, and can still be moved onto it later.
+                // A column emptied is of use only to a King, so it is emptied only for a King
+                // to go there at once: until then the run covers its new card, which nothing
+                // else could use, and the moves made meanwhile could be made as well with the
+                // run where it was.
                 else if (i == s.down[c]) {
                     if (!kingready) continue;
-                    order = 500;
+                    order = -1;
                 }
                 // Part of a run moves only to send the card it uncovers home: the card under it
                 // and the card it goes onto are of one rank and colour, so for anything else
@@ -556,9 +598,41 @@ struct search {
                 if (solrank(x) == 13 && i == 0) continue;
                 std::uint8_t to[3];
                 int nto = targets(x, c, to);
-                for (int j = 0; j < nto; j++)
-                    add({solvmove::column_to_column, std::uint8_t(c), to[j],
-                         std::uint8_t(s.len[c] - i), 0, 0, std::int16_t(order)});
+                for (int j = 0; j < nto; j++) {
+                    smove m{solvmove::column_to_column,
+                            std::uint8_t(c),
+                            to[j],
+                            std::uint8_t(s.len[c] - i),
+                            0,
+                            0,
+                            std::int16_t(order),
+                            0,
+                            0};
+                    if (order >= 0) {
+                        add(m);
+                        continue;
+                    }
+                    for (int k = 0; k < nk; k++) {
+                        // As below, a King comes from the talon (where any card can be reached
+                        // at any time) or from its foundation only for something of use to go
+                        // on it.
+                        std::uint8_t king = kings[k].kingkind == solvmove::waste_to_column
+                                                ? s.talon[kings[k].at]
+                                                : std::uint8_t(kings[k].kingfrom * 13 + 12);
+                        if (kings[k].kingkind == solvmove::home_to_column
+                                ? !(useful >> king & 1)
+                                : kings[k].kingkind == solvmove::waste_to_column && anycard &&
+                                      !takes(useful, king))
+                            continue;
+                        m.kind = emptyforking;
+                        m.kingkind = kings[k].kingkind;
+                        m.kingfrom = kings[k].kingfrom;
+                        m.at = kings[k].at;
+                        m.redeal = kings[k].redeal;
+                        m.order = kings[k].order;
+                        add(m);
+                    }
+                }
             }
         }
         for (int i = 0; i < nt; i++) {
@@ -638,7 +712,14 @@ struct search {
                 apply(next, tries[base + std::size_t(i) + 1]);
                 seen.prefetch(next.h);
             }
-            path.push_back(m);
+            if (m.kind == emptyforking) {
+                smove run, king;
+                kingparts(s, m, run, king);
+                path.push_back(run);
+                path.push_back(king);
+            } else {
+                path.push_back(m);
+            }
             std::uint64_t ex = 0;
             if (m.kind == solvmove::home_to_column)
                 ex = exempt | std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
@@ -647,7 +728,7 @@ struct search {
             else if (m.kind == solvmove::column_to_column)
                 ex = std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
             if (dfs(t, ex)) return 1;
-            path.pop_back();
+            path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
             if (outofbudget) break;
             t = next;
         }
