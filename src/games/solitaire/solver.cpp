@@ -675,18 +675,71 @@ struct search {
         return k;
     }
 
-    int visit(const spos& s) { return seen.visit(s.h, s.g, s.w, s.n, s.redeals); }
+    // A card brought back from its foundation, or taken from the talon where any talon card
+    // can be reached at any time, comes only for a use: a card put onto it or, when it came
+    // from the foundation, the card under it there brought back in turn. Until then it is
+    // pending, and each move but those that bring another such card uses every card pending
+    // (a move uses two at most: one to go onto, one whose foundation it takes a card from).
+    // Any line can be put in that order: such a card can come later, just after the move before
+    // its use, with the same effect, since no other move touches it (it is not covered, and its
+    // foundation takes nothing meanwhile). The cards pending, a set, are part of the position as
+    // the table keeps it (`pendingkey`).
+    std::uint64_t brings(const spos& s, const smove& m) const {
+        if (m.kind == solvmove::home_to_column)
+            return std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
+        if (m.kind == solvmove::waste_to_column && anycard)
+            return std::uint64_t(1) << s.talon[m.at];
+        return 0;
+    }
+    // The cards pending that the move uses.
+    static std::uint64_t uses(const spos& s, const smove& m, std::uint64_t pending) {
+        std::uint64_t u = 0;
+        const bool onto = m.kind == solvmove::waste_to_column ||
+                          m.kind == solvmove::column_to_column ||
+                          m.kind == solvmove::home_to_column || m.kind == emptyforking;
+        if (onto && s.len[m.to] > s.down[m.to])
+            u |= std::uint64_t(1) << s.cards[m.to][s.len[m.to] - 1];
+        if (m.kind == solvmove::home_to_column && s.home[m.from] < 13)
+            u |= std::uint64_t(1) << (m.from * 13 + s.home[m.from]);
+        return u & pending;
+    }
+    // The cards pending after the move.
+    std::uint64_t after(const spos& s, const smove& m, std::uint64_t pending) const {
+        return (pending & ~uses(s, m, pending)) | brings(s, m);
+    }
+    // 1 when one move could use all the cards pending: one, or two of one rank and of both
+    // colours (a card of the next rank down from the one's foundation onto the other).
+    static bool usable(std::uint64_t pending) {
+        if ((pending & (pending - 1)) == 0) return true;
+        int a = __builtin_ctzll(pending);
+        std::uint64_t rest = pending & (pending - 1);
+        if ((rest & (rest - 1)) != 0) return false;
+        int b = __builtin_ctzll(rest);
+        return solrank(std::uint8_t(a)) == solrank(std::uint8_t(b)) &&
+               solred(std::uint8_t(a)) != solred(std::uint8_t(b));
+    }
+    static std::uint64_t pendingkey(std::uint64_t pending, std::uint64_t k) {
+        if (pending == 0) return 0;
+        std::uint64_t x = pending * k;
+        return x ^ (x >> 29) ^ (x >> 47);
+    }
+
+    int visit(const spos& s, std::uint64_t pending) {
+        return seen.visit(s.h ^ pendingkey(pending, 0x9e3779b97f4a7c15ULL),
+                          s.g ^ pendingkey(pending, 0xc2b2ae3d27d4eb4fULL), s.w, s.n, s.redeals);
+    }
 
     // 1 won (the path holds the line), 0 not from here. `exempt`: the cards that the moves
-    // before put down and that may stay (see safemoves).
-    int dfs(spos s, std::uint64_t exempt) {
+    // before put down and that may stay (see safemoves); `pending`: the cards brought for a
+    // use not made yet.
+    int dfs(spos s, std::uint64_t exempt, std::uint64_t pending) {
         std::size_t mark = path.size();
         safemoves(s, exempt);
         if (open(s)) {
             finish(s);
             return 1;
         }
-        if (!visit(s)) {
+        if (!visit(s, pending)) {
             path.resize(mark);
             return 0;
         }
@@ -701,6 +754,16 @@ struct search {
         }
         std::size_t base = tries.size();
         int k = moves(s);
+        if (pending != 0) {
+            int kept = 0;
+            for (int i = 0; i < k; i++) {
+                const smove& m = tries[base + std::size_t(i)];
+                if (brings(s, m) ? usable(after(s, m, pending)) : uses(s, m, pending) == pending)
+                    tries[base + std::size_t(kept++)] = m;
+            }
+            k = kept;
+            tries.resize(base + std::size_t(k));
+        }
         // Each next position is made before the one in hand is searched, and its place in the
         // table fetched meanwhile: most positions are found there at once.
         spos t = s, next;
@@ -710,7 +773,9 @@ struct search {
             if (i + 1 < k) {
                 next = s;
                 apply(next, tries[base + std::size_t(i) + 1]);
-                seen.prefetch(next.h);
+                seen.prefetch(next.h ^
+                              pendingkey(after(s, tries[base + std::size_t(i) + 1], pending),
+                                         0x9e3779b97f4a7c15ULL));
             }
             if (m.kind == emptyforking) {
                 smove run, king;
@@ -720,14 +785,16 @@ struct search {
             } else {
                 path.push_back(m);
             }
-            std::uint64_t ex = 0;
+            // The cards pending stay, and the card the move puts down stays for the next.
+            const std::uint64_t now = after(s, m, pending);
+            std::uint64_t ex = now;
             if (m.kind == solvmove::home_to_column)
-                ex = exempt | std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
+                ex |= std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
             else if (m.kind == solvmove::waste_to_column)
-                ex = std::uint64_t(1) << s.talon[m.at];
+                ex |= std::uint64_t(1) << s.talon[m.at];
             else if (m.kind == solvmove::column_to_column)
-                ex = std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
-            if (dfs(t, ex)) return 1;
+                ex |= std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
+            if (dfs(t, ex, now)) return 1;
             path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
             if (outofbudget) break;
             t = next;
@@ -815,14 +882,29 @@ static void expand(const solposition& start, const std::vector<smove>& path, int
 solresult solve(const solposition& start, long budget) {
     solresult r;
     const int draw = start.draw == 3 ? 3 : 1;
-    search se(draw, draw == 1 && start.redeals < 0, budget);
+    const bool anycard = draw == 1 && start.redeals < 0;
     spos s = packed(start);
     if (blocked(s)) {
         r.verdict = solresult::lost;
         return r;
     }
-    int won = se.dfs(s, 0);
-    r.nodes = se.nodes;
+    // Drawing one card at a time without a limit on turn-overs, a player can do all that the
+    // other rules allow, and more: a deal lost that way is lost under any rules, and that
+    // search is the smallest. It may take a quarter of the budget.
+    if (!anycard) {
+        search relaxed(1, true, budget / 4);
+        spos any = s;
+        any.redeals = -1;
+        int relaxedwon = relaxed.dfs(any, 0, 0);
+        r.nodes = relaxed.nodes;
+        if (!relaxedwon && !relaxed.outofbudget) {
+            r.verdict = solresult::lost;
+            return r;
+        }
+    }
+    search se(draw, anycard, budget - r.nodes);
+    int won = se.dfs(s, 0, 0);
+    r.nodes += se.nodes;
     if (won) {
         r.verdict = solresult::won;
         expand(start, se.path, se.draw, r.line);
