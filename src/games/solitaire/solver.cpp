@@ -359,7 +359,24 @@ postable& positions() {
     return t;
 }
 
+// The order in which the search tries moves, by kind, the higher first. A lost deal needs
+// every move tried whatever the order; a won one is found sooner in one order or in another.
+struct moveorder {
+    int home;                            // a column's top card home (50 more when it turns a card)
+    int uncover;                         // a run that turns a card
+    int part;                            // part of a run, to send the card it uncovers home
+    int talonhome;                       // a talon card home
+    int taloncolumn;                     // a talon card to a column
+    int fromhome;                        // a card back from its foundation
+    int kingtalon, kinghome, kingcolumn; // a column emptied for a King from there
+};
+// Turning face-down cards first (the more cards face down under them, the sooner).
+const moveorder turnsfirst = {900, 800, 700, 850, 600, 10, 550, 450, 790};
+// Taking cards from the talon before turning.
+const moveorder talonfirst = {900, 600, 700, 850, 800, 10, 550, 450, 590};
+
 struct search {
+    const moveorder& ord;
     int draw;
     // Drawing one card at a time without a limit on turn-overs, every card of the stock and
     // waste can be reached from any place, whatever the place is: the place does not count.
@@ -370,7 +387,8 @@ struct search {
     postable& seen;
     std::vector<smove> path;  // the moves of the line being tried, safe moves among them
     std::vector<smove> tries; // the moves of every position on the line, each its own stretch
-    search(int d, bool any, long b) : draw(d), anycard(any), budget(b), seen(positions()) {
+    search(int d, bool any, long b, const moveorder& o = turnsfirst)
+        : ord(o), draw(d), anycard(any), budget(b), seen(positions()) {
         seen.begin(b, d);
         tries.reserve(4096);
     }
@@ -519,10 +537,26 @@ struct search {
         int nk = 0;
         for (int i = 0; i < nt; i++)
             if (solrank(s.talon[at[i]]) == 13)
-                kings[nk++] = {0, 0, 0, 0, at[i], redealt[i], 550, solvmove::waste_to_column, 0};
+                kings[nk++] = {0,
+                               0,
+                               0,
+                               0,
+                               at[i],
+                               redealt[i],
+                               std::int16_t(ord.kingtalon),
+                               solvmove::waste_to_column,
+                               0};
         for (int su = 0; su < 4; su++)
             if (s.home[su] == 13)
-                kings[nk++] = {0, 0, 0, 0, 0, 0, 450, solvmove::home_to_column, std::uint8_t(su)};
+                kings[nk++] = {0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               std::int16_t(ord.kinghome),
+                               solvmove::home_to_column,
+                               std::uint8_t(su)};
         for (int c = 0; c < 7; c++)
             if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
                 kings[nk++] = {0,
@@ -531,7 +565,7 @@ struct search {
                                0,
                                0,
                                0,
-                               std::int16_t(790 + s.down[c]),
+                               std::int16_t(ord.kingcolumn + s.down[c]),
                                solvmove::column_to_column,
                                std::uint8_t(c)};
         const bool kingready = nk > 0;
@@ -573,10 +607,10 @@ struct search {
             int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
             if (tophome(s, topc))
                 add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
-                     std::int16_t(900 + 50 * uncovers + s.down[c])});
+                     std::int16_t(ord.home + 50 * uncovers + s.down[c])});
             for (int i = s.down[c]; i < s.len[c]; i++) {
                 int order;
-                if (i == s.down[c] && s.down[c] > 0) order = 800 + s.down[c];
+                if (i == s.down[c] && s.down[c] > 0) order = ord.uncover + s.down[c];
                 // A column emptied is of use only to a King, so it is emptied only for a King
                 // to go there at once: until then the run covers its new card, which nothing
                 // else could use, and the moves made meanwhile could be made as well with the
@@ -589,7 +623,7 @@ struct search {
                 // and the card it goes onto are of one rank and colour, so for anything else
                 // either serves as well as the other.
                 else if (tophome(s, s.cards[c][i - 1]))
-                    order = 700;
+                    order = ord.part;
                 else
                     continue;
                 std::uint8_t x = s.cards[c][i];
@@ -640,7 +674,7 @@ struct search {
             int cost = redealt[i] ? 30 : 0;
             if (tophome(s, x) && (!anycard || followed(x, intalon, faceup)))
                 add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
-                     std::int16_t(850 - cost)});
+                     std::int16_t(ord.talonhome - cost)});
             // Where any talon card can be reached at any time, a card goes from the talon to a
             // column only when something of use could go on it: until then it can wait in the
             // talon and the card it would cover stays free.
@@ -649,7 +683,7 @@ struct search {
             int nto = targets(x, -1, to);
             for (int j = 0; j < nto; j++)
                 add({solvmove::waste_to_column, 0, to[j], 1, at[i], redealt[i],
-                     std::int16_t(600 - cost)});
+                     std::int16_t(ord.taloncolumn - cost)});
         }
         // A card comes back from its foundation only when something of use could go on it, or
         // on one of the cards under it on the foundation, which its going lets come back too:
@@ -661,7 +695,8 @@ struct search {
             std::uint8_t to[3];
             int nto = targets(x, -1, to);
             for (int j = 0; j < nto; j++)
-                add({solvmove::home_to_column, std::uint8_t(su), to[j], 1, 0, 0, 10});
+                add({solvmove::home_to_column, std::uint8_t(su), to[j], 1, 0, 0,
+                     std::int16_t(ord.fromhome)});
         }
         // Few moves: an insertion sort, stable, without the allocation of a library sort.
         smove* out = tries.data() + base;
@@ -898,6 +933,22 @@ solresult solve(const solposition& start, long budget) {
         int relaxedwon = relaxed.dfs(any, 0, 0);
         r.nodes = relaxed.nodes;
         if (!relaxedwon && !relaxed.outofbudget) {
+            r.verdict = solresult::lost;
+            return r;
+        }
+    }
+    // Drawing one without limits, or three without limits, a short search taking from the
+    // talon first wins many of the deals that the steady order takes long over.
+    if (anycard || (draw == 3 && start.redeals < 0)) {
+        search quick(draw, anycard, std::min(budget / 8, 20000L), talonfirst);
+        int quickwon = quick.dfs(s, 0, 0);
+        r.nodes += quick.nodes;
+        if (quickwon) {
+            r.verdict = solresult::won;
+            expand(start, quick.path, draw, r.line);
+            return r;
+        }
+        if (!quick.outofbudget) {
             r.verdict = solresult::lost;
             return r;
         }
