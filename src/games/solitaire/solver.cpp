@@ -105,6 +105,20 @@ bool safehome(const spos& s, std::uint8_t c) {
     return true;
 }
 
+// The next card of its suit, with both foundations of the other colour two ranks below it or
+// more and the other of its colour three.
+bool nearsafe(const spos& s, std::uint8_t c) {
+    int r = solrank(c), su = solsuit(c);
+    if (s.home[su] != r - 1) return false;
+    int red = solred(c);
+    for (int t = 0; t < 4; t++) {
+        if (t == su) continue;
+        int tred = t == 1 || t == 2;
+        if (s.home[t] < r - (tred != red ? 2 : 3)) return false;
+    }
+    return true;
+}
+
 int tophome(const spos& s, std::uint8_t c) {
     return s.home[solsuit(c)] == solrank(c) - 1;
 }
@@ -455,6 +469,32 @@ struct search {
                 while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
                        !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
                     smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
+                    apply(s, m);
+                    path.push_back(m);
+                    moved = true;
+                }
+            // A talon card goes home when nothing could go on the card under it there, nor on
+            // the cards that could go on that one: the other colour's foundations hold two ranks
+            // below it, its colour's other foundation three. From there it can still come to a
+            // column as it could from the talon, and the card under it never needs to come
+            // back while it waits. Not drawing three with turn-overs left: a card taken out of
+            // the talon changes what the turns after a turn-over show.
+            if (anycard || draw == 1 || s.redeals == 0)
+                for (int su = 0; su < 4; su++) {
+                    if (s.home[su] == 13) continue;
+                    std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
+                    if (!nearsafe(s, x)) continue;
+                    int at = -1;
+                    if (anycard) {
+                        for (int i = 0; i < s.n; i++)
+                            if (s.talon[i] == x) at = i;
+                    } else if (s.w > 0 && s.talon[s.w - 1] == x) {
+                        at = s.w - 1;
+                    }
+                    if (at < 0) continue;
+                    smove m = anycard
+                                  ? fromtalon(s, solvmove::waste_to_home, at, 0)
+                                  : smove{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(at), 0, 0};
                     apply(s, m);
                     path.push_back(m);
                     moved = true;
