@@ -778,6 +778,15 @@ struct search {
             u |= std::uint64_t(1) << (m.from * 13 + s.home[m.from]);
         return u & pending;
     }
+    // 1 when the move puts a card alone onto another that its foundation could take instead:
+    // onto a card pending, this is never needed, since from the foundations both can come
+    // back, one onto the other, whenever a line needs them there.
+    static bool gohome(const spos& s, const smove& m) {
+        if (m.kind == solvmove::waste_to_column) return tophome(s, s.talon[m.at]);
+        if (m.kind == solvmove::column_to_column && m.cards == 1)
+            return tophome(s, s.cards[m.from][s.len[m.from] - 1]);
+        return false;
+    }
     // The cards pending after the move.
     std::uint64_t after(const spos& s, const smove& m, std::uint64_t pending) const {
         return (pending & ~uses(s, m, pending)) | brings(s, m);
@@ -833,7 +842,8 @@ struct search {
             int kept = 0;
             for (int i = 0; i < k; i++) {
                 const smove& m = tries[base + std::size_t(i)];
-                if (brings(s, m) ? usable(after(s, m, pending)) : uses(s, m, pending) == pending)
+                if (brings(s, m) ? usable(after(s, m, pending))
+                                 : uses(s, m, pending) == pending && !gohome(s, m))
                     tries[base + std::size_t(kept++)] = m;
             }
             k = kept;
