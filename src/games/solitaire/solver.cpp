@@ -991,7 +991,8 @@ solresult solve(const solposition& start, long budget) {
     // talon first wins many of the deals that the steady order takes long over.
     if (anycard || (draw == 3 && start.redeals < 0)) {
         search quick(draw, anycard, std::min(budget / 8, 20000L), talonfirst);
-        int quickwon = quick.dfs(s, 0, 0);
+        spos q = s;
+        int quickwon = quick.dfs(q, 0, 0);
         r.nodes += quick.nodes;
         if (quickwon) {
             r.verdict = solresult::won;
@@ -1004,7 +1005,8 @@ solresult solve(const solposition& start, long budget) {
         }
     }
     search se(draw, anycard, budget - r.nodes);
-    int won = se.dfs(s, 0, 0);
+    spos f = s;
+    int won = se.dfs(f, 0, 0);
     r.nodes += se.nodes;
     if (won) {
         r.verdict = solresult::won;
