@@ -133,12 +133,14 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
 // Deals that wrong shortcuts once called lost, all won. Seed 972 drawing one: a talon card was
 // kept waiting for the next card of its suit, which lay face up but under another card. Seeds
 // 151 (one pass, drawing one) and 399 (three passes, drawing three): a card lying on a face-down
-// card was sent home as soon as it could go, though it could not come back there.
+// card was sent home as soon as it could go, though it could not come back there. Seeds 188 and
+// 546 drawing one: lost if talon cards go home while the card under them on the foundation
+// could still be needed back (two ranks nearer than the shortcut's bound).
 TEST(SolitaireSolver, DealsOnceCalledLostAreWon) {
     struct {
         unsigned seed;
         int draw, redeals;
-    } deals[] = {{972, 1, -1}, {151, 1, 0}, {399, 3, 2}};
+    } deals[] = {{972, 1, -1}, {151, 1, 0}, {399, 3, 2}, {188, 1, -1}, {546, 1, -1}};
     for (const auto& d : deals) {
         solposition p = kwtest::seededdeal(d.seed, d.draw, d.redeals);
         solresult r = solve(p);
