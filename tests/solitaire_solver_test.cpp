@@ -135,12 +135,14 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
 // 151 (one pass, drawing one) and 399 (three passes, drawing three): a card lying on a face-down
 // card was sent home as soon as it could go, though it could not come back there. Seeds 188 and
 // 546 drawing one: lost if talon cards go home while the card under them on the foundation
-// could still be needed back (two ranks nearer than the shortcut's bound).
+// could still be needed back (two ranks nearer than the shortcut's bound). Seed 25, three
+// passes drawing three: lost if a position searched at one place of the talon is taken to reach
+// every later place, not only those the turns of three stop at.
 TEST(SolitaireSolver, DealsOnceCalledLostAreWon) {
     struct {
         unsigned seed;
         int draw, redeals;
-    } deals[] = {{972, 1, -1}, {151, 1, 0}, {399, 3, 2}, {188, 1, -1}, {546, 1, -1}};
+    } deals[] = {{972, 1, -1}, {151, 1, 0}, {399, 3, 2}, {188, 1, -1}, {546, 1, -1}, {25, 3, 2}};
     for (const auto& d : deals) {
         solposition p = kwtest::seededdeal(d.seed, d.draw, d.redeals);
         solresult r = solve(p);
