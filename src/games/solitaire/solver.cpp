@@ -975,9 +975,10 @@ solresult solve(const solposition& start, long budget) {
     }
     // Drawing one card at a time without a limit on turn-overs, a player can do all that the
     // other rules allow, and more: a deal lost that way is lost under any rules, and that
-    // search is the smallest. It may take a quarter of the budget.
+    // search is the smallest. It may take half the budget drawing three without limits, where
+    // most lost deals are lost that way too, and a quarter in betting mode, where few are.
     if (!anycard) {
-        search relaxed(1, true, budget / 4);
+        search relaxed(1, true, budget / (draw == 3 && start.redeals < 0 ? 2 : 4));
         spos any = s;
         any.redeals = -1;
         int relaxedwon = relaxed.dfs(any, 0, 0);
