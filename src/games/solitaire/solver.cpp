@@ -575,39 +575,26 @@ struct search {
         // on top of its foundation.
         smove kings[8];
         int nk = 0;
+        auto kingfrom = [&kings, &nk](std::uint8_t kind, std::uint8_t from, std::uint8_t place,
+                                      std::uint8_t redeal, int order) {
+            smove m{};
+            m.kingkind = kind;
+            m.kingfrom = from;
+            m.at = place;
+            m.redeal = redeal;
+            m.order = std::int16_t(order);
+            kings[nk++] = m;
+        };
         for (int i = 0; i < nt; i++)
             if (solrank(s.talon[at[i]]) == 13)
-                kings[nk++] = {0,
-                               0,
-                               0,
-                               0,
-                               at[i],
-                               redealt[i],
-                               std::int16_t(ord.kingtalon),
-                               solvmove::waste_to_column,
-                               0};
+                kingfrom(solvmove::waste_to_column, 0, at[i], redealt[i], ord.kingtalon);
         for (int su = 0; su < 4; su++)
             if (s.home[su] == 13)
-                kings[nk++] = {0,
-                               0,
-                               0,
-                               0,
-                               0,
-                               0,
-                               std::int16_t(ord.kinghome),
-                               solvmove::home_to_column,
-                               std::uint8_t(su)};
+                kingfrom(solvmove::home_to_column, std::uint8_t(su), 0, 0, ord.kinghome);
         for (int c = 0; c < 7; c++)
             if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
-                kings[nk++] = {0,
-                               0,
-                               0,
-                               0,
-                               0,
-                               0,
-                               std::int16_t(ord.kingcolumn + s.down[c]),
-                               solvmove::column_to_column,
-                               std::uint8_t(c)};
+                kingfrom(solvmove::column_to_column, std::uint8_t(c), 0, 0,
+                         ord.kingcolumn + s.down[c]);
         const bool kingready = nk > 0;
         // The cards that a move onto a new card would be of use to: face up in a column where
         // moving them turns a card, empties the column or lets the card under them go home.
@@ -679,9 +666,7 @@ struct search {
                             std::uint8_t(s.len[c] - i),
                             0,
                             0,
-                            std::int16_t(order),
-                            0,
-                            0};
+                            std::int16_t(order)};
                     if (order >= 0) {
                         add(m);
                         continue;
