@@ -731,8 +731,8 @@ struct search {
 
     // 1 won (the path holds the line), 0 not from here. `exempt`: the cards that the moves
     // before put down and that may stay (see safemoves); `pending`: the cards brought for a
-    // use not made yet.
-    int dfs(spos s, std::uint64_t exempt, std::uint64_t pending) {
+    // use not made yet. The search's own copy of the position: the safe moves change it.
+    int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending) {
         std::size_t mark = path.size();
         safemoves(s, exempt);
         if (open(s)) {
@@ -765,18 +765,20 @@ struct search {
             tries.resize(base + std::size_t(k));
         }
         // Each next position is made before the one in hand is searched, and its place in the
-        // table fetched meanwhile: most positions are found there at once.
-        spos t = s, next;
-        if (k > 0) apply(t, tries[base]);
+        // table fetched meanwhile: most positions are found there at once. Two positions in
+        // turn: the one searched, and the next.
+        spos child[2];
+        auto make = [&](int i) {
+            const smove& m = tries[base + std::size_t(i)];
+            spos& t = child[i & 1];
+            t = s;
+            apply(t, m);
+            seen.prefetch(t.h ^ pendingkey(after(s, m, pending), 0x9e3779b97f4a7c15ULL));
+        };
+        if (k > 0) make(0);
         for (int i = 0; i < k; i++) {
             smove m = tries[base + std::size_t(i)];
-            if (i + 1 < k) {
-                next = s;
-                apply(next, tries[base + std::size_t(i) + 1]);
-                seen.prefetch(next.h ^
-                              pendingkey(after(s, tries[base + std::size_t(i) + 1], pending),
-                                         0x9e3779b97f4a7c15ULL));
-            }
+            if (i + 1 < k) make(i + 1);
             if (m.kind == emptyforking) {
                 smove run, king;
                 kingparts(s, m, run, king);
@@ -794,10 +796,9 @@ struct search {
                 ex |= std::uint64_t(1) << s.talon[m.at];
             else if (m.kind == solvmove::column_to_column)
                 ex |= std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
-            if (dfs(t, ex, now)) return 1;
+            if (dfs(child[i & 1], ex, now)) return 1;
             path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
             if (outofbudget) break;
-            t = next;
         }
         tries.resize(base);
         path.resize(mark);
