@@ -84,6 +84,25 @@ int below(const spos& s, int c, int i) {
     return i == 0 ? 52 : s.cards[c][i - 1];
 }
 
+// Each card's rank, suit and colour, and the two cards that can go on it, looked up: the
+// search asks for them at every step.
+struct cardtraits {
+    std::uint8_t rank[52], suit[52], red[52];
+    std::uint64_t takes[52]; // one rank lower, the other colour, as bits
+    constexpr cardtraits() : rank(), suit(), red(), takes() {
+        for (int c = 0; c < 52; c++) {
+            rank[c] = std::uint8_t(c % 13 + 1);
+            suit[c] = std::uint8_t(c / 13);
+            red[c] = suit[c] == 1 || suit[c] == 2;
+            // Clubs and spades (0 and 3) are black: the other colour is su ^ 1 and su ^ 2.
+            if (c % 13 > 0)
+                for (int t : {suit[c] ^ 1, suit[c] ^ 2})
+                    takes[c] |= std::uint64_t(1) << (t * 13 + c % 13 - 1);
+        }
+    }
+};
+constexpr cardtraits traits;
+
 bool fits(std::uint8_t c, std::uint8_t on) {
     return solrank(on) == solrank(c) + 1 && solred(on) != solred(c);
 }
@@ -91,31 +110,22 @@ bool fits(std::uint8_t c, std::uint8_t on) {
 // A card whose every possible use in the columns is gone can go home at once: both foundations
 // of the other colour hold the rank below it, so nothing is left to put on it, and the other
 // foundation of its colour holds two below, so nothing put on those cards needs it either.
+// The other foundation of the card's colour is su ^ 3.
 bool safehome(const spos& s, std::uint8_t c) {
-    int r = solrank(c), su = solsuit(c);
+    int r = traits.rank[c], su = traits.suit[c];
     if (s.home[su] != r - 1) return false;
     if (r <= 2) return true;
-    int red = solred(c);
-    for (int t = 0; t < 4; t++) {
-        if (t == su) continue;
-        int tred = t == 1 || t == 2;
-        if (tred != red && s.home[t] < r - 1) return false;
-        if (tred == red && s.home[t] < r - 2) return false;
-    }
-    return true;
+    return s.home[su ^ 1] >= r - 1 && s.home[su ^ 2] >= r - 1 && s.home[su ^ 3] >= r - 2;
 }
 
 int tophome(const spos& s, std::uint8_t c) {
-    return s.home[solsuit(c)] == solrank(c) - 1;
+    return s.home[traits.suit[c]] == traits.rank[c] - 1;
 }
 
 // 1 when a card that can go on `x` (one rank lower, the other colour) is in `cards`, a set of
 // cards as bits.
 int takes(std::uint64_t cards, std::uint8_t x) {
-    int r = solrank(x);
-    if (r == 1) return 0;
-    int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
-    return int((cards >> (a * 13 + r - 2) | cards >> (b * 13 + r - 2)) & 1);
+    return (cards & traits.takes[x]) != 0;
 }
 
 // Where any talon card can be reached at any time, a talon card goes home only when the next
@@ -126,7 +136,7 @@ int takes(std::uint64_t cards, std::uint8_t x) {
 // lies on top. A King never needs to go early: once every card is face up the deal is won
 // whatever the talon holds (`open` below).
 int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
-    for (int k = x + 1; k < solsuit(x) * 13 + 13; k++) {
+    for (int k = x + 1; k < traits.suit[x] * 13 + 13; k++) {
         if (faceup >> k & 1) return 1;
         if (!(intalon >> k & 1)) return 0;
     }
@@ -237,7 +247,7 @@ void apply(spos& s, const smove& m) {
     case solvmove::waste_to_home: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
-        s.home[solsuit(c)]++;
+        s.home[traits.suit[c]]++;
         break;
     }
     case solvmove::waste_to_column: {
@@ -248,7 +258,7 @@ void apply(spos& s, const smove& m) {
     }
     case solvmove::column_to_home: {
         std::uint8_t c = pop(s, m.from);
-        s.home[solsuit(c)]++;
+        s.home[traits.suit[c]]++;
         turnup(s, m.from);
         break;
     }
@@ -383,12 +393,12 @@ struct search {
     // leaves can go home; of the two, the one whose foundation could take it now stays free.
     // `where` and `home` must be up to date.
     int targets(std::uint8_t x, int from, std::uint8_t to[]) const {
-        int k = 0, r = solrank(x);
+        int k = 0, r = traits.rank[x];
         if (r == 13) {
             if (empty >= 0 && empty != from) to[k++] = std::uint8_t(empty);
             return k;
         }
-        int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
+        int a = traits.red[x] ? 0 : 1, b = traits.red[x] ? 3 : 2;
         for (int su : {a, b}) {
             int d = where[su * 13 + r];
             if (d >= 0 && d != from) to[k++] = std::uint8_t(d);
