@@ -128,6 +128,19 @@ int takes(std::uint64_t cards, std::uint8_t x) {
     return (cards & traits.takes[x]) != 0;
 }
 
+// The Aces, as bits.
+const std::uint64_t aces =
+    1 | std::uint64_t(1) << 13 | std::uint64_t(1) << 26 | std::uint64_t(1) << 39;
+
+// The cards that take a card of `cards` (`takes`), all at once: each suit's 13 bits one rank
+// up, onto the suits of the other colour.
+std::uint64_t takers(std::uint64_t cards) {
+    const std::uint64_t suit = 0x1fff;
+    std::uint64_t red = ((cards >> 13 | cards >> 26) << 1) & suit;
+    std::uint64_t black = ((cards | cards >> 39) << 1) & suit;
+    return red | red << 39 | black << 13 | black << 26;
+}
+
 // Where any talon card can be reached at any time, a talon card goes home only when the next
 // card of its suit, face up in a column, could follow it, at once or after more of the suit's
 // cards from the talon: going home does nothing else for the game, and until then the card can
@@ -566,16 +579,15 @@ struct search {
             for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
         for (int su = 0; su < 4; su++)
             athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
-        // Lowest rank first, so that a card's worth is known before the cards one rank higher
-        // ask for it.
-        for (int r = 1; r <= 13; r++)
-            for (int su = 0; su < 4; su++) {
-                int x = su * 13 + r - 1;
-                bool waits = (athome >> x & 1) || (anycard && (intalon >> x & 1));
-                if (waits && (takes(useful, std::uint8_t(x)) ||
-                              (r > 1 && (athome >> x & 1) && (useful >> (x - 1) & 1))))
-                    useful |= std::uint64_t(1) << x;
-            }
+        // A card's worth comes from the cards one rank lower: all the cards of a rank at once,
+        // over again until none is added.
+        const std::uint64_t waits = athome | (anycard ? intalon : 0);
+        for (;;) {
+            std::uint64_t more =
+                ((waits & takers(useful)) | (athome & (useful << 1) & ~aces)) & ~useful;
+            if (more == 0) break;
+            useful |= more;
+        }
 
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
