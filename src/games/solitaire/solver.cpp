@@ -28,6 +28,9 @@ struct spos {
     std::uint8_t n, w;
     std::int8_t redeals; // -1 without limit
     std::uint64_t h, g;
+    // As bits, kept up to date by each move too: the cards the foundations take now, and the
+    // cards in the talon.
+    std::uint64_t next, intalon;
 };
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
@@ -119,7 +122,7 @@ bool safehome(const spos& s, std::uint8_t c) {
 }
 
 int tophome(const spos& s, std::uint8_t c) {
-    return s.home[traits.suit[c]] == traits.rank[c] - 1;
+    return int(s.next >> c & 1);
 }
 
 // 1 when a card that can go on `x` (one rank lower, the other colour) is in `cards`, a set of
@@ -164,10 +167,10 @@ bool buried(const spos& s) {
     std::uint64_t under = 0; // the cards under the one looked at, as bits
     for (int i = 0; i < s.w; i++) {
         std::uint8_t a = s.talon[i];
-        int r = solrank(a), su = solsuit(a);
+        int r = traits.rank[a], su = traits.suit[a];
         if (r != 13 && i > 0) {
             std::uint64_t lower = ((std::uint64_t(1) << (r - 1)) - 1) << (su * 13);
-            int s1 = solred(a) ? 0 : 1, s2 = solred(a) ? 3 : 2;
+            int s1 = traits.red[a] ? 0 : 1, s2 = traits.red[a] ? 3 : 2;
             std::uint64_t onto = std::uint64_t(1) << (s1 * 13 + r) | std::uint64_t(1)
                                                                          << (s2 * 13 + r);
             if ((under & lower) && (under & onto) == onto) return true;
@@ -213,9 +216,24 @@ void takefromtalon(spos& s, int at, int redealt) {
         hashtal(s, s.talon[at], s.talon[at + 1]);
         hashtal(s, before, s.talon[at + 1]);
     }
+    s.intalon &= ~(std::uint64_t(1) << s.talon[at]);
     std::memmove(s.talon + at, s.talon + at + 1, std::size_t(s.n - at - 1));
     s.n--;
     s.w = std::uint8_t(at);
+}
+
+// The card goes onto its foundation, or the foundation's top comes off.
+void gohome(spos& s, std::uint8_t c) {
+    s.home[traits.suit[c]]++;
+    s.next &= ~(std::uint64_t(1) << c);
+    if (traits.rank[c] < 13) s.next |= std::uint64_t(1) << (c + 1);
+}
+std::uint8_t comeback(spos& s, int su) {
+    std::uint8_t c = std::uint8_t(su * 13 + s.home[su] - 1);
+    s.home[su]--;
+    if (traits.rank[c] < 13) s.next &= ~(std::uint64_t(1) << (c + 1));
+    s.next |= std::uint64_t(1) << c;
+    return c;
 }
 
 void push(spos& s, int d, std::uint8_t x) {
@@ -260,7 +278,7 @@ void apply(spos& s, const smove& m) {
     case solvmove::waste_to_home: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
-        s.home[traits.suit[c]]++;
+        gohome(s, c);
         break;
     }
     case solvmove::waste_to_column: {
@@ -271,7 +289,7 @@ void apply(spos& s, const smove& m) {
     }
     case solvmove::column_to_home: {
         std::uint8_t c = pop(s, m.from);
-        s.home[traits.suit[c]]++;
+        gohome(s, c);
         turnup(s, m.from);
         break;
     }
@@ -287,9 +305,7 @@ void apply(spos& s, const smove& m) {
         break;
     }
     case solvmove::home_to_column: {
-        int su = m.from;
-        push(s, m.to, std::uint8_t(su * 13 + s.home[su] - 1));
-        s.home[su]--;
+        push(s, m.to, comeback(s, m.from));
         break;
     }
     }
@@ -565,7 +581,7 @@ struct search {
         // which it lets come back), and the talon's cards where any can be reached at any time.
         // Otherwise taking a card from the talon changes what the turns reach: each card in
         // reach counts.
-        std::uint64_t useful = 0, faceup = 0, intalon = 0, athome = 0;
+        std::uint64_t useful = 0, faceup = 0, intalon = s.intalon, athome = 0;
         for (int c = 0; c < 7; c++) {
             for (int i = s.down[c]; i < s.len[c]; i++) {
                 faceup |= std::uint64_t(1) << s.cards[c][i];
@@ -574,7 +590,6 @@ struct search {
                     useful |= std::uint64_t(1) << s.cards[c][i];
             }
         }
-        for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
         if (!anycard)
             for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
         for (int su = 0; su < 4; su++)
@@ -839,11 +854,16 @@ spos packed(const solposition& p) {
         }
         for (solcard x : p.up[c]) push(s, c, x);
     }
-    for (int su = 0; su < 4; su++) s.home[su] = std::uint8_t(p.home[su]);
+    s.next = 0;
+    for (int su = 0; su < 4; su++) {
+        s.home[su] = std::uint8_t(p.home[su]);
+        if (s.home[su] < 13) s.next |= std::uint64_t(1) << (su * 13 + s.home[su]);
+    }
     s.n = 0;
     auto totalon = [&s](solcard x) {
         hashtal(s, s.n == 0 ? 52 : s.talon[s.n - 1], x);
         s.talon[s.n++] = x;
+        s.intalon |= std::uint64_t(1) << x;
     };
     for (solcard x : p.waste) totalon(x);
     s.w = s.n;
