@@ -87,20 +87,24 @@ int below(const spos& s, int c, int i) {
     return i == 0 ? 52 : s.cards[c][i - 1];
 }
 
-// Each card's rank, suit and colour, and the two cards that can go on it, looked up: the
-// search asks for them at every step.
+// Each card's rank, suit and colour, the two cards that can go on it and the two it can go
+// onto, and the lower cards of its suit, looked up: the search asks for them at every step.
 struct cardtraits {
     std::uint8_t rank[52], suit[52], red[52];
     std::uint64_t takes[52]; // one rank lower, the other colour, as bits
-    constexpr cardtraits() : rank(), suit(), red(), takes() {
+    std::uint64_t onto[52];  // one rank higher, the other colour
+    std::uint64_t lower[52];
+    constexpr cardtraits() : rank(), suit(), red(), takes(), onto(), lower() {
         for (int c = 0; c < 52; c++) {
             rank[c] = std::uint8_t(c % 13 + 1);
             suit[c] = std::uint8_t(c / 13);
             red[c] = suit[c] == 1 || suit[c] == 2;
             // Clubs and spades (0 and 3) are black: the other colour is su ^ 1 and su ^ 2.
-            if (c % 13 > 0)
-                for (int t : {suit[c] ^ 1, suit[c] ^ 2})
-                    takes[c] |= std::uint64_t(1) << (t * 13 + c % 13 - 1);
+            for (int t : {suit[c] ^ 1, suit[c] ^ 2}) {
+                if (c % 13 > 0) takes[c] |= std::uint64_t(1) << (t * 13 + c % 13 - 1);
+                if (c % 13 < 12) onto[c] |= std::uint64_t(1) << (t * 13 + c % 13 + 1);
+            }
+            lower[c] = ((std::uint64_t(1) << (c % 13)) - 1) << (suit[c] * 13);
         }
     }
 };
@@ -167,12 +171,8 @@ bool buried(const spos& s) {
     std::uint64_t under = 0; // the cards under the one looked at, as bits
     for (int i = 0; i < s.w; i++) {
         std::uint8_t a = s.talon[i];
-        int r = traits.rank[a], su = traits.suit[a];
-        if (r != 13 && i > 0) {
-            std::uint64_t lower = ((std::uint64_t(1) << (r - 1)) - 1) << (su * 13);
-            int s1 = traits.red[a] ? 0 : 1, s2 = traits.red[a] ? 3 : 2;
-            std::uint64_t onto = std::uint64_t(1) << (s1 * 13 + r) | std::uint64_t(1)
-                                                                         << (s2 * 13 + r);
+        if (traits.rank[a] != 13 && i > 0) {
+            const std::uint64_t lower = traits.lower[a], onto = traits.onto[a];
             if ((under & lower) && (under & onto) == onto) return true;
         }
         under |= std::uint64_t(1) << a;
