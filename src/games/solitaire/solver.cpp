@@ -28,9 +28,9 @@ struct spos {
     std::uint8_t n, w;
     std::int8_t redeals; // -1 without limit
     std::uint64_t h, g;
-    // As bits, kept up to date by each move too: the cards the foundations take now, and the
-    // cards in the talon.
-    std::uint64_t next, intalon;
+    // As bits, kept up to date by each move too: the cards the foundations take now, the cards
+    // in the talon, and the cards face up on top of the columns.
+    std::uint64_t next, intalon, tops;
 };
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
@@ -238,12 +238,16 @@ std::uint8_t comeback(spos& s, int su) {
 
 void push(spos& s, int d, std::uint8_t x) {
     hashcol(s, below(s, d, s.len[d]), x, 1);
+    if (s.len[d] > s.down[d]) s.tops &= ~(std::uint64_t(1) << s.cards[d][s.len[d] - 1]);
+    s.tops |= std::uint64_t(1) << x;
     s.cards[d][s.len[d]++] = x;
 }
 
 std::uint8_t pop(spos& s, int c) {
     std::uint8_t x = s.cards[c][--s.len[c]];
     hashcol(s, below(s, c, s.len[c]), x, 1);
+    s.tops &= ~(std::uint64_t(1) << x);
+    if (s.len[c] > s.down[c]) s.tops |= std::uint64_t(1) << s.cards[c][s.len[c] - 1];
     return x;
 }
 
@@ -252,6 +256,7 @@ void turnup(spos& s, int c) {
         int i = --s.down[c];
         hashcol(s, below(s, c, i), s.cards[c][i], 0);
         hashcol(s, below(s, c, i), s.cards[c][i], 1);
+        s.tops |= std::uint64_t(1) << s.cards[c][i];
     }
 }
 
@@ -298,6 +303,10 @@ void apply(spos& s, const smove& m) {
         std::uint8_t head = s.cards[m.from][first];
         hashcol(s, below(s, m.from, first), head, 1);
         hashcol(s, below(s, m.to, s.len[m.to]), head, 1);
+        // The run's last card stays a top, on the other column.
+        if (s.len[m.to] > s.down[m.to])
+            s.tops &= ~(std::uint64_t(1) << s.cards[m.to][s.len[m.to] - 1]);
+        if (first > s.down[m.from]) s.tops |= std::uint64_t(1) << s.cards[m.from][first - 1];
         std::memcpy(&s.cards[m.to][s.len[m.to]], &s.cards[m.from][first], m.cards);
         s.len[m.to] = std::uint8_t(s.len[m.to] + m.cards);
         s.len[m.from] = std::uint8_t(first);
@@ -771,7 +780,12 @@ struct search {
     // use not made yet. The search's own copy of the position: the safe moves change it.
     int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending) {
         std::size_t mark = path.size();
-        safemoves(s, exempt);
+        // Nothing goes home when no card on top of a column or in reach in the talon is the
+        // next on its foundation.
+        const std::uint64_t reach = anycard   ? s.intalon
+                                    : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1]
+                                              : 0;
+        if ((s.tops | reach) & s.next) safemoves(s, exempt);
         if (open(s)) {
             finish(s);
             return 1;
