@@ -29,8 +29,8 @@ struct spos {
     std::int8_t redeals; // -1 without limit
     std::uint64_t h, g;
     // As bits, kept up to date by each move too: the cards the foundations take now, the cards
-    // in the talon, and the cards face up on top of the columns.
-    std::uint64_t next, intalon, tops;
+    // in the talon, and the cards face up in the columns and those on top.
+    std::uint64_t next, intalon, faceup, tops;
 };
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
@@ -240,6 +240,7 @@ void push(spos& s, int d, std::uint8_t x) {
     hashcol(s, below(s, d, s.len[d]), x, 1);
     if (s.len[d] > s.down[d]) s.tops &= ~(std::uint64_t(1) << s.cards[d][s.len[d] - 1]);
     s.tops |= std::uint64_t(1) << x;
+    s.faceup |= std::uint64_t(1) << x;
     s.cards[d][s.len[d]++] = x;
 }
 
@@ -247,6 +248,7 @@ std::uint8_t pop(spos& s, int c) {
     std::uint8_t x = s.cards[c][--s.len[c]];
     hashcol(s, below(s, c, s.len[c]), x, 1);
     s.tops &= ~(std::uint64_t(1) << x);
+    s.faceup &= ~(std::uint64_t(1) << x);
     if (s.len[c] > s.down[c]) s.tops |= std::uint64_t(1) << s.cards[c][s.len[c] - 1];
     return x;
 }
@@ -257,6 +259,7 @@ void turnup(spos& s, int c) {
         hashcol(s, below(s, c, i), s.cards[c][i], 0);
         hashcol(s, below(s, c, i), s.cards[c][i], 1);
         s.tops |= std::uint64_t(1) << s.cards[c][i];
+        s.faceup |= std::uint64_t(1) << s.cards[c][i];
     }
 }
 
@@ -590,10 +593,16 @@ struct search {
         // which it lets come back), and the talon's cards where any can be reached at any time.
         // Otherwise taking a card from the talon changes what the turns reach: each card in
         // reach counts.
-        std::uint64_t useful = 0, faceup = 0, intalon = s.intalon, athome = 0;
+        //
+        // Above the lowest face-up card of a column, only a card on one that can go home counts,
+        // here and below: when no column has one, the passes over the columns stop at that card.
+        const bool inner = (s.next & s.faceup & ~s.tops) != 0;
+        auto end = [&s, inner](int c) {
+            return inner ? s.len[c] : std::min<int>(s.len[c], s.down[c] + 1);
+        };
+        std::uint64_t useful = 0, faceup = s.faceup, intalon = s.intalon, athome = 0;
         for (int c = 0; c < 7; c++) {
-            for (int i = s.down[c]; i < s.len[c]; i++) {
-                faceup |= std::uint64_t(1) << s.cards[c][i];
+            for (int i = s.down[c], e = end(c); i < e; i++) {
                 if ((i == s.down[c] && (i > 0 || kingready)) ||
                     (i > 0 && tophome(s, s.cards[c][i - 1])))
                     useful |= std::uint64_t(1) << s.cards[c][i];
@@ -620,7 +629,7 @@ struct search {
             if (tophome(s, topc))
                 add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
                      std::int16_t(900 + 50 * uncovers + s.down[c])});
-            for (int i = s.down[c]; i < s.len[c]; i++) {
+            for (int i = s.down[c], e = end(c); i < e; i++) {
                 int order;
                 if (i == s.down[c] && s.down[c] > 0) order = 800 + s.down[c];
                 // A column emptied is of use only to a King, so it is emptied only for a King
