@@ -29,8 +29,8 @@ struct spos {
     std::int8_t redeals; // -1 without limit
     std::uint64_t h, g;
     // As bits, kept up to date by each move too: the cards the foundations take now, the cards
-    // in the talon, and the cards face up in the columns and those on top.
-    std::uint64_t next, intalon, faceup, tops;
+    // in the talon, and the cards face up in the columns, those on top and the lowest.
+    std::uint64_t next, intalon, faceup, tops, bottoms;
 };
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
@@ -241,6 +241,7 @@ void push(spos& s, int d, std::uint8_t x) {
     if (s.len[d] > s.down[d]) s.tops &= ~(std::uint64_t(1) << s.cards[d][s.len[d] - 1]);
     s.tops |= std::uint64_t(1) << x;
     s.faceup |= std::uint64_t(1) << x;
+    if (s.len[d] == s.down[d]) s.bottoms |= std::uint64_t(1) << x;
     s.cards[d][s.len[d]++] = x;
 }
 
@@ -249,6 +250,7 @@ std::uint8_t pop(spos& s, int c) {
     hashcol(s, below(s, c, s.len[c]), x, 1);
     s.tops &= ~(std::uint64_t(1) << x);
     s.faceup &= ~(std::uint64_t(1) << x);
+    s.bottoms &= ~(std::uint64_t(1) << x);
     if (s.len[c] > s.down[c]) s.tops |= std::uint64_t(1) << s.cards[c][s.len[c] - 1];
     return x;
 }
@@ -260,6 +262,7 @@ void turnup(spos& s, int c) {
         hashcol(s, below(s, c, i), s.cards[c][i], 1);
         s.tops |= std::uint64_t(1) << s.cards[c][i];
         s.faceup |= std::uint64_t(1) << s.cards[c][i];
+        s.bottoms |= std::uint64_t(1) << s.cards[c][i];
     }
 }
 
@@ -310,6 +313,8 @@ void apply(spos& s, const smove& m) {
         if (s.len[m.to] > s.down[m.to])
             s.tops &= ~(std::uint64_t(1) << s.cards[m.to][s.len[m.to] - 1]);
         if (first > s.down[m.from]) s.tops |= std::uint64_t(1) << s.cards[m.from][first - 1];
+        s.bottoms &= ~(std::uint64_t(1) << head);
+        if (s.len[m.to] == s.down[m.to]) s.bottoms |= std::uint64_t(1) << head;
         std::memcpy(&s.cards[m.to][s.len[m.to]], &s.cards[m.from][first], m.cards);
         s.len[m.to] = std::uint8_t(s.len[m.to] + m.cards);
         s.len[m.from] = std::uint8_t(first);
@@ -516,6 +521,22 @@ struct search {
                 moved = true;
             }
         }
+    }
+
+    // 0 when safemoves finds nothing to move: no card on top of a column or in reach in the
+    // talon is safe home, nor is a card on top of a face-up card next on its foundation and
+    // free to go.
+    bool mayhome(const spos& s, std::uint64_t exempt) const {
+        const std::uint64_t reach = anycard   ? s.intalon
+                                    : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1]
+                                              : 0;
+        if (((s.tops | reach) & s.next) == 0) return false;
+        if (s.tops & ~s.bottoms & s.next & ~exempt) return true;
+        std::uint64_t safe = 0;
+        for (int su = 0; su < 4; su++)
+            if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su])))
+                safe |= std::uint64_t(1) << (su * 13 + s.home[su]);
+        return ((s.tops | reach) & safe) != 0;
     }
 
     // With no card face down and none in the stock or waste, the deal is won: the lowest card
@@ -789,12 +810,7 @@ struct search {
     // use not made yet. The search's own copy of the position: the safe moves change it.
     int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending) {
         std::size_t mark = path.size();
-        // Nothing goes home when no card on top of a column or in reach in the talon is the
-        // next on its foundation.
-        const std::uint64_t reach = anycard   ? s.intalon
-                                    : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1]
-                                              : 0;
-        if ((s.tops | reach) & s.next) safemoves(s, exempt);
+        if (mayhome(s, exempt)) safemoves(s, exempt);
         if (open(s)) {
             finish(s);
             return 1;
