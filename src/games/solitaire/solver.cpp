@@ -840,21 +840,22 @@ struct search {
             k = kept;
             tries.resize(base + std::size_t(k));
         }
-        // Each next position is made before the one in hand is searched, and its place in the
-        // table fetched meanwhile: most positions are found there at once. Two positions in
-        // turn: the one searched, and the next.
-        spos child[2];
+        // The next positions are made before the one in hand is searched, and their places in
+        // the table fetched meanwhile: most positions are found there at once. Two ahead, in
+        // turn with the one searched: one ahead is often too soon for the fetch.
+        constexpr int ahead = 2;
+        spos child[ahead + 1];
         auto make = [&](int i) {
             const smove& m = tries[base + std::size_t(i)];
-            spos& t = child[i & 1];
+            spos& t = child[i % (ahead + 1)];
             t = s;
             apply(t, m);
             seen.prefetch(t.h ^ pendingkey(after(s, m, pending), 0x9e3779b97f4a7c15ULL));
         };
-        if (k > 0) make(0);
+        for (int i = 0; i < k && i < ahead; i++) make(i);
         for (int i = 0; i < k; i++) {
             smove m = tries[base + std::size_t(i)];
-            if (i + 1 < k) make(i + 1);
+            if (i + ahead < k) make(i + ahead);
             if (m.kind == emptyforking) {
                 smove run, king;
                 kingparts(s, m, run, king);
@@ -872,7 +873,7 @@ struct search {
                 ex |= std::uint64_t(1) << s.talon[m.at];
             else if (m.kind == solvmove::column_to_column)
                 ex |= std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
-            if (dfs(child[i & 1], ex, now)) return 1;
+            if (dfs(child[i % (ahead + 1)], ex, now)) return 1;
             path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
             if (outofbudget) break;
         }
