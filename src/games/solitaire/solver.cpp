@@ -437,13 +437,14 @@ struct search {
     // colour and serve every other card alike (the same as for part of a run, below), and what
     // lies on one can move over to the other later, which the search does when the card it
     // leaves can go home; of the two, the one whose foundation could take it now stays free.
-    // `where` and `home` must be up to date.
+    // `where`, `tops` and `home` must be up to date.
     int targets(std::uint8_t x, int from, std::uint8_t to[]) const {
         int k = 0, r = traits.rank[x];
         if (r == 13) {
             if (empty >= 0 && empty != from) to[k++] = std::uint8_t(empty);
             return k;
         }
+        if ((tops & traits.onto[x]) == 0) return 0; // neither card it goes onto is on top
         int a = traits.red[x] ? 0 : 1, b = traits.red[x] ? 3 : 2;
         for (int su : {a, b}) {
             int d = where[su * 13 + r];
@@ -458,6 +459,7 @@ struct search {
     std::int8_t where[52]; // the column each card is on top of, face up; -1 for none
     std::uint8_t home[4];  // the foundations, as `where`
     int empty = -1;        // an empty column, -1 for none
+    std::uint64_t tops;    // the cards in `where`, as bits
 
     int done(const spos& s) const {
         return s.home[0] == 13 && s.home[1] == 13 && s.home[2] == 13 && s.home[3] == 13;
@@ -577,6 +579,7 @@ struct search {
         std::size_t base = tries.size();
         std::memset(where, -1, sizeof where);
         std::memcpy(home, s.home, 4);
+        tops = s.tops;
         empty = -1;
         for (int c = 6; c >= 0; c--) {
             if (s.len[c] == 0) empty = c;
