@@ -28,6 +28,9 @@ struct spos {
     std::uint8_t n, w;
     std::int8_t redeals; // -1 without limit
     std::uint64_t h, g;
+    // As bits, kept up to date by each move too: the cards the foundations take now, the cards
+    // in the talon, and the cards face up in the columns, those on top and the lowest.
+    std::uint64_t next, intalon, faceup, tops, bottoms;
 };
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
@@ -84,6 +87,29 @@ int below(const spos& s, int c, int i) {
     return i == 0 ? 52 : s.cards[c][i - 1];
 }
 
+// Each card's rank, suit and colour, the two cards that can go on it and the two it can go
+// onto, and the lower cards of its suit, looked up: the search asks for them at every step.
+struct cardtraits {
+    std::uint8_t rank[52], suit[52], red[52];
+    std::uint64_t takes[52]; // one rank lower, the other colour, as bits
+    std::uint64_t onto[52];  // one rank higher, the other colour
+    std::uint64_t lower[52];
+    constexpr cardtraits() : rank(), suit(), red(), takes(), onto(), lower() {
+        for (int c = 0; c < 52; c++) {
+            rank[c] = std::uint8_t(c % 13 + 1);
+            suit[c] = std::uint8_t(c / 13);
+            red[c] = suit[c] == 1 || suit[c] == 2;
+            // Clubs and spades (0 and 3) are black: the other colour is su ^ 1 and su ^ 2.
+            for (int t : {suit[c] ^ 1, suit[c] ^ 2}) {
+                if (c % 13 > 0) takes[c] |= std::uint64_t(1) << (t * 13 + c % 13 - 1);
+                if (c % 13 < 12) onto[c] |= std::uint64_t(1) << (t * 13 + c % 13 + 1);
+            }
+            lower[c] = ((std::uint64_t(1) << (c % 13)) - 1) << (suit[c] * 13);
+        }
+    }
+};
+constexpr cardtraits traits;
+
 bool fits(std::uint8_t c, std::uint8_t on) {
     return solrank(on) == solrank(c) + 1 && solred(on) != solred(c);
 }
@@ -91,45 +117,43 @@ bool fits(std::uint8_t c, std::uint8_t on) {
 // A card whose every possible use in the columns is gone can go home at once: both foundations
 // of the other colour hold the rank below it, so nothing is left to put on it, and the other
 // foundation of its colour holds two below, so nothing put on those cards needs it either.
+// The other foundation of the card's colour is su ^ 3.
 bool safehome(const spos& s, std::uint8_t c) {
-    int r = solrank(c), su = solsuit(c);
+    int r = traits.rank[c], su = traits.suit[c];
     if (s.home[su] != r - 1) return false;
     if (r <= 2) return true;
-    int red = solred(c);
-    for (int t = 0; t < 4; t++) {
-        if (t == su) continue;
-        int tred = t == 1 || t == 2;
-        if (tred != red && s.home[t] < r - 1) return false;
-        if (tred == red && s.home[t] < r - 2) return false;
-    }
-    return true;
+    return s.home[su ^ 1] >= r - 1 && s.home[su ^ 2] >= r - 1 && s.home[su ^ 3] >= r - 2;
 }
 
 // The next card of its suit, with both foundations of the other colour two ranks below it or
 // more and the other of its colour three.
 bool nearsafe(const spos& s, std::uint8_t c) {
-    int r = solrank(c), su = solsuit(c);
+    int r = traits.rank[c], su = traits.suit[c];
     if (s.home[su] != r - 1) return false;
-    int red = solred(c);
-    for (int t = 0; t < 4; t++) {
-        if (t == su) continue;
-        int tred = t == 1 || t == 2;
-        if (s.home[t] < r - (tred != red ? 2 : 3)) return false;
-    }
-    return true;
+    return s.home[su ^ 1] >= r - 2 && s.home[su ^ 2] >= r - 2 && s.home[su ^ 3] >= r - 3;
 }
 
 int tophome(const spos& s, std::uint8_t c) {
-    return s.home[solsuit(c)] == solrank(c) - 1;
+    return int(s.next >> c & 1);
 }
 
 // 1 when a card that can go on `x` (one rank lower, the other colour) is in `cards`, a set of
 // cards as bits.
 int takes(std::uint64_t cards, std::uint8_t x) {
-    int r = solrank(x);
-    if (r == 1) return 0;
-    int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
-    return int((cards >> (a * 13 + r - 2) | cards >> (b * 13 + r - 2)) & 1);
+    return (cards & traits.takes[x]) != 0;
+}
+
+// The Aces, as bits.
+const std::uint64_t aces =
+    1 | std::uint64_t(1) << 13 | std::uint64_t(1) << 26 | std::uint64_t(1) << 39;
+
+// The cards that take a card of `cards` (`takes`), all at once: each suit's 13 bits one rank
+// up, onto the suits of the other colour.
+std::uint64_t takers(std::uint64_t cards) {
+    const std::uint64_t suit = 0x1fff;
+    std::uint64_t red = ((cards >> 13 | cards >> 26) << 1) & suit;
+    std::uint64_t black = ((cards | cards >> 39) << 1) & suit;
+    return red | red << 39 | black << 13 | black << 26;
 }
 
 // Where any talon card can be reached at any time, a talon card goes home only when the next
@@ -140,7 +164,7 @@ int takes(std::uint64_t cards, std::uint8_t x) {
 // lies on top. A King never needs to go early: once every card is face up the deal is won
 // whatever the talon holds (`open` below).
 int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
-    for (int k = x + 1; k < solsuit(x) * 13 + 13; k++) {
+    for (int k = x + 1; k < traits.suit[x] * 13 + 13; k++) {
         if (faceup >> k & 1) return 1;
         if (!(intalon >> k & 1)) return 0;
     }
@@ -155,12 +179,8 @@ bool buried(const spos& s) {
     std::uint64_t under = 0; // the cards under the one looked at, as bits
     for (int i = 0; i < s.w; i++) {
         std::uint8_t a = s.talon[i];
-        int r = solrank(a), su = solsuit(a);
-        if (r != 13 && i > 0) {
-            std::uint64_t lower = ((std::uint64_t(1) << (r - 1)) - 1) << (su * 13);
-            int s1 = solred(a) ? 0 : 1, s2 = solred(a) ? 3 : 2;
-            std::uint64_t onto = std::uint64_t(1) << (s1 * 13 + r) | std::uint64_t(1)
-                                                                         << (s2 * 13 + r);
+        if (traits.rank[a] != 13 && i > 0) {
+            const std::uint64_t lower = traits.lower[a], onto = traits.onto[a];
             if ((under & lower) && (under & onto) == onto) return true;
         }
         under |= std::uint64_t(1) << a;
@@ -204,19 +224,42 @@ void takefromtalon(spos& s, int at, int redealt) {
         hashtal(s, s.talon[at], s.talon[at + 1]);
         hashtal(s, before, s.talon[at + 1]);
     }
+    s.intalon &= ~(std::uint64_t(1) << s.talon[at]);
     std::memmove(s.talon + at, s.talon + at + 1, std::size_t(s.n - at - 1));
     s.n--;
     s.w = std::uint8_t(at);
 }
 
+// The card goes onto its foundation, or the foundation's top comes off.
+void gohome(spos& s, std::uint8_t c) {
+    s.home[traits.suit[c]]++;
+    s.next &= ~(std::uint64_t(1) << c);
+    if (traits.rank[c] < 13) s.next |= std::uint64_t(1) << (c + 1);
+}
+std::uint8_t comeback(spos& s, int su) {
+    std::uint8_t c = std::uint8_t(su * 13 + s.home[su] - 1);
+    s.home[su]--;
+    if (traits.rank[c] < 13) s.next &= ~(std::uint64_t(1) << (c + 1));
+    s.next |= std::uint64_t(1) << c;
+    return c;
+}
+
 void push(spos& s, int d, std::uint8_t x) {
     hashcol(s, below(s, d, s.len[d]), x, 1);
+    if (s.len[d] > s.down[d]) s.tops &= ~(std::uint64_t(1) << s.cards[d][s.len[d] - 1]);
+    s.tops |= std::uint64_t(1) << x;
+    s.faceup |= std::uint64_t(1) << x;
+    if (s.len[d] == s.down[d]) s.bottoms |= std::uint64_t(1) << x;
     s.cards[d][s.len[d]++] = x;
 }
 
 std::uint8_t pop(spos& s, int c) {
     std::uint8_t x = s.cards[c][--s.len[c]];
     hashcol(s, below(s, c, s.len[c]), x, 1);
+    s.tops &= ~(std::uint64_t(1) << x);
+    s.faceup &= ~(std::uint64_t(1) << x);
+    s.bottoms &= ~(std::uint64_t(1) << x);
+    if (s.len[c] > s.down[c]) s.tops |= std::uint64_t(1) << s.cards[c][s.len[c] - 1];
     return x;
 }
 
@@ -225,6 +268,9 @@ void turnup(spos& s, int c) {
         int i = --s.down[c];
         hashcol(s, below(s, c, i), s.cards[c][i], 0);
         hashcol(s, below(s, c, i), s.cards[c][i], 1);
+        s.tops |= std::uint64_t(1) << s.cards[c][i];
+        s.faceup |= std::uint64_t(1) << s.cards[c][i];
+        s.bottoms |= std::uint64_t(1) << s.cards[c][i];
     }
 }
 
@@ -251,7 +297,7 @@ void apply(spos& s, const smove& m) {
     case solvmove::waste_to_home: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
-        s.home[solsuit(c)]++;
+        gohome(s, c);
         break;
     }
     case solvmove::waste_to_column: {
@@ -262,7 +308,7 @@ void apply(spos& s, const smove& m) {
     }
     case solvmove::column_to_home: {
         std::uint8_t c = pop(s, m.from);
-        s.home[solsuit(c)]++;
+        gohome(s, c);
         turnup(s, m.from);
         break;
     }
@@ -271,6 +317,12 @@ void apply(spos& s, const smove& m) {
         std::uint8_t head = s.cards[m.from][first];
         hashcol(s, below(s, m.from, first), head, 1);
         hashcol(s, below(s, m.to, s.len[m.to]), head, 1);
+        // The run's last card stays a top, on the other column.
+        if (s.len[m.to] > s.down[m.to])
+            s.tops &= ~(std::uint64_t(1) << s.cards[m.to][s.len[m.to] - 1]);
+        if (first > s.down[m.from]) s.tops |= std::uint64_t(1) << s.cards[m.from][first - 1];
+        s.bottoms &= ~(std::uint64_t(1) << head);
+        if (s.len[m.to] == s.down[m.to]) s.bottoms |= std::uint64_t(1) << head;
         std::memcpy(&s.cards[m.to][s.len[m.to]], &s.cards[m.from][first], m.cards);
         s.len[m.to] = std::uint8_t(s.len[m.to] + m.cards);
         s.len[m.from] = std::uint8_t(first);
@@ -278,9 +330,7 @@ void apply(spos& s, const smove& m) {
         break;
     }
     case solvmove::home_to_column: {
-        int su = m.from;
-        push(s, m.to, std::uint8_t(su * 13 + s.home[su] - 1));
-        s.home[su]--;
+        push(s, m.to, comeback(s, m.from));
         break;
     }
     }
@@ -413,14 +463,15 @@ struct search {
     // colour and serve every other card alike (the same as for part of a run, below), and what
     // lies on one can move over to the other later, which the search does when the card it
     // leaves can go home; of the two, the one whose foundation could take it now stays free.
-    // `where` and `home` must be up to date.
+    // `where`, `tops` and `home` must be up to date.
     int targets(std::uint8_t x, int from, std::uint8_t to[]) const {
-        int k = 0, r = solrank(x);
+        int k = 0, r = traits.rank[x];
         if (r == 13) {
             if (empty >= 0 && empty != from) to[k++] = std::uint8_t(empty);
             return k;
         }
-        int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
+        if ((tops & traits.onto[x]) == 0) return 0; // neither card it goes onto is on top
+        int a = traits.red[x] ? 0 : 1, b = traits.red[x] ? 3 : 2;
         for (int su : {a, b}) {
             int d = where[su * 13 + r];
             if (d >= 0 && d != from) to[k++] = std::uint8_t(d);
@@ -434,6 +485,7 @@ struct search {
     std::int8_t where[52]; // the column each card is on top of, face up; -1 for none
     std::uint8_t home[4];  // the foundations, as `where`
     int empty = -1;        // an empty column, -1 for none
+    std::uint64_t tops;    // the cards in `where`, as bits
 
     int done(const spos& s) const {
         return s.home[0] == 13 && s.home[1] == 13 && s.home[2] == 13 && s.home[3] == 13;
@@ -525,6 +577,27 @@ struct search {
         }
     }
 
+    // 0 when safemoves finds nothing to move: no card on top of a column or in reach in the
+    // talon is safe home, no card in reach in the talon nearly safe (where those go), nor is a
+    // card on top of a face-up card next on its foundation and free to go.
+    bool mayhome(const spos& s, std::uint64_t exempt) const {
+        const std::uint64_t reach = anycard   ? s.intalon
+                                    : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1]
+                                              : 0;
+        if (((s.tops | reach) & s.next) == 0) return false;
+        if (s.tops & ~s.bottoms & s.next & ~exempt) return true;
+        // The talon's cards nearly safe go home too, where they may.
+        const bool near = anycard || draw == 1 || s.redeals == 0;
+        std::uint64_t safe = 0, nearly = 0;
+        for (int su = 0; su < 4; su++) {
+            if (s.home[su] == 13) continue;
+            const std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
+            if (safehome(s, x)) safe |= std::uint64_t(1) << x;
+            if (near && nearsafe(s, x)) nearly |= std::uint64_t(1) << x;
+        }
+        return ((s.tops | reach) & safe) != 0 || (reach & nearly) != 0;
+    }
+
     // With no card face down and none in the stock or waste, the deal is won: the lowest card
     // left is always on top of its column and next on its foundation. Where any card of the
     // talon can be reached, the talon may still hold cards: the lowest card left is then on top
@@ -563,6 +636,7 @@ struct search {
         std::size_t base = tries.size();
         std::memset(where, -1, sizeof where);
         std::memcpy(home, s.home, 4);
+        tops = s.tops;
         empty = -1;
         for (int c = 6; c >= 0; c--) {
             if (s.len[c] == 0) empty = c;
@@ -603,30 +677,34 @@ struct search {
         // which it lets come back), and the talon's cards where any can be reached at any time.
         // Otherwise taking a card from the talon changes what the turns reach: each card in
         // reach counts.
-        std::uint64_t useful = 0, faceup = 0, intalon = 0, athome = 0;
+        //
+        // Above the lowest face-up card of a column, only a card on one that can go home counts,
+        // here and below: when no column has one, the passes over the columns stop at that card.
+        const bool inner = (s.next & s.faceup & ~s.tops) != 0;
+        auto end = [&s, inner](int c) {
+            return inner ? s.len[c] : std::min<int>(s.len[c], s.down[c] + 1);
+        };
+        std::uint64_t useful = 0, faceup = s.faceup, intalon = s.intalon, athome = 0;
         for (int c = 0; c < 7; c++) {
-            for (int i = s.down[c]; i < s.len[c]; i++) {
-                faceup |= std::uint64_t(1) << s.cards[c][i];
+            for (int i = s.down[c], e = end(c); i < e; i++) {
                 if ((i == s.down[c] && (i > 0 || kingready)) ||
                     (i > 0 && tophome(s, s.cards[c][i - 1])))
                     useful |= std::uint64_t(1) << s.cards[c][i];
             }
         }
-        for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
         if (!anycard)
             for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
         for (int su = 0; su < 4; su++)
             athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
-        // Lowest rank first, so that a card's worth is known before the cards one rank higher
-        // ask for it.
-        for (int r = 1; r <= 13; r++)
-            for (int su = 0; su < 4; su++) {
-                int x = su * 13 + r - 1;
-                bool waits = (athome >> x & 1) || (anycard && (intalon >> x & 1));
-                if (waits && (takes(useful, std::uint8_t(x)) ||
-                              (r > 1 && (athome >> x & 1) && (useful >> (x - 1) & 1))))
-                    useful |= std::uint64_t(1) << x;
-            }
+        // A card's worth comes from the cards one rank lower: all the cards of a rank at once,
+        // over again until none is added.
+        const std::uint64_t waits = athome | (anycard ? intalon : 0);
+        for (;;) {
+            std::uint64_t more =
+                ((waits & takers(useful)) | (athome & (useful << 1) & ~aces)) & ~useful;
+            if (more == 0) break;
+            useful |= more;
+        }
 
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
@@ -635,7 +713,7 @@ struct search {
             if (tophome(s, topc))
                 add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
                      std::int16_t(ord.home + 50 * uncovers + s.down[c])});
-            for (int i = s.down[c]; i < s.len[c]; i++) {
+            for (int i = s.down[c], e = end(c); i < e; i++) {
                 int order;
                 if (i == s.down[c] && s.down[c] > 0) order = ord.uncover + s.down[c];
                 // A column emptied is of use only to a King, so it is emptied only for a King
@@ -800,10 +878,10 @@ struct search {
 
     // 1 won (the path holds the line), 0 not from here. `exempt`: the cards that the moves
     // before put down and that may stay (see safemoves); `pending`: the cards brought for a
-    // use not made yet.
-    int dfs(spos s, std::uint64_t exempt, std::uint64_t pending) {
+    // use not made yet. The search's own copy of the position: the safe moves change it.
+    int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending) {
         std::size_t mark = path.size();
-        safemoves(s, exempt);
+        if (mayhome(s, exempt)) safemoves(s, exempt);
         if (open(s)) {
             finish(s);
             return 1;
@@ -834,19 +912,22 @@ struct search {
             k = kept;
             tries.resize(base + std::size_t(k));
         }
-        // Each next position is made before the one in hand is searched, and its place in the
-        // table fetched meanwhile: most positions are found there at once.
-        spos t = s, next;
-        if (k > 0) apply(t, tries[base]);
+        // The next positions are made before the one in hand is searched, and their places in
+        // the table fetched meanwhile: most positions are found there at once. Two ahead, in
+        // turn with the one searched: one ahead is often too soon for the fetch.
+        constexpr int ahead = 2;
+        spos child[ahead + 1];
+        auto make = [&](int i) {
+            const smove& m = tries[base + std::size_t(i)];
+            spos& t = child[i % (ahead + 1)];
+            t = s;
+            apply(t, m);
+            seen.prefetch(t.h ^ pendingkey(after(s, m, pending), 0x9e3779b97f4a7c15ULL));
+        };
+        for (int i = 0; i < k && i < ahead; i++) make(i);
         for (int i = 0; i < k; i++) {
             smove m = tries[base + std::size_t(i)];
-            if (i + 1 < k) {
-                next = s;
-                apply(next, tries[base + std::size_t(i) + 1]);
-                seen.prefetch(next.h ^
-                              pendingkey(after(s, tries[base + std::size_t(i) + 1], pending),
-                                         0x9e3779b97f4a7c15ULL));
-            }
+            if (i + ahead < k) make(i + ahead);
             if (m.kind == emptyforking) {
                 smove run, king;
                 kingparts(s, m, run, king);
@@ -864,10 +945,9 @@ struct search {
                 ex |= std::uint64_t(1) << s.talon[m.at];
             else if (m.kind == solvmove::column_to_column)
                 ex |= std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
-            if (dfs(t, ex, now)) return 1;
+            if (dfs(child[i % (ahead + 1)], ex, now)) return 1;
             path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
             if (outofbudget) break;
-            t = next;
         }
         tries.resize(base);
         path.resize(mark);
@@ -886,11 +966,16 @@ spos packed(const solposition& p) {
         }
         for (solcard x : p.up[c]) push(s, c, x);
     }
-    for (int su = 0; su < 4; su++) s.home[su] = std::uint8_t(p.home[su]);
+    s.next = 0;
+    for (int su = 0; su < 4; su++) {
+        s.home[su] = std::uint8_t(p.home[su]);
+        if (s.home[su] < 13) s.next |= std::uint64_t(1) << (su * 13 + s.home[su]);
+    }
     s.n = 0;
     auto totalon = [&s](solcard x) {
         hashtal(s, s.n == 0 ? 52 : s.talon[s.n - 1], x);
         s.talon[s.n++] = x;
+        s.intalon |= std::uint64_t(1) << x;
     };
     for (solcard x : p.waste) totalon(x);
     s.w = s.n;
