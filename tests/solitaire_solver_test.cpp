@@ -130,13 +130,25 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
     }
 }
 
-// Seeded deal 972, drawing one, is won: a wrong shortcut once called it lost (a talon card was
-// kept waiting for the next card of its suit, which lay face up but under another card).
+// Deals that wrong shortcuts once called lost, all won. Seed 972 drawing one: a talon card was
+// kept waiting for the next card of its suit, which lay face up but under another card. Seeds
+// 151 (one pass, drawing one) and 399 (three passes, drawing three): a card lying on a face-down
+// card was sent home as soon as it could go, though it could not come back there. Seeds 188 and
+// 546 drawing one: lost if talon cards go home while the card under them on the foundation
+// could still be needed back (two ranks nearer than the shortcut's bound). Seed 25, three
+// passes drawing three: lost if a position searched at one place of the talon is taken to reach
+// every later place, not only those the turns of three stop at.
 TEST(SolitaireSolver, DealsOnceCalledLostAreWon) {
-    solposition p = kwtest::seededdeal(972, 1, -1);
-    solresult r = solve(p);
-    ASSERT_EQ(r.verdict, solresult::won);
-    EXPECT_TRUE(replays(p, r.line));
+    struct {
+        unsigned seed;
+        int draw, redeals;
+    } deals[] = {{972, 1, -1}, {151, 1, 0}, {399, 3, 2}, {188, 1, -1}, {546, 1, -1}, {25, 3, 2}};
+    for (const auto& d : deals) {
+        solposition p = kwtest::seededdeal(d.seed, d.draw, d.redeals);
+        solresult r = solve(p);
+        ASSERT_EQ(r.verdict, solresult::won) << "seed " << d.seed;
+        EXPECT_TRUE(replays(p, r.line)) << "seed " << d.seed;
+    }
 }
 
 // The Ace of clubs is turned after the Two and the Three: without a turn-over the Three stays

@@ -28,6 +28,9 @@ struct spos {
     std::uint8_t n, w;
     std::int8_t redeals; // -1 without limit
     std::uint64_t h, g;
+    // As bits, kept up to date by each move too: the cards the foundations take now, the cards
+    // in the talon, and the cards face up in the columns, those on top and the lowest.
+    std::uint64_t next, intalon, faceup, tops, bottoms;
 };
 
 // A move of the search; a stock card is reached by turning (and perhaps one turn-over) first.
@@ -37,7 +40,14 @@ struct smove {
     std::uint8_t at;     // the stock card's place in the talon row
     std::uint8_t redeal; // reached only after turning the waste over
     std::int16_t order;  // the search tries the higher first
+    // emptyforking: the King's move that follows, as kind and from (a column, or a suit for
+    // home_to_column); a King from the talon is the card at `at`.
+    std::uint8_t kingkind = 0, kingfrom = 0;
 };
+
+// A run that empties its column, moving onto `to`, with a King then going into the column: the
+// one use of the emptied column, made at once.
+const std::uint8_t emptyforking = 7;
 
 // The hashes of a position: every card of a column is hashed with the card it lies on (or the
 // column's bottom) and whether it is face up, and every card of the talon with the card before
@@ -77,6 +87,29 @@ int below(const spos& s, int c, int i) {
     return i == 0 ? 52 : s.cards[c][i - 1];
 }
 
+// Each card's rank, suit and colour, the two cards that can go on it and the two it can go
+// onto, and the lower cards of its suit, looked up: the search asks for them at every step.
+struct cardtraits {
+    std::uint8_t rank[52], suit[52], red[52];
+    std::uint64_t takes[52]; // one rank lower, the other colour, as bits
+    std::uint64_t onto[52];  // one rank higher, the other colour
+    std::uint64_t lower[52];
+    constexpr cardtraits() : rank(), suit(), red(), takes(), onto(), lower() {
+        for (int c = 0; c < 52; c++) {
+            rank[c] = std::uint8_t(c % 13 + 1);
+            suit[c] = std::uint8_t(c / 13);
+            red[c] = suit[c] == 1 || suit[c] == 2;
+            // Clubs and spades (0 and 3) are black: the other colour is su ^ 1 and su ^ 2.
+            for (int t : {suit[c] ^ 1, suit[c] ^ 2}) {
+                if (c % 13 > 0) takes[c] |= std::uint64_t(1) << (t * 13 + c % 13 - 1);
+                if (c % 13 < 12) onto[c] |= std::uint64_t(1) << (t * 13 + c % 13 + 1);
+            }
+            lower[c] = ((std::uint64_t(1) << (c % 13)) - 1) << (suit[c] * 13);
+        }
+    }
+};
+constexpr cardtraits traits;
+
 bool fits(std::uint8_t c, std::uint8_t on) {
     return solrank(on) == solrank(c) + 1 && solred(on) != solred(c);
 }
@@ -84,31 +117,43 @@ bool fits(std::uint8_t c, std::uint8_t on) {
 // A card whose every possible use in the columns is gone can go home at once: both foundations
 // of the other colour hold the rank below it, so nothing is left to put on it, and the other
 // foundation of its colour holds two below, so nothing put on those cards needs it either.
+// The other foundation of the card's colour is su ^ 3.
 bool safehome(const spos& s, std::uint8_t c) {
-    int r = solrank(c), su = solsuit(c);
+    int r = traits.rank[c], su = traits.suit[c];
     if (s.home[su] != r - 1) return false;
     if (r <= 2) return true;
-    int red = solred(c);
-    for (int t = 0; t < 4; t++) {
-        if (t == su) continue;
-        int tred = t == 1 || t == 2;
-        if (tred != red && s.home[t] < r - 1) return false;
-        if (tred == red && s.home[t] < r - 2) return false;
-    }
-    return true;
+    return s.home[su ^ 1] >= r - 1 && s.home[su ^ 2] >= r - 1 && s.home[su ^ 3] >= r - 2;
+}
+
+// The next card of its suit, with both foundations of the other colour two ranks below it or
+// more and the other of its colour three.
+bool nearsafe(const spos& s, std::uint8_t c) {
+    int r = traits.rank[c], su = traits.suit[c];
+    if (s.home[su] != r - 1) return false;
+    return s.home[su ^ 1] >= r - 2 && s.home[su ^ 2] >= r - 2 && s.home[su ^ 3] >= r - 3;
 }
 
 int tophome(const spos& s, std::uint8_t c) {
-    return s.home[solsuit(c)] == solrank(c) - 1;
+    return int(s.next >> c & 1);
 }
 
 // 1 when a card that can go on `x` (one rank lower, the other colour) is in `cards`, a set of
 // cards as bits.
 int takes(std::uint64_t cards, std::uint8_t x) {
-    int r = solrank(x);
-    if (r == 1) return 0;
-    int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
-    return int((cards >> (a * 13 + r - 2) | cards >> (b * 13 + r - 2)) & 1);
+    return (cards & traits.takes[x]) != 0;
+}
+
+// The Aces, as bits.
+const std::uint64_t aces =
+    1 | std::uint64_t(1) << 13 | std::uint64_t(1) << 26 | std::uint64_t(1) << 39;
+
+// The cards that take a card of `cards` (`takes`), all at once: each suit's 13 bits one rank
+// up, onto the suits of the other colour.
+std::uint64_t takers(std::uint64_t cards) {
+    const std::uint64_t suit = 0x1fff;
+    std::uint64_t red = ((cards >> 13 | cards >> 26) << 1) & suit;
+    std::uint64_t black = ((cards | cards >> 39) << 1) & suit;
+    return red | red << 39 | black << 13 | black << 26;
 }
 
 // Where any talon card can be reached at any time, a talon card goes home only when the next
@@ -119,7 +164,7 @@ int takes(std::uint64_t cards, std::uint8_t x) {
 // lies on top. A King never needs to go early: once every card is face up the deal is won
 // whatever the talon holds (`open` below).
 int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
-    for (int k = x + 1; k < solsuit(x) * 13 + 13; k++) {
+    for (int k = x + 1; k < traits.suit[x] * 13 + 13; k++) {
         if (faceup >> k & 1) return 1;
         if (!(intalon >> k & 1)) return 0;
     }
@@ -134,12 +179,8 @@ bool buried(const spos& s) {
     std::uint64_t under = 0; // the cards under the one looked at, as bits
     for (int i = 0; i < s.w; i++) {
         std::uint8_t a = s.talon[i];
-        int r = solrank(a), su = solsuit(a);
-        if (r != 13 && i > 0) {
-            std::uint64_t lower = ((std::uint64_t(1) << (r - 1)) - 1) << (su * 13);
-            int s1 = solred(a) ? 0 : 1, s2 = solred(a) ? 3 : 2;
-            std::uint64_t onto = std::uint64_t(1) << (s1 * 13 + r) | std::uint64_t(1)
-                                                                         << (s2 * 13 + r);
+        if (traits.rank[a] != 13 && i > 0) {
+            const std::uint64_t lower = traits.lower[a], onto = traits.onto[a];
             if ((under & lower) && (under & onto) == onto) return true;
         }
         under |= std::uint64_t(1) << a;
@@ -183,19 +224,42 @@ void takefromtalon(spos& s, int at, int redealt) {
         hashtal(s, s.talon[at], s.talon[at + 1]);
         hashtal(s, before, s.talon[at + 1]);
     }
+    s.intalon &= ~(std::uint64_t(1) << s.talon[at]);
     std::memmove(s.talon + at, s.talon + at + 1, std::size_t(s.n - at - 1));
     s.n--;
     s.w = std::uint8_t(at);
 }
 
+// The card goes onto its foundation, or the foundation's top comes off.
+void gohome(spos& s, std::uint8_t c) {
+    s.home[traits.suit[c]]++;
+    s.next &= ~(std::uint64_t(1) << c);
+    if (traits.rank[c] < 13) s.next |= std::uint64_t(1) << (c + 1);
+}
+std::uint8_t comeback(spos& s, int su) {
+    std::uint8_t c = std::uint8_t(su * 13 + s.home[su] - 1);
+    s.home[su]--;
+    if (traits.rank[c] < 13) s.next &= ~(std::uint64_t(1) << (c + 1));
+    s.next |= std::uint64_t(1) << c;
+    return c;
+}
+
 void push(spos& s, int d, std::uint8_t x) {
     hashcol(s, below(s, d, s.len[d]), x, 1);
+    if (s.len[d] > s.down[d]) s.tops &= ~(std::uint64_t(1) << s.cards[d][s.len[d] - 1]);
+    s.tops |= std::uint64_t(1) << x;
+    s.faceup |= std::uint64_t(1) << x;
+    if (s.len[d] == s.down[d]) s.bottoms |= std::uint64_t(1) << x;
     s.cards[d][s.len[d]++] = x;
 }
 
 std::uint8_t pop(spos& s, int c) {
     std::uint8_t x = s.cards[c][--s.len[c]];
     hashcol(s, below(s, c, s.len[c]), x, 1);
+    s.tops &= ~(std::uint64_t(1) << x);
+    s.faceup &= ~(std::uint64_t(1) << x);
+    s.bottoms &= ~(std::uint64_t(1) << x);
+    if (s.len[c] > s.down[c]) s.tops |= std::uint64_t(1) << s.cards[c][s.len[c] - 1];
     return x;
 }
 
@@ -204,15 +268,36 @@ void turnup(spos& s, int c) {
         int i = --s.down[c];
         hashcol(s, below(s, c, i), s.cards[c][i], 0);
         hashcol(s, below(s, c, i), s.cards[c][i], 1);
+        s.tops |= std::uint64_t(1) << s.cards[c][i];
+        s.faceup |= std::uint64_t(1) << s.cards[c][i];
+        s.bottoms |= std::uint64_t(1) << s.cards[c][i];
     }
+}
+
+void apply(spos& s, const smove& m);
+
+// The two moves of an emptyforking move, from the position before it: the run, then the King.
+void kingparts(const spos& s, const smove& m, smove& run, smove& king) {
+    run = {solvmove::column_to_column, m.from, m.to, m.cards, 0, 0, 0, 0, 0};
+    king = {m.kingkind, m.kingfrom, m.from, 1, m.at, m.redeal, 0, 0, 0};
+    if (m.kingkind == solvmove::column_to_column)
+        king.cards = std::uint8_t(s.len[m.kingfrom] - s.down[m.kingfrom] +
+                                  (m.to == m.kingfrom ? m.cards : 0));
 }
 
 void apply(spos& s, const smove& m) {
     switch (m.kind) {
+    case emptyforking: {
+        smove run, king;
+        kingparts(s, m, run, king);
+        apply(s, run);
+        apply(s, king);
+        break;
+    }
     case solvmove::waste_to_home: {
         std::uint8_t c = s.talon[m.at];
         takefromtalon(s, m.at, m.redeal);
-        s.home[solsuit(c)]++;
+        gohome(s, c);
         break;
     }
     case solvmove::waste_to_column: {
@@ -223,7 +308,7 @@ void apply(spos& s, const smove& m) {
     }
     case solvmove::column_to_home: {
         std::uint8_t c = pop(s, m.from);
-        s.home[solsuit(c)]++;
+        gohome(s, c);
         turnup(s, m.from);
         break;
     }
@@ -232,6 +317,12 @@ void apply(spos& s, const smove& m) {
         std::uint8_t head = s.cards[m.from][first];
         hashcol(s, below(s, m.from, first), head, 1);
         hashcol(s, below(s, m.to, s.len[m.to]), head, 1);
+        // The run's last card stays a top, on the other column.
+        if (s.len[m.to] > s.down[m.to])
+            s.tops &= ~(std::uint64_t(1) << s.cards[m.to][s.len[m.to] - 1]);
+        if (first > s.down[m.from]) s.tops |= std::uint64_t(1) << s.cards[m.from][first - 1];
+        s.bottoms &= ~(std::uint64_t(1) << head);
+        if (s.len[m.to] == s.down[m.to]) s.bottoms |= std::uint64_t(1) << head;
         std::memcpy(&s.cards[m.to][s.len[m.to]], &s.cards[m.from][first], m.cards);
         s.len[m.to] = std::uint8_t(s.len[m.to] + m.cards);
         s.len[m.from] = std::uint8_t(first);
@@ -239,23 +330,25 @@ void apply(spos& s, const smove& m) {
         break;
     }
     case solvmove::home_to_column: {
-        int su = m.from;
-        push(s, m.to, std::uint8_t(su * 13 + s.home[su] - 1));
-        s.home[su]--;
+        push(s, m.to, comeback(s, m.from));
         break;
     }
     }
 }
 
-// The positions searched, by their two hashes (118 bits in all, so that two positions taken
+// The positions searched, by their two hashes (96 bits in all, so that two positions taken
 // for one are not to be feared): an open-addressed table kept from one search to the next (a
 // search empties only the slots it filled). The hashes leave out the talon's place and the
-// turn-overs left; each entry keeps those of the position as it was searched, in the second
-// hash's low 10 bits, and a position that the one searched reaches by turning cards alone (and
-// perhaps a turn-over) is not searched again: whatever it can do, the other could. The
-// turn-overs left are kept as 1 + their number (more than 24 count as 24: with at most 24
-// cards in the talon, a turn-over is of use only after a card was played from it, so more
-// than 24 are never used), 31 without a limit; 0 marks an empty slot.
+// turn-overs left; each entry keeps, in the second hash's low 32 bits, the places at which the
+// position was searched (a set: drawing three, places apart by other than three do not reach
+// each other) with one count of turn-overs, and a position that one of those reaches by turning
+// cards alone (and perhaps a turn-over) is not searched again: whatever it can do, the other
+// could. A position searched with another count starts the set again; no line comes back to a
+// position with another place or count, since only taking a card from the talon moves the
+// place for good, and that changes the talon. The turn-overs left are kept as 1 + their number
+// (more than 24 count as 24: with at most 24 cards in the talon, a turn-over is of use only
+// after a card was played from it, so more than 24 are never used), 31 without a limit; 0 marks
+// an empty slot.
 class postable {
   public:
     postable() = default;
@@ -281,25 +374,29 @@ class postable {
     // 1 when the position is to be searched: new, or not reached by turning from the one
     // searched before.
     int visit(std::uint64_t h, std::uint64_t g, int w, int n, int redeals) {
-        const std::uint64_t k = g & ~std::uint64_t(1023);
+        const std::uint64_t k = g & ~low;
         const int left = redeals < 0 ? 31 : std::min(redeals, 24) + 1;
-        const std::uint64_t now = k | std::uint64_t(w) << 5 | std::uint64_t(left);
         for (std::size_t i = std::size_t(h) & mask_;; i = (i + 1) & mask_) {
             slot& e = slots_[i];
             if (e.g == 0) {
-                e = {h, now};
+                e = {h, k | std::uint64_t(1) << (w + 5) | std::uint64_t(left)};
                 filled_.push_back(std::uint32_t(i));
                 return 1;
             }
-            if (e.h == h && (e.g & ~std::uint64_t(1023)) == k) {
-                if (reaches(int(e.g >> 5 & 31), int(e.g & 31), w, left, n)) return 0;
-                e.g = now;
+            if (e.h == h && (e.g & ~low) == k) {
+                const int l1 = int(e.g & 31);
+                const std::uint32_t places = std::uint32_t(e.g >> 5) & ((1u << 25) - 1);
+                for (std::uint32_t b = places; b != 0; b &= b - 1)
+                    if (reaches(__builtin_ctz(b), l1, w, left, n)) return 0;
+                e.g = k | std::uint64_t((left == l1 ? places : 0) | 1u << w) << 5 |
+                      std::uint64_t(left);
                 return 1;
             }
         }
     }
 
   private:
+    static constexpr std::uint64_t low = 0xffffffffULL; // the places and turn-overs of an entry
     // Turning alone takes the talon's place from a on to b.
     bool turns(int a, int b, int n) const {
         return b >= a && (draw_ == 1 || (b - a) % draw_ == 0 || b == n);
@@ -326,7 +423,24 @@ postable& positions() {
     return t;
 }
 
+// The order in which the search tries moves, by kind, the higher first. A lost deal needs
+// every move tried whatever the order; a won one is found sooner in one order or in another.
+struct moveorder {
+    int home;                            // a column's top card home (50 more when it turns a card)
+    int uncover;                         // a run that turns a card
+    int part;                            // part of a run, to send the card it uncovers home
+    int talonhome;                       // a talon card home
+    int taloncolumn;                     // a talon card to a column
+    int fromhome;                        // a card back from its foundation
+    int kingtalon, kinghome, kingcolumn; // a column emptied for a King from there
+};
+// Turning face-down cards first (the more cards face down under them, the sooner).
+const moveorder turnsfirst = {900, 800, 700, 850, 600, 10, 550, 450, 790};
+// Taking cards from the talon before turning.
+const moveorder talonfirst = {900, 600, 700, 850, 800, 10, 550, 450, 590};
+
 struct search {
+    const moveorder& ord;
     int draw;
     // Drawing one card at a time without a limit on turn-overs, every card of the stock and
     // waste can be reached from any place, whatever the place is: the place does not count.
@@ -337,7 +451,8 @@ struct search {
     postable& seen;
     std::vector<smove> path;  // the moves of the line being tried, safe moves among them
     std::vector<smove> tries; // the moves of every position on the line, each its own stretch
-    search(int d, bool any, long b) : draw(d), anycard(any), budget(b), seen(positions()) {
+    search(int d, bool any, long b, const moveorder& o = turnsfirst)
+        : ord(o), draw(d), anycard(any), budget(b), seen(positions()) {
         seen.begin(b, d);
         tries.reserve(4096);
     }
@@ -348,14 +463,15 @@ struct search {
     // colour and serve every other card alike (the same as for part of a run, below), and what
     // lies on one can move over to the other later, which the search does when the card it
     // leaves can go home; of the two, the one whose foundation could take it now stays free.
-    // `where` and `home` must be up to date.
+    // `where`, `tops` and `home` must be up to date.
     int targets(std::uint8_t x, int from, std::uint8_t to[]) const {
-        int k = 0, r = solrank(x);
+        int k = 0, r = traits.rank[x];
         if (r == 13) {
             if (empty >= 0 && empty != from) to[k++] = std::uint8_t(empty);
             return k;
         }
-        int a = solred(x) ? 0 : 1, b = solred(x) ? 3 : 2;
+        if ((tops & traits.onto[x]) == 0) return 0; // neither card it goes onto is on top
+        int a = traits.red[x] ? 0 : 1, b = traits.red[x] ? 3 : 2;
         for (int su : {a, b}) {
             int d = where[su * 13 + r];
             if (d >= 0 && d != from) to[k++] = std::uint8_t(d);
@@ -369,6 +485,7 @@ struct search {
     std::int8_t where[52]; // the column each card is on top of, face up; -1 for none
     std::uint8_t home[4];  // the foundations, as `where`
     int empty = -1;        // an empty column, -1 for none
+    std::uint64_t tops;    // the cards in `where`, as bits
 
     int done(const spos& s) const {
         return s.home[0] == 13 && s.home[1] == 13 && s.home[2] == 13 && s.home[3] == 13;
@@ -383,7 +500,14 @@ struct search {
 
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
-    void safemoves(spos& s) {
+    //
+    // Also, a card on top of a face-up card goes home whenever its foundation takes it: from
+    // there it can come back onto the same card whenever a line needs it in the column, since
+    // nothing else can go onto that card while it lies there, so the position with it home can
+    // do all that the other can. Not so for the cards in `exempt`: the card the last move put
+    // there, and the cards brought back from the foundations since, which came to take another
+    // card or to let a card under them on the foundation come back.
+    void safemoves(spos& s, std::uint64_t exempt) {
         // Only the next card of a suit can go home: when none of the four is safe, there is
         // nothing to look for.
         auto anysafe = [&s] {
@@ -391,8 +515,43 @@ struct search {
                 if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su]))) return true;
             return false;
         };
-        for (bool moved = true; moved && anysafe();) {
+        for (bool moved = true; moved;) {
             moved = false;
+            for (int c = 0; c < 7; c++)
+                while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
+                       !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
+                    smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
+                    apply(s, m);
+                    path.push_back(m);
+                    moved = true;
+                }
+            // A talon card goes home when nothing could go on the card under it there, nor on
+            // the cards that could go on that one: the other colour's foundations hold two ranks
+            // below it, its colour's other foundation three. From there it can still come to a
+            // column as it could from the talon, and the card under it never needs to come
+            // back while it waits. Not drawing three with turn-overs left: a card taken out of
+            // the talon changes what the turns after a turn-over show.
+            if (anycard || draw == 1 || s.redeals == 0)
+                for (int su = 0; su < 4; su++) {
+                    if (s.home[su] == 13) continue;
+                    std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
+                    if (!nearsafe(s, x)) continue;
+                    int at = -1;
+                    if (anycard) {
+                        for (int i = 0; i < s.n; i++)
+                            if (s.talon[i] == x) at = i;
+                    } else if (s.w > 0 && s.talon[s.w - 1] == x) {
+                        at = s.w - 1;
+                    }
+                    if (at < 0) continue;
+                    smove m = anycard
+                                  ? fromtalon(s, solvmove::waste_to_home, at, 0)
+                                  : smove{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(at), 0, 0};
+                    apply(s, m);
+                    path.push_back(m);
+                    moved = true;
+                }
+            if (!anysafe()) continue;
             for (int c = 0; c < 7; c++)
                 while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
                     smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
@@ -416,6 +575,27 @@ struct search {
                 moved = true;
             }
         }
+    }
+
+    // 0 when safemoves finds nothing to move: no card on top of a column or in reach in the
+    // talon is safe home, no card in reach in the talon nearly safe (where those go), nor is a
+    // card on top of a face-up card next on its foundation and free to go.
+    bool mayhome(const spos& s, std::uint64_t exempt) const {
+        const std::uint64_t reach = anycard   ? s.intalon
+                                    : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1]
+                                              : 0;
+        if (((s.tops | reach) & s.next) == 0) return false;
+        if (s.tops & ~s.bottoms & s.next & ~exempt) return true;
+        // The talon's cards nearly safe go home too, where they may.
+        const bool near = anycard || draw == 1 || s.redeals == 0;
+        std::uint64_t safe = 0, nearly = 0;
+        for (int su = 0; su < 4; su++) {
+            if (s.home[su] == 13) continue;
+            const std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
+            if (safehome(s, x)) safe |= std::uint64_t(1) << x;
+            if (near && nearsafe(s, x)) nearly |= std::uint64_t(1) << x;
+        }
+        return ((s.tops | reach) & safe) != 0 || (reach & nearly) != 0;
     }
 
     // With no card face down and none in the stock or waste, the deal is won: the lowest card
@@ -456,6 +636,7 @@ struct search {
         std::size_t base = tries.size();
         std::memset(where, -1, sizeof where);
         std::memcpy(home, s.home, 4);
+        tops = s.tops;
         empty = -1;
         for (int c = 6; c >= 0; c--) {
             if (s.len[c] == 0) empty = c;
@@ -463,14 +644,32 @@ struct search {
         }
         std::uint8_t at[64], redealt[64];
         int nt = reachable(s, draw, at, redealt);
-        // A King that an empty column would take now: face up on another card, in reach in the
-        // talon, or on top of its foundation.
-        bool kingready = false;
-        for (int i = 0; i < nt; i++) kingready |= solrank(s.talon[at[i]]) == 13;
-        for (int su = 0; su < 4; su++) kingready |= s.home[su] == 13;
+        // The Kings that an empty column would take now, as the moves that take them there:
+        // face up on a face-down card (a King lies on nothing else), in reach in the talon, or
+        // on top of its foundation.
+        smove kings[8];
+        int nk = 0;
+        auto kingfrom = [&kings, &nk](std::uint8_t kind, std::uint8_t from, std::uint8_t place,
+                                      std::uint8_t redeal, int order) {
+            smove m{};
+            m.kingkind = kind;
+            m.kingfrom = from;
+            m.at = place;
+            m.redeal = redeal;
+            m.order = std::int16_t(order);
+            kings[nk++] = m;
+        };
+        for (int i = 0; i < nt; i++)
+            if (solrank(s.talon[at[i]]) == 13)
+                kingfrom(solvmove::waste_to_column, 0, at[i], redealt[i], ord.kingtalon);
+        for (int su = 0; su < 4; su++)
+            if (s.home[su] == 13)
+                kingfrom(solvmove::home_to_column, std::uint8_t(su), 0, 0, ord.kinghome);
         for (int c = 0; c < 7; c++)
-            for (int i = std::max<int>(s.down[c], 1); i < s.len[c]; i++)
-                kingready |= solrank(s.cards[c][i]) == 13;
+            if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
+                kingfrom(solvmove::column_to_column, std::uint8_t(c), 0, 0,
+                         ord.kingcolumn + s.down[c]);
+        const bool kingready = nk > 0;
         // The cards that a move onto a new card would be of use to: face up in a column where
         // moving them turns a card, empties the column or lets the card under them go home.
         // Then those whose own move onto it can wait until something of use goes on them in
@@ -478,29 +677,34 @@ struct search {
         // which it lets come back), and the talon's cards where any can be reached at any time.
         // Otherwise taking a card from the talon changes what the turns reach: each card in
         // reach counts.
-        std::uint64_t useful = 0, faceup = 0, intalon = 0, athome = 0;
+        //
+        // Above the lowest face-up card of a column, only a card on one that can go home counts,
+        // here and below: when no column has one, the passes over the columns stop at that card.
+        const bool inner = (s.next & s.faceup & ~s.tops) != 0;
+        auto end = [&s, inner](int c) {
+            return inner ? s.len[c] : std::min<int>(s.len[c], s.down[c] + 1);
+        };
+        std::uint64_t useful = 0, faceup = s.faceup, intalon = s.intalon, athome = 0;
         for (int c = 0; c < 7; c++) {
-            for (int i = s.down[c]; i < s.len[c]; i++) {
-                faceup |= std::uint64_t(1) << s.cards[c][i];
-                if (i == s.down[c] || tophome(s, s.cards[c][i - 1]))
+            for (int i = s.down[c], e = end(c); i < e; i++) {
+                if ((i == s.down[c] && (i > 0 || kingready)) ||
+                    (i > 0 && tophome(s, s.cards[c][i - 1])))
                     useful |= std::uint64_t(1) << s.cards[c][i];
             }
         }
-        for (int i = 0; i < s.n; i++) intalon |= std::uint64_t(1) << s.talon[i];
         if (!anycard)
             for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
         for (int su = 0; su < 4; su++)
             athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
-        // Lowest rank first, so that a card's worth is known before the cards one rank higher
-        // ask for it.
-        for (int r = 1; r <= 13; r++)
-            for (int su = 0; su < 4; su++) {
-                int x = su * 13 + r - 1;
-                bool waits = (athome >> x & 1) || (anycard && (intalon >> x & 1));
-                if (waits && (takes(useful, std::uint8_t(x)) ||
-                              (r > 1 && (athome >> x & 1) && (useful >> (x - 1) & 1))))
-                    useful |= std::uint64_t(1) << x;
-            }
+        // A card's worth comes from the cards one rank lower: all the cards of a rank at once,
+        // over again until none is added.
+        const std::uint64_t waits = athome | (anycard ? intalon : 0);
+        for (;;) {
+            std::uint64_t more =
+                ((waits & takers(useful)) | (athome & (useful << 1) & ~aces)) & ~useful;
+            if (more == 0) break;
+            useful |= more;
+        }
 
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
@@ -508,22 +712,23 @@ struct search {
             int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
             if (tophome(s, topc))
                 add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
-                     std::int16_t(900 + 50 * uncovers + s.down[c])});
-            for (int i = s.down[c]; i < s.len[c]; i++) {
+                     std::int16_t(ord.home + 50 * uncovers + s.down[c])});
+            for (int i = s.down[c], e = end(c); i < e; i++) {
                 int order;
-                if (i == s.down[c] && s.down[c] > 0) order = 800 + s.down[c];
-                // A column emptied is of use only to a King, so it waits until a King is ready
-                // to go there: until then the run covers its new card, which nothing else
-                // could use, and can still be moved onto it later.
+                if (i == s.down[c] && s.down[c] > 0) order = ord.uncover + s.down[c];
+                // A column emptied is of use only to a King, so it is emptied only for a King
+                // to go there at once: until then the run covers its new card, which nothing
+                // else could use, and the moves made meanwhile could be made as well with the
+                // run where it was.
                 else if (i == s.down[c]) {
                     if (!kingready) continue;
-                    order = 500;
+                    order = -1;
                 }
                 // Part of a run moves only to send the card it uncovers home: the card under it
                 // and the card it goes onto are of one rank and colour, so for anything else
                 // either serves as well as the other.
                 else if (tophome(s, s.cards[c][i - 1]))
-                    order = 700;
+                    order = ord.part;
                 else
                     continue;
                 std::uint8_t x = s.cards[c][i];
@@ -532,9 +737,39 @@ struct search {
                 if (solrank(x) == 13 && i == 0) continue;
                 std::uint8_t to[3];
                 int nto = targets(x, c, to);
-                for (int j = 0; j < nto; j++)
-                    add({solvmove::column_to_column, std::uint8_t(c), to[j],
-                         std::uint8_t(s.len[c] - i), 0, 0, std::int16_t(order)});
+                for (int j = 0; j < nto; j++) {
+                    smove m{solvmove::column_to_column,
+                            std::uint8_t(c),
+                            to[j],
+                            std::uint8_t(s.len[c] - i),
+                            0,
+                            0,
+                            std::int16_t(order)};
+                    if (order >= 0) {
+                        add(m);
+                        continue;
+                    }
+                    for (int k = 0; k < nk; k++) {
+                        // As below, a King comes from the talon (where any card can be reached
+                        // at any time) or from its foundation only for something of use to go
+                        // on it.
+                        std::uint8_t king = kings[k].kingkind == solvmove::waste_to_column
+                                                ? s.talon[kings[k].at]
+                                                : std::uint8_t(kings[k].kingfrom * 13 + 12);
+                        if (kings[k].kingkind == solvmove::home_to_column
+                                ? !(useful >> king & 1)
+                                : kings[k].kingkind == solvmove::waste_to_column && anycard &&
+                                      !takes(useful, king))
+                            continue;
+                        m.kind = emptyforking;
+                        m.kingkind = kings[k].kingkind;
+                        m.kingfrom = kings[k].kingfrom;
+                        m.at = kings[k].at;
+                        m.redeal = kings[k].redeal;
+                        m.order = kings[k].order;
+                        add(m);
+                    }
+                }
             }
         }
         for (int i = 0; i < nt; i++) {
@@ -542,7 +777,7 @@ struct search {
             int cost = redealt[i] ? 30 : 0;
             if (tophome(s, x) && (!anycard || followed(x, intalon, faceup)))
                 add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
-                     std::int16_t(850 - cost)});
+                     std::int16_t(ord.talonhome - cost)});
             // Where any talon card can be reached at any time, a card goes from the talon to a
             // column only when something of use could go on it: until then it can wait in the
             // talon and the card it would cover stays free.
@@ -551,7 +786,7 @@ struct search {
             int nto = targets(x, -1, to);
             for (int j = 0; j < nto; j++)
                 add({solvmove::waste_to_column, 0, to[j], 1, at[i], redealt[i],
-                     std::int16_t(600 - cost)});
+                     std::int16_t(ord.taloncolumn - cost)});
         }
         // A card comes back from its foundation only when something of use could go on it, or
         // on one of the cards under it on the foundation, which its going lets come back too:
@@ -563,7 +798,8 @@ struct search {
             std::uint8_t to[3];
             int nto = targets(x, -1, to);
             for (int j = 0; j < nto; j++)
-                add({solvmove::home_to_column, std::uint8_t(su), to[j], 1, 0, 0, 10});
+                add({solvmove::home_to_column, std::uint8_t(su), to[j], 1, 0, 0,
+                     std::int16_t(ord.fromhome)});
         }
         // Few moves: an insertion sort, stable, without the allocation of a library sort.
         smove* out = tries.data() + base;
@@ -577,17 +813,80 @@ struct search {
         return k;
     }
 
-    int visit(const spos& s) { return seen.visit(s.h, s.g, s.w, s.n, s.redeals); }
+    // A card brought back from its foundation, or taken from the talon where any talon card
+    // can be reached at any time, comes only for a use: a card put onto it or, when it came
+    // from the foundation, the card under it there brought back in turn. Until then it is
+    // pending, and each move but those that bring another such card uses every card pending
+    // (a move uses two at most: one to go onto, one whose foundation it takes a card from).
+    // Any line can be put in that order: such a card can come later, just after the move before
+    // its use, with the same effect, since no other move touches it (it is not covered, and its
+    // foundation takes nothing meanwhile). The cards pending, a set, are part of the position as
+    // the table keeps it (`pendingkey`).
+    std::uint64_t brings(const spos& s, const smove& m) const {
+        if (m.kind == solvmove::home_to_column)
+            return std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
+        if (m.kind == solvmove::waste_to_column && anycard)
+            return std::uint64_t(1) << s.talon[m.at];
+        return 0;
+    }
+    // The cards pending that the move uses.
+    static std::uint64_t uses(const spos& s, const smove& m, std::uint64_t pending) {
+        std::uint64_t u = 0;
+        const bool onto = m.kind == solvmove::waste_to_column ||
+                          m.kind == solvmove::column_to_column ||
+                          m.kind == solvmove::home_to_column || m.kind == emptyforking;
+        if (onto && s.len[m.to] > s.down[m.to])
+            u |= std::uint64_t(1) << s.cards[m.to][s.len[m.to] - 1];
+        if (m.kind == solvmove::home_to_column && s.home[m.from] < 13)
+            u |= std::uint64_t(1) << (m.from * 13 + s.home[m.from]);
+        return u & pending;
+    }
+    // 1 when the move puts a card alone onto another that its foundation could take instead:
+    // onto a card pending, this is never needed, since from the foundations both can come
+    // back, one onto the other, whenever a line needs them there.
+    static bool gohome(const spos& s, const smove& m) {
+        if (m.kind == solvmove::waste_to_column) return tophome(s, s.talon[m.at]);
+        if (m.kind == solvmove::column_to_column && m.cards == 1)
+            return tophome(s, s.cards[m.from][s.len[m.from] - 1]);
+        return false;
+    }
+    // The cards pending after the move.
+    std::uint64_t after(const spos& s, const smove& m, std::uint64_t pending) const {
+        return (pending & ~uses(s, m, pending)) | brings(s, m);
+    }
+    // 1 when one move could use all the cards pending: one, or two of one rank and of both
+    // colours (a card of the next rank down from the one's foundation onto the other).
+    static bool usable(std::uint64_t pending) {
+        if ((pending & (pending - 1)) == 0) return true;
+        int a = __builtin_ctzll(pending);
+        std::uint64_t rest = pending & (pending - 1);
+        if ((rest & (rest - 1)) != 0) return false;
+        int b = __builtin_ctzll(rest);
+        return solrank(std::uint8_t(a)) == solrank(std::uint8_t(b)) &&
+               solred(std::uint8_t(a)) != solred(std::uint8_t(b));
+    }
+    static std::uint64_t pendingkey(std::uint64_t pending, std::uint64_t k) {
+        if (pending == 0) return 0;
+        std::uint64_t x = pending * k;
+        return x ^ (x >> 29) ^ (x >> 47);
+    }
 
-    // 1 won (the path holds the line), 0 not from here.
-    int dfs(spos s) {
+    int visit(const spos& s, std::uint64_t pending) {
+        return seen.visit(s.h ^ pendingkey(pending, 0x9e3779b97f4a7c15ULL),
+                          s.g ^ pendingkey(pending, 0xc2b2ae3d27d4eb4fULL), s.w, s.n, s.redeals);
+    }
+
+    // 1 won (the path holds the line), 0 not from here. `exempt`: the cards that the moves
+    // before put down and that may stay (see safemoves); `pending`: the cards brought for a
+    // use not made yet. The search's own copy of the position: the safe moves change it.
+    int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending) {
         std::size_t mark = path.size();
-        safemoves(s);
+        if (mayhome(s, exempt)) safemoves(s, exempt);
         if (open(s)) {
             finish(s);
             return 1;
         }
-        if (!visit(s)) {
+        if (!visit(s, pending)) {
             path.resize(mark);
             return 0;
         }
@@ -602,22 +901,53 @@ struct search {
         }
         std::size_t base = tries.size();
         int k = moves(s);
-        // Each next position is made before the one in hand is searched, and its place in the
-        // table fetched meanwhile: most positions are found there at once.
-        spos t = s, next;
-        if (k > 0) apply(t, tries[base]);
+        if (pending != 0) {
+            int kept = 0;
+            for (int i = 0; i < k; i++) {
+                const smove& m = tries[base + std::size_t(i)];
+                if (brings(s, m) ? usable(after(s, m, pending))
+                                 : uses(s, m, pending) == pending && !gohome(s, m))
+                    tries[base + std::size_t(kept++)] = m;
+            }
+            k = kept;
+            tries.resize(base + std::size_t(k));
+        }
+        // The next positions are made before the one in hand is searched, and their places in
+        // the table fetched meanwhile: most positions are found there at once. Two ahead, in
+        // turn with the one searched: one ahead is often too soon for the fetch.
+        constexpr int ahead = 2;
+        spos child[ahead + 1];
+        auto make = [&](int i) {
+            const smove& m = tries[base + std::size_t(i)];
+            spos& t = child[i % (ahead + 1)];
+            t = s;
+            apply(t, m);
+            seen.prefetch(t.h ^ pendingkey(after(s, m, pending), 0x9e3779b97f4a7c15ULL));
+        };
+        for (int i = 0; i < k && i < ahead; i++) make(i);
         for (int i = 0; i < k; i++) {
             smove m = tries[base + std::size_t(i)];
-            if (i + 1 < k) {
-                next = s;
-                apply(next, tries[base + std::size_t(i) + 1]);
-                seen.prefetch(next.h);
+            if (i + ahead < k) make(i + ahead);
+            if (m.kind == emptyforking) {
+                smove run, king;
+                kingparts(s, m, run, king);
+                path.push_back(run);
+                path.push_back(king);
+            } else {
+                path.push_back(m);
             }
-            path.push_back(m);
-            if (dfs(t)) return 1;
-            path.pop_back();
+            // The cards pending stay, and the card the move puts down stays for the next.
+            const std::uint64_t now = after(s, m, pending);
+            std::uint64_t ex = now;
+            if (m.kind == solvmove::home_to_column)
+                ex |= std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
+            else if (m.kind == solvmove::waste_to_column)
+                ex |= std::uint64_t(1) << s.talon[m.at];
+            else if (m.kind == solvmove::column_to_column)
+                ex |= std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
+            if (dfs(child[i % (ahead + 1)], ex, now)) return 1;
+            path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
             if (outofbudget) break;
-            t = next;
         }
         tries.resize(base);
         path.resize(mark);
@@ -636,11 +966,16 @@ spos packed(const solposition& p) {
         }
         for (solcard x : p.up[c]) push(s, c, x);
     }
-    for (int su = 0; su < 4; su++) s.home[su] = std::uint8_t(p.home[su]);
+    s.next = 0;
+    for (int su = 0; su < 4; su++) {
+        s.home[su] = std::uint8_t(p.home[su]);
+        if (s.home[su] < 13) s.next |= std::uint64_t(1) << (su * 13 + s.home[su]);
+    }
     s.n = 0;
     auto totalon = [&s](solcard x) {
         hashtal(s, s.n == 0 ? 52 : s.talon[s.n - 1], x);
         s.talon[s.n++] = x;
+        s.intalon |= std::uint64_t(1) << x;
     };
     for (solcard x : p.waste) totalon(x);
     s.w = s.n;
@@ -702,14 +1037,48 @@ static void expand(const solposition& start, const std::vector<smove>& path, int
 solresult solve(const solposition& start, long budget) {
     solresult r;
     const int draw = start.draw == 3 ? 3 : 1;
-    search se(draw, draw == 1 && start.redeals < 0, budget);
+    const bool anycard = draw == 1 && start.redeals < 0;
     spos s = packed(start);
     if (blocked(s)) {
         r.verdict = solresult::lost;
         return r;
     }
-    int won = se.dfs(s);
-    r.nodes = se.nodes;
+    // Drawing one card at a time without a limit on turn-overs, a player can do all that the
+    // other rules allow, and more: a deal lost that way is lost under any rules, and that
+    // search is the smallest. It may take half the budget drawing three without limits, where
+    // most lost deals are lost that way too, and a quarter in betting mode, where few are.
+    if (!anycard) {
+        search relaxed(1, true, budget / (draw == 3 && start.redeals < 0 ? 2 : 4));
+        spos any = s;
+        any.redeals = -1;
+        int relaxedwon = relaxed.dfs(any, 0, 0);
+        r.nodes = relaxed.nodes;
+        if (!relaxedwon && !relaxed.outofbudget) {
+            r.verdict = solresult::lost;
+            return r;
+        }
+    }
+    // Drawing one without limits, or three without limits, a short search taking from the
+    // talon first wins many of the deals that the steady order takes long over.
+    if (anycard || (draw == 3 && start.redeals < 0)) {
+        search quick(draw, anycard, std::min(budget / 8, 20000L), talonfirst);
+        spos q = s;
+        int quickwon = quick.dfs(q, 0, 0);
+        r.nodes += quick.nodes;
+        if (quickwon) {
+            r.verdict = solresult::won;
+            expand(start, quick.path, draw, r.line);
+            return r;
+        }
+        if (!quick.outofbudget) {
+            r.verdict = solresult::lost;
+            return r;
+        }
+    }
+    search se(draw, anycard, budget - r.nodes);
+    spos f = s;
+    int won = se.dfs(f, 0, 0);
+    r.nodes += se.nodes;
     if (won) {
         r.verdict = solresult::won;
         expand(start, se.path, se.draw, r.line);

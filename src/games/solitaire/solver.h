@@ -61,7 +61,7 @@ struct solresult {
 
 // Searches at most `budget` positions. `won` with its line, `lost` when every line was tried
 // (proved), `undecided` when the budget ran out first.
-solresult solve(const solposition& start, long budget = 200000);
+solresult solve(const solposition& start, long budget = 1000000);
 
 // The game's table (places 1-139 and the stock and waste in `pile`) as the solver sees it, every
 // card known, for a draw of `draw` cards and `redeals` turn-overs still allowed (-1: no limit).
