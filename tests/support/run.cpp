@@ -57,8 +57,16 @@ void GameDir::remove(const std::string& name) const {
 pid_t spawn(const std::vector<std::string>& args, const fs::path& cwd,
             const std::vector<std::string>& env_extra, const std::string& out,
             const std::string& err) {
+    // An extra variable takes the place of one of the same name: with both, the child would
+    // read the first, this process's own (which an earlier test may have set).
+    auto name = [](const std::string& v) { return v.substr(0, v.find('=')); };
     std::vector<std::string> env;
-    for (char** e = environ; *e; e++) env.emplace_back(*e);
+    for (char** e = environ; *e; e++) {
+        std::string v = *e;
+        bool replaced = false;
+        for (const std::string& x : env_extra) replaced |= name(x) == name(v);
+        if (!replaced) env.push_back(v);
+    }
     env.insert(env.end(), env_extra.begin(), env_extra.end());
     std::vector<std::string> a = args;
     std::vector<char*> argv, envp;

@@ -49,8 +49,9 @@ RunResult run_at(const std::filesystem::path& cwd, const std::string& exe,
 void add_test_program(const GameDir& dir, const std::string& name);
 
 // Starts a program (args[0]: a path, or a name looked up on PATH) in `cwd`, with this process's
-// environment plus `env_extra` ("NAME=value"), standard input from /dev/null and its outputs into
-// the files named. Returns its pid, or -1 when it could not be started.
+// environment plus `env_extra` ("NAME=value", each in place of a variable of its name), standard
+// input from /dev/null and its outputs into the files named. Returns its pid, or -1 when it could
+// not be started.
 pid_t spawn(const std::vector<std::string>& args, const std::filesystem::path& cwd,
             const std::vector<std::string>& env_extra = {}, const std::string& out = "/dev/null",
             const std::string& err = "/dev/null");
