@@ -584,18 +584,16 @@ struct search {
         const std::uint64_t reach = anycard   ? s.intalon
                                     : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1]
                                               : 0;
-        if (((s.tops | reach) & s.next) == 0) return false;
+        const std::uint64_t ready = (s.tops | reach) & s.next;
+        if (ready == 0) return false;
         if (s.tops & ~s.bottoms & s.next & ~exempt) return true;
-        // The talon's cards nearly safe go home too, where they may.
+        // Of the cards ready, one safe, or one in the talon nearly safe where those go home.
         const bool near = anycard || draw == 1 || s.redeals == 0;
-        std::uint64_t safe = 0, nearly = 0;
-        for (int su = 0; su < 4; su++) {
-            if (s.home[su] == 13) continue;
-            const std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
-            if (safehome(s, x)) safe |= std::uint64_t(1) << x;
-            if (near && nearsafe(s, x)) nearly |= std::uint64_t(1) << x;
+        for (std::uint64_t b = ready; b != 0; b &= b - 1) {
+            const std::uint8_t x = std::uint8_t(__builtin_ctzll(b));
+            if (safehome(s, x) || (near && (reach >> x & 1) && nearsafe(s, x))) return true;
         }
-        return ((s.tops | reach) & safe) != 0 || (reach & nearly) != 0;
+        return false;
     }
 
     // With no card face down and none in the stock or waste, the deal is won: the lowest card
