@@ -869,9 +869,23 @@ struct search {
         return x ^ (x >> 29) ^ (x >> 47);
     }
 
+    // The position's two hashes as the table keeps them, with its cards pending.
+    static std::uint64_t keyh(const spos& s, std::uint64_t pending) {
+        return s.h ^ pendingkey(pending, 0x9e3779b97f4a7c15ULL);
+    }
+    static std::uint64_t keyg(const spos& s, std::uint64_t pending) {
+        return s.g ^ pendingkey(pending, 0xc2b2ae3d27d4eb4fULL);
+    }
+
     int visit(const spos& s, std::uint64_t pending) {
-        return seen.visit(s.h ^ pendingkey(pending, 0x9e3779b97f4a7c15ULL),
-                          s.g ^ pendingkey(pending, 0xc2b2ae3d27d4eb4fULL), s.w, s.n, s.redeals);
+        return seen.visit(keyh(s, pending), keyg(s, pending), s.w, s.n, s.redeals);
+    }
+
+    // The verdict of a search from `from` (its own copy, which the search changes); when won,
+    // `path` holds the line.
+    solresult::verdict_t run(spos from) {
+        if (dfs(from, 0, 0)) return solresult::won;
+        return outofbudget ? solresult::undecided : solresult::lost;
     }
 
     // 1 won (the path holds the line), 0 not from here. `exempt`: the cards that the moves
@@ -915,12 +929,14 @@ struct search {
         // turn with the one searched: one ahead is often too soon for the fetch.
         constexpr int ahead = 2;
         spos child[ahead + 1];
+        std::uint64_t childpending[ahead + 1]; // the cards pending after the move
         auto make = [&](int i) {
             const smove& m = tries[base + std::size_t(i)];
             spos& t = child[i % (ahead + 1)];
             t = s;
             apply(t, m);
-            seen.prefetch(t.h ^ pendingkey(after(s, m, pending), 0x9e3779b97f4a7c15ULL));
+            childpending[i % (ahead + 1)] = after(s, m, pending);
+            seen.prefetch(keyh(t, childpending[i % (ahead + 1)]));
         };
         for (int i = 0; i < k && i < ahead; i++) make(i);
         for (int i = 0; i < k; i++) {
@@ -935,7 +951,7 @@ struct search {
                 path.push_back(m);
             }
             // The cards pending stay, and the card the move puts down stays for the next.
-            const std::uint64_t now = after(s, m, pending);
+            const std::uint64_t now = childpending[i % (ahead + 1)];
             std::uint64_t ex = now;
             if (m.kind == solvmove::home_to_column)
                 ex |= std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
@@ -1045,44 +1061,31 @@ solresult solve(const solposition& start, long budget) {
     // other rules allow, and more: a deal lost that way is lost under any rules, and that
     // search is the smallest. It may take half the budget drawing three without limits, where
     // most lost deals are lost that way too, and a quarter in betting mode, where few are.
+    const bool unlimited = start.redeals < 0;
     if (!anycard) {
-        search relaxed(1, true, budget / (draw == 3 && start.redeals < 0 ? 2 : 4));
+        search relaxed(1, true, budget / (unlimited ? 2 : 4));
         spos any = s;
         any.redeals = -1;
-        int relaxedwon = relaxed.dfs(any, 0, 0);
+        const solresult::verdict_t v = relaxed.run(any);
         r.nodes = relaxed.nodes;
-        if (!relaxedwon && !relaxed.outofbudget) {
-            r.verdict = solresult::lost;
+        if (v == solresult::lost) {
+            r.verdict = v;
             return r;
         }
     }
-    // Drawing one without limits, or three without limits, a short search taking from the
-    // talon first wins many of the deals that the steady order takes long over.
-    if (anycard || (draw == 3 && start.redeals < 0)) {
+    // Without limits, a short search taking from the talon first wins many of the deals that
+    // the steady order takes long over.
+    if (unlimited) {
         search quick(draw, anycard, std::min(budget / 8, 20000L), talonfirst);
-        spos q = s;
-        int quickwon = quick.dfs(q, 0, 0);
+        r.verdict = quick.run(s);
         r.nodes += quick.nodes;
-        if (quickwon) {
-            r.verdict = solresult::won;
-            expand(start, quick.path, draw, r.line);
-            return r;
-        }
-        if (!quick.outofbudget) {
-            r.verdict = solresult::lost;
-            return r;
-        }
+        if (r.verdict == solresult::won) expand(start, quick.path, draw, r.line);
+        if (r.verdict != solresult::undecided) return r;
     }
     search se(draw, anycard, budget - r.nodes);
-    spos f = s;
-    int won = se.dfs(f, 0, 0);
+    r.verdict = se.run(s);
     r.nodes += se.nodes;
-    if (won) {
-        r.verdict = solresult::won;
-        expand(start, se.path, se.draw, r.line);
-    } else {
-        r.verdict = se.outofbudget ? solresult::undecided : solresult::lost;
-    }
+    if (r.verdict == solresult::won) expand(start, se.path, draw, r.line);
     return r;
 }
 
