@@ -1048,6 +1048,27 @@ static void expand(const solposition& start, const std::vector<smove>& path, int
     }
 }
 
+// A search in two tries: first `quick` positions taking from the talon first, which wins many
+// deals that the steady order takes long over, then the steady order with what is left of the
+// budget. The verdict, the positions searched by both and, when won, the line in `path`.
+struct decided {
+    solresult::verdict_t verdict;
+    long nodes;
+    std::vector<smove> path;
+};
+static decided decide(const spos& s, int draw, bool anycard, long budget, long quick) {
+    long spent = 0;
+    if (quick > 0) {
+        search first(draw, anycard, quick, talonfirst);
+        const solresult::verdict_t v = first.run(s);
+        if (v != solresult::undecided) return {v, first.nodes, std::move(first.path)};
+        spent = first.nodes;
+    }
+    search steady(draw, anycard, budget - spent);
+    const solresult::verdict_t v = steady.run(s);
+    return {v, spent + steady.nodes, std::move(steady.path)};
+}
+
 solresult solve(const solposition& start, long budget) {
     solresult r;
     const int draw = start.draw == 3 ? 3 : 1;
@@ -1060,32 +1081,27 @@ solresult solve(const solposition& start, long budget) {
     // Drawing one card at a time without a limit on turn-overs, a player can do all that the
     // other rules allow, and more: a deal lost that way is lost under any rules, and that
     // search is the smallest. It may take half the budget drawing three without limits, where
-    // most lost deals are lost that way too, and a quarter in betting mode, where few are.
+    // most lost deals are lost that way too, and a quarter in betting mode, where few are. It
+    // tells something only when it proves the deal lost, so its quick try is short: most deals
+    // it wins are won at once, in one order or the other.
     const bool unlimited = start.redeals < 0;
     if (!anycard) {
-        search relaxed(1, true, budget / (unlimited ? 2 : 4));
         spos any = s;
         any.redeals = -1;
-        const solresult::verdict_t v = relaxed.run(any);
+        const decided relaxed = decide(any, 1, true, budget / (unlimited ? 2 : 4), 1000);
         r.nodes = relaxed.nodes;
-        if (v == solresult::lost) {
-            r.verdict = v;
+        if (relaxed.verdict == solresult::lost) {
+            r.verdict = relaxed.verdict;
             return r;
         }
     }
-    // Without limits, a short search taking from the talon first wins many of the deals that
-    // the steady order takes long over.
-    if (unlimited) {
-        search quick(draw, anycard, std::min(budget / 8, 20000L), talonfirst);
-        r.verdict = quick.run(s);
-        r.nodes += quick.nodes;
-        if (r.verdict == solresult::won) expand(start, quick.path, draw, r.line);
-        if (r.verdict != solresult::undecided) return r;
-    }
-    search se(draw, anycard, budget - r.nodes);
-    r.verdict = se.run(s);
-    r.nodes += se.nodes;
-    if (r.verdict == solresult::won) expand(start, se.path, draw, r.line);
+    // Without limits the quick try is longer; with a limit on turn-overs the talon-first order
+    // has nothing to win.
+    const decided d =
+        decide(s, draw, anycard, budget - r.nodes, unlimited ? std::min(budget / 8, 20000L) : 0);
+    r.verdict = d.verdict;
+    r.nodes += d.nodes;
+    if (r.verdict == solresult::won) expand(start, d.path, draw, r.line);
     return r;
 }
 
