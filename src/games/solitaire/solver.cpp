@@ -676,19 +676,23 @@ struct search {
         // Otherwise taking a card from the talon changes what the turns reach: each card in
         // reach counts.
         //
-        // Above the lowest face-up card of a column, only a card on one that can go home counts,
-        // here and below: when no column has one, the passes over the columns stop at that card.
-        const bool inner = (s.next & s.faceup & ~s.tops) != 0;
-        auto end = [&s, inner](int c) {
-            return inner ? s.len[c] : std::min<int>(s.len[c], s.down[c] + 1);
-        };
+        // Those cards are the heads of the runs that the moves below may move: in each column
+        // its lowest face-up card, when moving it turns a card or empties the column for a King,
+        // and each card on a face-up one that can go home. They are found once for both passes,
+        // as each column's places (bits); the cards that can go home and have a card on them
+        // are looked for only when there are any.
+        std::uint32_t heads[7];
+        const std::uint64_t inner = s.next & s.faceup & ~s.tops;
         std::uint64_t useful = 0, faceup = s.faceup, intalon = s.intalon, athome = 0;
         for (int c = 0; c < 7; c++) {
-            for (int i = s.down[c], e = end(c); i < e; i++) {
-                if ((i == s.down[c] && (i > 0 || kingready)) ||
-                    (i > 0 && tophome(s, s.cards[c][i - 1])))
-                    useful |= std::uint64_t(1) << s.cards[c][i];
-            }
+            heads[c] = 0;
+            if (s.len[c] == s.down[c]) continue;
+            if (s.down[c] > 0 || kingready) heads[c] = 1u << s.down[c];
+            if (inner != 0)
+                for (int i = s.down[c]; i + 1 < s.len[c]; i++)
+                    if (inner >> s.cards[c][i] & 1) heads[c] |= 2u << i;
+            for (std::uint32_t b = heads[c]; b != 0; b &= b - 1)
+                useful |= std::uint64_t(1) << s.cards[c][__builtin_ctz(b)];
         }
         if (!anycard)
             for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
@@ -711,24 +715,21 @@ struct search {
             if (tophome(s, topc))
                 add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
                      std::int16_t(ord.home + 50 * uncovers + s.down[c])});
-            for (int i = s.down[c], e = end(c); i < e; i++) {
+            for (std::uint32_t b = heads[c]; b != 0; b &= b - 1) {
+                const int i = __builtin_ctz(b);
                 int order;
                 if (i == s.down[c] && s.down[c] > 0) order = ord.uncover + s.down[c];
                 // A column emptied is of use only to a King, so it is emptied only for a King
-                // to go there at once: until then the run covers its new card, which nothing
-                // else could use, and the moves made meanwhile could be made as well with the
-                // run where it was.
-                else if (i == s.down[c]) {
-                    if (!kingready) continue;
+                // to go there at once (`heads` has the run only then): until then the run covers
+                // its new card, which nothing else could use, and the moves made meanwhile could
+                // be made as well with the run where it was.
+                else if (i == s.down[c])
                     order = -1;
-                }
                 // Part of a run moves only to send the card it uncovers home: the card under it
                 // and the card it goes onto are of one rank and colour, so for anything else
                 // either serves as well as the other.
-                else if (tophome(s, s.cards[c][i - 1]))
-                    order = ord.part;
                 else
-                    continue;
+                    order = ord.part;
                 std::uint8_t x = s.cards[c][i];
                 // A King at the bottom of its column stays: another empty column is the same
                 // position.
