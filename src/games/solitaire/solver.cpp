@@ -508,23 +508,29 @@ struct search {
     // there, and the cards brought back from the foundations since, which came to take another
     // card or to let a card under them on the foundation come back.
     void safemoves(spos& s, std::uint64_t exempt) {
-        // Only the next card of a suit can go home: when none of the four is safe, there is
-        // nothing to look for.
-        auto anysafe = [&s] {
+        // Only the next card of a suit can go home: the ones of the four that are safe, as
+        // bits. When none is on top of a column (or in the talon), a pass over the columns (or
+        // the talon) moves none, and so none comes safe during it.
+        auto safenext = [&s] {
+            std::uint64_t b = 0;
             for (int su = 0; su < 4; su++)
-                if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su]))) return true;
-            return false;
+                if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su])))
+                    b |= std::uint64_t(1) << (su * 13 + s.home[su]);
+            return b;
         };
         for (bool moved = true; moved;) {
             moved = false;
-            for (int c = 0; c < 7; c++)
-                while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
-                       !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
-                    smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
-                    apply(s, m);
-                    path.push_back(m);
-                    moved = true;
-                }
+            // Such a card is on top of a column and not its lowest face-up card: when no card
+            // is, the pass over the columns would find none (and moves none, so none comes).
+            if (s.tops & ~s.bottoms & s.next & ~exempt)
+                for (int c = 0; c < 7; c++)
+                    while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
+                           !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
+                        smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
+                        apply(s, m);
+                        path.push_back(m);
+                        moved = true;
+                    }
             // A talon card goes home when nothing could go on the card under it there, nor on
             // the cards that could go on that one: the other colour's foundations hold two ranks
             // below it, its colour's other foundation three. From there it can still come to a
@@ -551,23 +557,26 @@ struct search {
                     path.push_back(m);
                     moved = true;
                 }
-            if (!anysafe()) continue;
-            for (int c = 0; c < 7; c++)
-                while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
-                    smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
-                    apply(s, m);
-                    path.push_back(m);
-                    moved = true;
-                }
-            if (anycard) {
-                for (int i = 0; i < s.n; i++)
-                    if (safehome(s, s.talon[i])) {
-                        smove m = fromtalon(s, solvmove::waste_to_home, i, 0);
+            const std::uint64_t safe = safenext();
+            if (safe == 0) continue;
+            if (s.tops & safe)
+                for (int c = 0; c < 7; c++)
+                    while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
+                        smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
                         apply(s, m);
                         path.push_back(m);
                         moved = true;
-                        i--;
                     }
+            if (anycard) {
+                if (s.intalon & safenext())
+                    for (int i = 0; i < s.n; i++)
+                        if (safehome(s, s.talon[i])) {
+                            smove m = fromtalon(s, solvmove::waste_to_home, i, 0);
+                            apply(s, m);
+                            path.push_back(m);
+                            moved = true;
+                            i--;
+                        }
             } else if (s.w > 0 && safehome(s, s.talon[s.w - 1])) {
                 smove m{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0};
                 apply(s, m);
