@@ -156,6 +156,18 @@ std::uint64_t takers(std::uint64_t cards) {
     return red | red << 39 | black << 13 | black << 26;
 }
 
+// The cards that go onto a card of `cards`, all at once: each suit's 13 bits one rank down, onto
+// the suits of the other colour (as `takes` for each card).
+std::uint64_t takenby(std::uint64_t cards) {
+    const std::uint64_t suit = 0x1fff;
+    std::uint64_t red = ((cards >> 13 | cards >> 26) & suit) >> 1;
+    std::uint64_t black = ((cards | cards >> 39) & suit) >> 1;
+    return red | red << 39 | black << 13 | black << 26;
+}
+
+// The Kings, as bits.
+const std::uint64_t kingcards = aces << 12;
+
 // Where any talon card can be reached at any time, a talon card goes home only when the next
 // card of its suit, face up in a column, could follow it, at once or after more of the suit's
 // cards from the talon: going home does nothing else for the game, and until then the card can
@@ -651,6 +663,8 @@ struct search {
         }
         std::uint8_t at[64], redealt[64];
         int nt = reachable(s, draw, at, redealt);
+        std::uint64_t inreach = 0; // the cards at those places, as bits
+        for (int i = 0; i < nt; i++) inreach |= std::uint64_t(1) << s.talon[at[i]];
         // The Kings that an empty column would take now, as the moves that take them there:
         // face up on a face-down card (a King lies on nothing else), in reach in the talon, or
         // on top of its foundation.
@@ -666,9 +680,10 @@ struct search {
             m.order = std::int16_t(order);
             kings[nk++] = m;
         };
-        for (int i = 0; i < nt; i++)
-            if (solrank(s.talon[at[i]]) == 13)
-                kingfrom(solvmove::waste_to_column, 0, at[i], redealt[i], ord.kingtalon);
+        if (inreach & kingcards)
+            for (int i = 0; i < nt; i++)
+                if (solrank(s.talon[at[i]]) == 13)
+                    kingfrom(solvmove::waste_to_column, 0, at[i], redealt[i], ord.kingtalon);
         for (int su = 0; su < 4; su++)
             if (s.home[su] == 13)
                 kingfrom(solvmove::home_to_column, std::uint8_t(su), 0, 0, ord.kinghome);
@@ -703,8 +718,7 @@ struct search {
             for (std::uint32_t b = heads[c]; b != 0; b &= b - 1)
                 useful |= std::uint64_t(1) << s.cards[c][__builtin_ctz(b)];
         }
-        if (!anycard)
-            for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
+        if (!anycard) useful |= inreach;
         for (int su = 0; su < 4; su++)
             athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
         // A card's worth comes from the cards one rank lower: all the cards of a rank at once,
@@ -780,8 +794,13 @@ struct search {
                 }
             }
         }
-        for (int i = 0; i < nt; i++) {
+        // A talon card goes home, onto a top one rank higher of the other colour (`targets`)
+        // or, a King, into an empty column: the cards in reach that can do one, as bits.
+        const std::uint64_t playable =
+            inreach & (s.next | takenby(s.tops) | (empty >= 0 ? kingcards : 0));
+        for (int i = 0; i < nt && playable != 0; i++) {
             std::uint8_t x = s.talon[at[i]];
+            if (!(playable >> x & 1)) continue;
             int cost = redealt[i] ? 30 : 0;
             if (tophome(s, x) && (!anycard || followed(x, intalon, faceup)))
                 add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
