@@ -731,6 +731,9 @@ struct search {
             useful |= more;
         }
 
+        // A card goes onto a top one rank higher of the other colour or, a King, into an empty
+        // column (`targets`): the cards that can, as bits, so that the others are passed over.
+        const std::uint64_t placeable = takenby(s.tops) | (empty >= 0 ? kingcards : 0);
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
             std::uint8_t topc = s.cards[c][s.len[c] - 1];
@@ -740,6 +743,8 @@ struct search {
                      std::int16_t(ord.home + 50 * uncovers + s.down[c])});
             for (std::uint32_t b = heads[c]; b != 0; b &= b - 1) {
                 const int i = __builtin_ctz(b);
+                const std::uint8_t x = s.cards[c][i];
+                if (!(placeable >> x & 1)) continue;
                 int order;
                 if (i == s.down[c] && s.down[c] > 0) order = ord.uncover + s.down[c];
                 // A column emptied is of use only to a King, so it is emptied only for a King
@@ -753,7 +758,6 @@ struct search {
                 // either serves as well as the other.
                 else
                     order = ord.part;
-                std::uint8_t x = s.cards[c][i];
                 // A King at the bottom of its column stays: another empty column is the same
                 // position.
                 if (solrank(x) == 13 && i == 0) continue;
@@ -794,10 +798,8 @@ struct search {
                 }
             }
         }
-        // A talon card goes home, onto a top one rank higher of the other colour (`targets`)
-        // or, a King, into an empty column: the cards in reach that can do one, as bits.
-        const std::uint64_t playable =
-            inreach & (s.next | takenby(s.tops) | (empty >= 0 ? kingcards : 0));
+        // The talon cards in reach that can go home or to a column (`placeable`), as bits.
+        const std::uint64_t playable = inreach & (s.next | placeable);
         for (int i = 0; i < nt && playable != 0; i++) {
             std::uint8_t x = s.talon[at[i]];
             if (!(playable >> x & 1)) continue;
