@@ -409,9 +409,10 @@ class postable {
 
   private:
     static constexpr std::uint64_t low = 0xffffffffULL; // the places and turn-overs of an entry
-    // Turning alone takes the talon's place from a on to b.
+    // Turning alone takes the talon's place from a on to b. The draw is 1 or 3: a remainder by
+    // the constant 3 is a multiplication, where one by draw_ would be a division.
     bool turns(int a, int b, int n) const {
-        return b >= a && (draw_ == 1 || (b - a) % draw_ == 0 || b == n);
+        return b >= a && (draw_ == 1 || (b - a) % 3 == 0 || b == n);
     }
     // The place w1 with l1 turn-overs left reaches w2 with l2 left by turning, perhaps with a
     // turn-over (which starts again from the place 0).
@@ -427,7 +428,7 @@ class postable {
     std::size_t size_ = 0;
     std::vector<std::uint32_t> filled_;
     std::size_t mask_ = 0;
-    int draw_ = 1;
+    int draw_ = 1; // 1 or 3, as the search draws
 };
 
 postable& positions() {
