@@ -688,10 +688,12 @@ struct search {
         for (int su = 0; su < 4; su++)
             if (s.home[su] == 13)
                 kingfrom(solvmove::home_to_column, std::uint8_t(su), 0, 0, ord.kinghome);
-        for (int c = 0; c < 7; c++)
-            if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
-                kingfrom(solvmove::column_to_column, std::uint8_t(c), 0, 0,
-                         ord.kingcolumn + s.down[c]);
+        // Such a King is the lowest face-up card of its column: looked for when one is.
+        if (s.bottoms & kingcards)
+            for (int c = 0; c < 7; c++)
+                if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
+                    kingfrom(solvmove::column_to_column, std::uint8_t(c), 0, 0,
+                             ord.kingcolumn + s.down[c]);
         const bool kingready = nk > 0;
         // The cards that a move onto a new card would be of use to: face up in a column where
         // moving them turns a card, empties the column or lets the card under them go home.
@@ -705,19 +707,23 @@ struct search {
         // its lowest face-up card, when moving it turns a card or empties the column for a King,
         // and each card on a face-up one that can go home. They are found once for both passes,
         // as each column's places (bits); the cards that can go home and have a card on them
-        // are looked for only when there are any.
+        // are looked for only until all are found.
         std::uint32_t heads[7];
-        const std::uint64_t inner = s.next & s.faceup & ~s.tops;
+        std::uint64_t inner = s.next & s.faceup & ~s.tops; // those not found yet
         std::uint64_t useful = 0, faceup = s.faceup, intalon = s.intalon, athome = 0;
         for (int c = 0; c < 7; c++) {
             heads[c] = 0;
             if (s.len[c] == s.down[c]) continue;
-            if (s.down[c] > 0 || kingready) heads[c] = 1u << s.down[c];
-            if (inner != 0)
-                for (int i = s.down[c]; i + 1 < s.len[c]; i++)
-                    if (inner >> s.cards[c][i] & 1) heads[c] |= 2u << i;
-            for (std::uint32_t b = heads[c]; b != 0; b &= b - 1)
-                useful |= std::uint64_t(1) << s.cards[c][__builtin_ctz(b)];
+            if (s.down[c] > 0 || kingready) {
+                heads[c] = 1u << s.down[c];
+                useful |= std::uint64_t(1) << s.cards[c][s.down[c]];
+            }
+            for (int i = s.down[c]; inner != 0 && i + 1 < s.len[c]; i++)
+                if (inner >> s.cards[c][i] & 1) {
+                    inner &= ~(std::uint64_t(1) << s.cards[c][i]);
+                    heads[c] |= 2u << i;
+                    useful |= std::uint64_t(1) << s.cards[c][i + 1];
+                }
         }
         if (!anycard) useful |= inreach;
         for (int su = 0; su < 4; su++)
