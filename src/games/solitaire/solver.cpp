@@ -201,29 +201,29 @@ bool buried(const spos& s) {
 }
 
 // The places of the talon row whose card can be played: the waste's top as it is, each card the
-// turns reach on the way through the stock, and after one turn-over each card reached again.
-int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[]) {
+// turns reach on the way through the stock, and after one turn-over each card reached again;
+// in that order, each place once, with `cards` the cards there as bits. The places are worked
+// out as bits: those a draw count apart from the waste's top (from just before the row when the
+// waste is empty) and the row's last place, which the last turn shows whatever is left.
+int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[],
+              std::uint64_t& cards) {
+    const std::uint32_t row = (1u << s.n) - 1; // the places 0 to n - 1 (n is at most 24)
+    const std::uint32_t last = (row + 1) >> 1; // the place n - 1, none when n is 0
+    const std::uint32_t apart = draw == 1 ? 0xffffffu : 0x249249u; // 0, 3, 6, ... 21 drawing three
+    const std::uint32_t now =
+        (apart << (s.w > 0 ? s.w - 1 : draw - 1) & row) | (s.w < s.n ? last : 0);
+    const std::uint32_t again = s.redeals != 0 ? ((apart << (draw - 1) & row) | last) & ~now : 0;
     int k = 0;
-    std::uint32_t seen = 0; // the places listed
-    if (s.w > 0) {
-        at[k] = s.w - 1;
+    cards = 0;
+    for (std::uint32_t b = now; b != 0; b &= b - 1) {
+        at[k] = std::uint8_t(__builtin_ctz(b));
+        cards |= std::uint64_t(1) << s.talon[at[k]];
         redealt[k++] = 0;
-        seen |= 1u << (s.w - 1);
     }
-    for (int w = s.w; w < s.n;) {
-        w = std::min<int>(s.n, w + draw);
-        at[k] = std::uint8_t(w - 1);
-        redealt[k++] = 0;
-        seen |= 1u << (w - 1);
-    }
-    if (s.redeals != 0) {
-        for (int w = 0; w < s.n;) {
-            w = std::min<int>(s.n, w + draw);
-            if (!(seen >> (w - 1) & 1)) {
-                at[k] = std::uint8_t(w - 1);
-                redealt[k++] = 1;
-            }
-        }
+    for (std::uint32_t b = again; b != 0; b &= b - 1) {
+        at[k] = std::uint8_t(__builtin_ctz(b));
+        cards |= std::uint64_t(1) << s.talon[at[k]];
+        redealt[k++] = 1;
     }
     return k;
 }
@@ -663,9 +663,8 @@ struct search {
             if (s.len[c] > s.down[c]) where[s.cards[c][s.len[c] - 1]] = std::int8_t(c);
         }
         std::uint8_t at[64], redealt[64];
-        int nt = reachable(s, draw, at, redealt);
-        std::uint64_t inreach = 0; // the cards at those places, as bits
-        for (int i = 0; i < nt; i++) inreach |= std::uint64_t(1) << s.talon[at[i]];
+        std::uint64_t inreach; // the cards at those places, as bits
+        int nt = reachable(s, draw, at, redealt, inreach);
         // The Kings that an empty column would take now, as the moves that take them there:
         // face up on a face-down card (a King lies on nothing else), in reach in the talon, or
         // on top of its foundation.
