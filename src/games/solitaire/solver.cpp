@@ -186,10 +186,13 @@ int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
 // With no turn-over left the waste is a pile that only gives up its top card, so the position
 // is lost when a card in it other than a King lies on a lower card of its own suit and on both
 // cards it could go onto: it can never go home nor onto a column, and the cards under it never
-// come out.
-bool buried(const spos& s) {
+// come out. Whether a card lies so depends only on the cards under it: the `clean` cards at the
+// waste's bottom, which a position before had there too and did not find so, are not looked at.
+bool buried(const spos& s, int clean) {
+    if (clean >= s.w) return false;
     std::uint64_t under = 0; // the cards under the one looked at, as bits
-    for (int i = 0; i < s.w; i++) {
+    for (int i = 0; i < clean; i++) under |= std::uint64_t(1) << s.talon[i];
+    for (int i = clean; i < s.w; i++) {
         std::uint8_t a = s.talon[i];
         if (traits.rank[a] != 13 && i > 0) {
             const std::uint64_t lower = traits.lower[a], onto = traits.onto[a];
@@ -921,14 +924,27 @@ struct search {
     // The verdict of a search from `from` (its own copy, which the search changes); when won,
     // `path` holds the line.
     solresult::verdict_t run(spos from) {
-        if (dfs(from, 0, 0)) return solresult::won;
+        if (dfs(from, 0, 0, 0)) return solresult::won;
         return outofbudget ? solresult::undecided : solresult::lost;
+    }
+
+    // The cards at the waste's bottom that the position after the move keeps from `s`, found
+    // not buried there (`clean` for it): with no turn-over left, where `s` was looked at, those
+    // below the card the move takes from the talon, or all of them.
+    static int keptwaste(const spos& s, const smove& m) {
+        if (s.redeals != 0) return 0;
+        const bool fromtalon = m.kind == solvmove::waste_to_home ||
+                               m.kind == solvmove::waste_to_column ||
+                               (m.kind == emptyforking && m.kingkind == solvmove::waste_to_column);
+        return fromtalon ? std::min<int>(s.w, m.at) : s.w;
     }
 
     // 1 won (the path holds the line), 0 not from here. `exempt`: the cards that the moves
     // before put down and that may stay (see safemoves); `pending`: the cards brought for a
-    // use not made yet. The search's own copy of the position: the safe moves change it.
-    int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending) {
+    // use not made yet; `clean`: the cards at the waste's bottom that the position before
+    // had there too and did not find buried (see buried). The search's own copy of the
+    // position: the safe moves change it.
+    int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending, int clean) {
         std::size_t mark = path.size();
         if (mayhome(s, exempt)) safemoves(s, exempt);
         if (open(s)) {
@@ -944,7 +960,7 @@ struct search {
             path.resize(mark);
             return 0;
         }
-        if (s.redeals == 0 && buried(s)) {
+        if (s.redeals == 0 && buried(s, clean)) {
             path.resize(mark);
             return 0;
         }
@@ -996,7 +1012,7 @@ struct search {
                 ex |= std::uint64_t(1) << s.talon[m.at];
             else if (m.kind == solvmove::column_to_column)
                 ex |= std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
-            if (dfs(child[i % (ahead + 1)], ex, now)) return 1;
+            if (dfs(child[i % (ahead + 1)], ex, now, keptwaste(s, m))) return 1;
             path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
             if (outofbudget) break;
         }
