@@ -514,6 +514,12 @@ struct search {
                 std::uint8_t(at < s.w - 1), 0};
     }
 
+    // The talon cards the safe moves may send home, as bits: any where any can be reached,
+    // otherwise the waste's top.
+    std::uint64_t homereach(const spos& s) const {
+        return anycard ? s.intalon : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1] : 0;
+    }
+
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
     //
@@ -552,8 +558,9 @@ struct search {
             // below it, its colour's other foundation three. From there it can still come to a
             // column as it could from the talon, and the card under it never needs to come
             // back while it waits. Not drawing three with turn-overs left: a card taken out of
-            // the talon changes what the turns after a turn-over show.
-            if (anycard || draw == 1 || s.redeals == 0)
+            // the talon changes what the turns after a turn-over show. Such a card is next on
+            // its foundation and in reach: when none is, none comes during the pass.
+            if ((anycard || draw == 1 || s.redeals == 0) && (homereach(s) & s.next))
                 for (int su = 0; su < 4; su++) {
                     if (s.home[su] == 13) continue;
                     std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
@@ -606,9 +613,7 @@ struct search {
     // talon is safe home, no card in reach in the talon nearly safe (where those go), nor is a
     // card on top of a face-up card next on its foundation and free to go.
     bool mayhome(const spos& s, std::uint64_t exempt) const {
-        const std::uint64_t reach = anycard   ? s.intalon
-                                    : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1]
-                                              : 0;
+        const std::uint64_t reach = homereach(s);
         const std::uint64_t ready = (s.tops | reach) & s.next;
         if (ready == 0) return false;
         if (s.tops & ~s.bottoms & s.next & ~exempt) return true;
