@@ -712,24 +712,28 @@ struct search {
         //
         // Those cards are the heads of the runs that the moves below may move: in each column
         // its lowest face-up card, when moving it turns a card or empties the column for a King,
-        // and each card on a face-up one that can go home. They are found once for both passes,
-        // as each column's places (bits); the cards that can go home and have a card on them
-        // are looked for only until all are found.
+        // and each card on a face-up one that can go home. They are found once: the cards of
+        // use take them all, and the moves below, as each column's places (bits), those whose
+        // card goes onto a top one rank higher of the other colour or, a King, into an empty
+        // column (`targets`; the others have nowhere to go). The cards that can go home and
+        // have a card on them are looked for only until all are found.
+        const std::uint64_t placeable = takenby(s.tops) | (empty >= 0 ? kingcards : 0);
         std::uint32_t heads[7];
         std::uint64_t inner = s.next & s.faceup & ~s.tops; // those not found yet
         std::uint64_t useful = 0, faceup = s.faceup, intalon = s.intalon, athome = 0;
+        auto head = [&](int c, int i) {
+            const std::uint8_t x = s.cards[c][i];
+            useful |= std::uint64_t(1) << x;
+            if (placeable >> x & 1) heads[c] |= 1u << i;
+        };
         for (int c = 0; c < 7; c++) {
             heads[c] = 0;
             if (s.len[c] == s.down[c]) continue;
-            if (s.down[c] > 0 || kingready) {
-                heads[c] = 1u << s.down[c];
-                useful |= std::uint64_t(1) << s.cards[c][s.down[c]];
-            }
+            if (s.down[c] > 0 || kingready) head(c, s.down[c]);
             for (int i = s.down[c]; inner != 0 && i + 1 < s.len[c]; i++)
                 if (inner >> s.cards[c][i] & 1) {
                     inner &= ~(std::uint64_t(1) << s.cards[c][i]);
-                    heads[c] |= 2u << i;
-                    useful |= std::uint64_t(1) << s.cards[c][i + 1];
+                    head(c, i + 1);
                 }
         }
         if (!anycard) useful |= inreach;
@@ -745,9 +749,6 @@ struct search {
             useful |= more;
         }
 
-        // A card goes onto a top one rank higher of the other colour or, a King, into an empty
-        // column (`targets`): the cards that can, as bits, so that the others are passed over.
-        const std::uint64_t placeable = takenby(s.tops) | (empty >= 0 ? kingcards : 0);
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
             std::uint8_t topc = s.cards[c][s.len[c] - 1];
@@ -758,7 +759,6 @@ struct search {
             for (std::uint32_t b = heads[c]; b != 0; b &= b - 1) {
                 const int i = __builtin_ctz(b);
                 const std::uint8_t x = s.cards[c][i];
-                if (!(placeable >> x & 1)) continue;
                 int order;
                 if (i == s.down[c] && s.down[c] > 0) order = ord.uncover + s.down[c];
                 // A column emptied is of use only to a King, so it is emptied only for a King
