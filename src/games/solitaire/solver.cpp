@@ -749,13 +749,15 @@ struct search {
             useful |= more;
         }
 
+        // A column's top goes home when it is next there: looked at where any top is.
+        const bool tophomes = (s.tops & s.next) != 0;
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
-            std::uint8_t topc = s.cards[c][s.len[c] - 1];
-            int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
-            if (tophome(s, topc))
+            if (tophomes && tophome(s, s.cards[c][s.len[c] - 1])) {
+                int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
                 add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
                      std::int16_t(ord.home + 50 * uncovers + s.down[c])});
+            }
             for (std::uint32_t b = heads[c]; b != 0; b &= b - 1) {
                 const int i = __builtin_ctz(b);
                 const std::uint8_t x = s.cards[c][i];
