@@ -156,6 +156,18 @@ std::uint64_t takers(std::uint64_t cards) {
     return red | red << 39 | black << 13 | black << 26;
 }
 
+// The cards that go onto a card of `cards`, all at once: each suit's 13 bits one rank down, onto
+// the suits of the other colour (as `takes` for each card).
+std::uint64_t takenby(std::uint64_t cards) {
+    const std::uint64_t suit = 0x1fff;
+    std::uint64_t red = ((cards >> 13 | cards >> 26) & suit) >> 1;
+    std::uint64_t black = ((cards | cards >> 39) & suit) >> 1;
+    return red | red << 39 | black << 13 | black << 26;
+}
+
+// The Kings, as bits.
+const std::uint64_t kingcards = aces << 12;
+
 // Where any talon card can be reached at any time, a talon card goes home only when the next
 // card of its suit, face up in a column, could follow it, at once or after more of the suit's
 // cards from the talon: going home does nothing else for the game, and until then the card can
@@ -174,10 +186,13 @@ int followed(std::uint8_t x, std::uint64_t intalon, std::uint64_t faceup) {
 // With no turn-over left the waste is a pile that only gives up its top card, so the position
 // is lost when a card in it other than a King lies on a lower card of its own suit and on both
 // cards it could go onto: it can never go home nor onto a column, and the cards under it never
-// come out.
-bool buried(const spos& s) {
+// come out. Whether a card lies so depends only on the cards under it: the `clean` cards at the
+// waste's bottom, which a position before had there too and did not find so, are not looked at.
+bool buried(const spos& s, int clean) {
+    if (clean >= s.w) return false;
     std::uint64_t under = 0; // the cards under the one looked at, as bits
-    for (int i = 0; i < s.w; i++) {
+    for (int i = 0; i < clean; i++) under |= std::uint64_t(1) << s.talon[i];
+    for (int i = clean; i < s.w; i++) {
         std::uint8_t a = s.talon[i];
         if (traits.rank[a] != 13 && i > 0) {
             const std::uint64_t lower = traits.lower[a], onto = traits.onto[a];
@@ -189,29 +204,29 @@ bool buried(const spos& s) {
 }
 
 // The places of the talon row whose card can be played: the waste's top as it is, each card the
-// turns reach on the way through the stock, and after one turn-over each card reached again.
-int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[]) {
+// turns reach on the way through the stock, and after one turn-over each card reached again;
+// in that order, each place once, with `cards` the cards there as bits. The places are worked
+// out as bits: those a draw count apart from the waste's top (from just before the row when the
+// waste is empty) and the row's last place, which the last turn shows whatever is left.
+int reachable(const spos& s, int draw, std::uint8_t at[], std::uint8_t redealt[],
+              std::uint64_t& cards) {
+    const std::uint32_t row = (1u << s.n) - 1; // the places 0 to n - 1 (n is at most 24)
+    const std::uint32_t last = (row + 1) >> 1; // the place n - 1, none when n is 0
+    const std::uint32_t apart = draw == 1 ? 0xffffffu : 0x249249u; // 0, 3, 6, ... 21 drawing three
+    const std::uint32_t now =
+        (apart << (s.w > 0 ? s.w - 1 : draw - 1) & row) | (s.w < s.n ? last : 0);
+    const std::uint32_t again = s.redeals != 0 ? ((apart << (draw - 1) & row) | last) & ~now : 0;
     int k = 0;
-    std::uint32_t seen = 0; // the places listed
-    if (s.w > 0) {
-        at[k] = s.w - 1;
+    cards = 0;
+    for (std::uint32_t b = now; b != 0; b &= b - 1) {
+        at[k] = std::uint8_t(__builtin_ctz(b));
+        cards |= std::uint64_t(1) << s.talon[at[k]];
         redealt[k++] = 0;
-        seen |= 1u << (s.w - 1);
     }
-    for (int w = s.w; w < s.n;) {
-        w = std::min<int>(s.n, w + draw);
-        at[k] = std::uint8_t(w - 1);
-        redealt[k++] = 0;
-        seen |= 1u << (w - 1);
-    }
-    if (s.redeals != 0) {
-        for (int w = 0; w < s.n;) {
-            w = std::min<int>(s.n, w + draw);
-            if (!(seen >> (w - 1) & 1)) {
-                at[k] = std::uint8_t(w - 1);
-                redealt[k++] = 1;
-            }
-        }
+    for (std::uint32_t b = again; b != 0; b &= b - 1) {
+        at[k] = std::uint8_t(__builtin_ctz(b));
+        cards |= std::uint64_t(1) << s.talon[at[k]];
+        redealt[k++] = 1;
     }
     return k;
 }
@@ -397,9 +412,10 @@ class postable {
 
   private:
     static constexpr std::uint64_t low = 0xffffffffULL; // the places and turn-overs of an entry
-    // Turning alone takes the talon's place from a on to b.
+    // Turning alone takes the talon's place from a on to b. The draw is 1 or 3: a remainder by
+    // the constant 3 is a multiplication, where one by draw_ would be a division.
     bool turns(int a, int b, int n) const {
-        return b >= a && (draw_ == 1 || (b - a) % draw_ == 0 || b == n);
+        return b >= a && (draw_ == 1 || (b - a) % 3 == 0 || b == n);
     }
     // The place w1 with l1 turn-overs left reaches w2 with l2 left by turning, perhaps with a
     // turn-over (which starts again from the place 0).
@@ -415,7 +431,7 @@ class postable {
     std::size_t size_ = 0;
     std::vector<std::uint32_t> filled_;
     std::size_t mask_ = 0;
-    int draw_ = 1;
+    int draw_ = 1; // 1 or 3, as the search draws
 };
 
 postable& positions() {
@@ -498,6 +514,12 @@ struct search {
                 std::uint8_t(at < s.w - 1), 0};
     }
 
+    // The talon cards the safe moves may send home, as bits: any where any can be reached,
+    // otherwise the waste's top.
+    std::uint64_t homereach(const spos& s) const {
+        return anycard ? s.intalon : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1] : 0;
+    }
+
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
     //
@@ -508,30 +530,37 @@ struct search {
     // there, and the cards brought back from the foundations since, which came to take another
     // card or to let a card under them on the foundation come back.
     void safemoves(spos& s, std::uint64_t exempt) {
-        // Only the next card of a suit can go home: when none of the four is safe, there is
-        // nothing to look for.
-        auto anysafe = [&s] {
+        // Only the next card of a suit can go home: the ones of the four that are safe, as
+        // bits. When none is on top of a column (or in the talon), a pass over the columns (or
+        // the talon) moves none, and so none comes safe during it.
+        auto safenext = [&s] {
+            std::uint64_t b = 0;
             for (int su = 0; su < 4; su++)
-                if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su]))) return true;
-            return false;
+                if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su])))
+                    b |= std::uint64_t(1) << (su * 13 + s.home[su]);
+            return b;
         };
         for (bool moved = true; moved;) {
             moved = false;
-            for (int c = 0; c < 7; c++)
-                while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
-                       !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
-                    smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
-                    apply(s, m);
-                    path.push_back(m);
-                    moved = true;
-                }
+            // Such a card is on top of a column and not its lowest face-up card: when no card
+            // is, the pass over the columns would find none (and moves none, so none comes).
+            if (s.tops & ~s.bottoms & s.next & ~exempt)
+                for (int c = 0; c < 7; c++)
+                    while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
+                           !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
+                        smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
+                        apply(s, m);
+                        path.push_back(m);
+                        moved = true;
+                    }
             // A talon card goes home when nothing could go on the card under it there, nor on
             // the cards that could go on that one: the other colour's foundations hold two ranks
             // below it, its colour's other foundation three. From there it can still come to a
             // column as it could from the talon, and the card under it never needs to come
             // back while it waits. Not drawing three with turn-overs left: a card taken out of
-            // the talon changes what the turns after a turn-over show.
-            if (anycard || draw == 1 || s.redeals == 0)
+            // the talon changes what the turns after a turn-over show. Such a card is next on
+            // its foundation and in reach: when none is, none comes during the pass.
+            if ((anycard || draw == 1 || s.redeals == 0) && (homereach(s) & s.next))
                 for (int su = 0; su < 4; su++) {
                     if (s.home[su] == 13) continue;
                     std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
@@ -551,23 +580,26 @@ struct search {
                     path.push_back(m);
                     moved = true;
                 }
-            if (!anysafe()) continue;
-            for (int c = 0; c < 7; c++)
-                while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
-                    smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
-                    apply(s, m);
-                    path.push_back(m);
-                    moved = true;
-                }
-            if (anycard) {
-                for (int i = 0; i < s.n; i++)
-                    if (safehome(s, s.talon[i])) {
-                        smove m = fromtalon(s, solvmove::waste_to_home, i, 0);
+            const std::uint64_t safe = safenext();
+            if (safe == 0) continue;
+            if (s.tops & safe)
+                for (int c = 0; c < 7; c++)
+                    while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
+                        smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
                         apply(s, m);
                         path.push_back(m);
                         moved = true;
-                        i--;
                     }
+            if (anycard) {
+                if (s.intalon & safenext())
+                    for (int i = 0; i < s.n; i++)
+                        if (safehome(s, s.talon[i])) {
+                            smove m = fromtalon(s, solvmove::waste_to_home, i, 0);
+                            apply(s, m);
+                            path.push_back(m);
+                            moved = true;
+                            i--;
+                        }
             } else if (s.w > 0 && safehome(s, s.talon[s.w - 1])) {
                 smove m{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0};
                 apply(s, m);
@@ -581,9 +613,7 @@ struct search {
     // talon is safe home, no card in reach in the talon nearly safe (where those go), nor is a
     // card on top of a face-up card next on its foundation and free to go.
     bool mayhome(const spos& s, std::uint64_t exempt) const {
-        const std::uint64_t reach = anycard   ? s.intalon
-                                    : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1]
-                                              : 0;
+        const std::uint64_t reach = homereach(s);
         const std::uint64_t ready = (s.tops | reach) & s.next;
         if (ready == 0) return false;
         if (s.tops & ~s.bottoms & s.next & ~exempt) return true;
@@ -641,7 +671,8 @@ struct search {
             if (s.len[c] > s.down[c]) where[s.cards[c][s.len[c] - 1]] = std::int8_t(c);
         }
         std::uint8_t at[64], redealt[64];
-        int nt = reachable(s, draw, at, redealt);
+        std::uint64_t inreach; // the cards at those places, as bits
+        int nt = reachable(s, draw, at, redealt, inreach);
         // The Kings that an empty column would take now, as the moves that take them there:
         // face up on a face-down card (a King lies on nothing else), in reach in the talon, or
         // on top of its foundation.
@@ -657,16 +688,19 @@ struct search {
             m.order = std::int16_t(order);
             kings[nk++] = m;
         };
-        for (int i = 0; i < nt; i++)
-            if (solrank(s.talon[at[i]]) == 13)
-                kingfrom(solvmove::waste_to_column, 0, at[i], redealt[i], ord.kingtalon);
+        if (inreach & kingcards)
+            for (int i = 0; i < nt; i++)
+                if (solrank(s.talon[at[i]]) == 13)
+                    kingfrom(solvmove::waste_to_column, 0, at[i], redealt[i], ord.kingtalon);
         for (int su = 0; su < 4; su++)
             if (s.home[su] == 13)
                 kingfrom(solvmove::home_to_column, std::uint8_t(su), 0, 0, ord.kinghome);
-        for (int c = 0; c < 7; c++)
-            if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
-                kingfrom(solvmove::column_to_column, std::uint8_t(c), 0, 0,
-                         ord.kingcolumn + s.down[c]);
+        // Such a King is the lowest face-up card of its column: looked for when one is.
+        if (s.bottoms & kingcards)
+            for (int c = 0; c < 7; c++)
+                if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
+                    kingfrom(solvmove::column_to_column, std::uint8_t(c), 0, 0,
+                             ord.kingcolumn + s.down[c]);
         const bool kingready = nk > 0;
         // The cards that a move onto a new card would be of use to: face up in a column where
         // moving them turns a card, empties the column or lets the card under them go home.
@@ -676,22 +710,33 @@ struct search {
         // Otherwise taking a card from the talon changes what the turns reach: each card in
         // reach counts.
         //
-        // Above the lowest face-up card of a column, only a card on one that can go home counts,
-        // here and below: when no column has one, the passes over the columns stop at that card.
-        const bool inner = (s.next & s.faceup & ~s.tops) != 0;
-        auto end = [&s, inner](int c) {
-            return inner ? s.len[c] : std::min<int>(s.len[c], s.down[c] + 1);
-        };
+        // Those cards are the heads of the runs that the moves below may move: in each column
+        // its lowest face-up card, when moving it turns a card or empties the column for a King,
+        // and each card on a face-up one that can go home. They are found once: the cards of
+        // use take them all, and the moves below, as each column's places (bits), those whose
+        // card goes onto a top one rank higher of the other colour or, a King, into an empty
+        // column (`targets`; the others have nowhere to go). The cards that can go home and
+        // have a card on them are looked for only until all are found.
+        const std::uint64_t placeable = takenby(s.tops) | (empty >= 0 ? kingcards : 0);
+        std::uint32_t heads[7];
+        std::uint64_t inner = s.next & s.faceup & ~s.tops; // those not found yet
         std::uint64_t useful = 0, faceup = s.faceup, intalon = s.intalon, athome = 0;
+        auto head = [&](int c, int i) {
+            const std::uint8_t x = s.cards[c][i];
+            useful |= std::uint64_t(1) << x;
+            if (placeable >> x & 1) heads[c] |= 1u << i;
+        };
         for (int c = 0; c < 7; c++) {
-            for (int i = s.down[c], e = end(c); i < e; i++) {
-                if ((i == s.down[c] && (i > 0 || kingready)) ||
-                    (i > 0 && tophome(s, s.cards[c][i - 1])))
-                    useful |= std::uint64_t(1) << s.cards[c][i];
-            }
+            heads[c] = 0;
+            if (s.len[c] == s.down[c]) continue;
+            if (s.down[c] > 0 || kingready) head(c, s.down[c]);
+            for (int i = s.down[c]; inner != 0 && i + 1 < s.len[c]; i++)
+                if (inner >> s.cards[c][i] & 1) {
+                    inner &= ~(std::uint64_t(1) << s.cards[c][i]);
+                    head(c, i + 1);
+                }
         }
-        if (!anycard)
-            for (int i = 0; i < nt; i++) useful |= std::uint64_t(1) << s.talon[at[i]];
+        if (!anycard) useful |= inreach;
         for (int su = 0; su < 4; su++)
             athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
         // A card's worth comes from the cards one rank lower: all the cards of a rank at once,
@@ -704,32 +749,31 @@ struct search {
             useful |= more;
         }
 
+        // A column's top goes home when it is next there: looked at where any top is.
+        const bool tophomes = (s.tops & s.next) != 0;
         for (int c = 0; c < 7; c++) {
             if (s.len[c] == s.down[c]) continue;
-            std::uint8_t topc = s.cards[c][s.len[c] - 1];
-            int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
-            if (tophome(s, topc))
+            if (tophomes && tophome(s, s.cards[c][s.len[c] - 1])) {
+                int uncovers = s.len[c] - 1 == s.down[c] && s.down[c] > 0;
                 add({solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0,
                      std::int16_t(ord.home + 50 * uncovers + s.down[c])});
-            for (int i = s.down[c], e = end(c); i < e; i++) {
+            }
+            for (std::uint32_t b = heads[c]; b != 0; b &= b - 1) {
+                const int i = __builtin_ctz(b);
+                const std::uint8_t x = s.cards[c][i];
                 int order;
                 if (i == s.down[c] && s.down[c] > 0) order = ord.uncover + s.down[c];
                 // A column emptied is of use only to a King, so it is emptied only for a King
-                // to go there at once: until then the run covers its new card, which nothing
-                // else could use, and the moves made meanwhile could be made as well with the
-                // run where it was.
-                else if (i == s.down[c]) {
-                    if (!kingready) continue;
+                // to go there at once (`heads` has the run only then): until then the run covers
+                // its new card, which nothing else could use, and the moves made meanwhile could
+                // be made as well with the run where it was.
+                else if (i == s.down[c])
                     order = -1;
-                }
                 // Part of a run moves only to send the card it uncovers home: the card under it
                 // and the card it goes onto are of one rank and colour, so for anything else
                 // either serves as well as the other.
-                else if (tophome(s, s.cards[c][i - 1]))
-                    order = ord.part;
                 else
-                    continue;
-                std::uint8_t x = s.cards[c][i];
+                    order = ord.part;
                 // A King at the bottom of its column stays: another empty column is the same
                 // position.
                 if (solrank(x) == 13 && i == 0) continue;
@@ -770,8 +814,11 @@ struct search {
                 }
             }
         }
-        for (int i = 0; i < nt; i++) {
+        // The talon cards in reach that can go home or to a column (`placeable`), as bits.
+        const std::uint64_t playable = inreach & (s.next | placeable);
+        for (int i = 0; i < nt && playable != 0; i++) {
             std::uint8_t x = s.talon[at[i]];
+            if (!(playable >> x & 1)) continue;
             int cost = redealt[i] ? 30 : 0;
             if (tophome(s, x) && (!anycard || followed(x, intalon, faceup)))
                 add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
@@ -884,14 +931,27 @@ struct search {
     // The verdict of a search from `from` (its own copy, which the search changes); when won,
     // `path` holds the line.
     solresult::verdict_t run(spos from) {
-        if (dfs(from, 0, 0)) return solresult::won;
+        if (dfs(from, 0, 0, 0)) return solresult::won;
         return outofbudget ? solresult::undecided : solresult::lost;
+    }
+
+    // The cards at the waste's bottom that the position after the move keeps from `s`, found
+    // not buried there (`clean` for it): with no turn-over left, where `s` was looked at, those
+    // below the card the move takes from the talon, or all of them.
+    static int keptwaste(const spos& s, const smove& m) {
+        if (s.redeals != 0) return 0;
+        const bool fromtalon = m.kind == solvmove::waste_to_home ||
+                               m.kind == solvmove::waste_to_column ||
+                               (m.kind == emptyforking && m.kingkind == solvmove::waste_to_column);
+        return fromtalon ? std::min<int>(s.w, m.at) : s.w;
     }
 
     // 1 won (the path holds the line), 0 not from here. `exempt`: the cards that the moves
     // before put down and that may stay (see safemoves); `pending`: the cards brought for a
-    // use not made yet. The search's own copy of the position: the safe moves change it.
-    int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending) {
+    // use not made yet; `clean`: the cards at the waste's bottom that the position before
+    // had there too and did not find buried (see buried). The search's own copy of the
+    // position: the safe moves change it.
+    int dfs(spos& s, std::uint64_t exempt, std::uint64_t pending, int clean) {
         std::size_t mark = path.size();
         if (mayhome(s, exempt)) safemoves(s, exempt);
         if (open(s)) {
@@ -907,7 +967,7 @@ struct search {
             path.resize(mark);
             return 0;
         }
-        if (s.redeals == 0 && buried(s)) {
+        if (s.redeals == 0 && buried(s, clean)) {
             path.resize(mark);
             return 0;
         }
@@ -959,7 +1019,7 @@ struct search {
                 ex |= std::uint64_t(1) << s.talon[m.at];
             else if (m.kind == solvmove::column_to_column)
                 ex |= std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
-            if (dfs(child[i % (ahead + 1)], ex, now)) return 1;
+            if (dfs(child[i % (ahead + 1)], ex, now, keptwaste(s, m))) return 1;
             path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
             if (outofbudget) break;
         }
@@ -1048,6 +1108,27 @@ static void expand(const solposition& start, const std::vector<smove>& path, int
     }
 }
 
+// A search in two tries: first `quick` positions taking from the talon first, which wins many
+// deals that the steady order takes long over, then the steady order with what is left of the
+// budget. The verdict, the positions searched by both and, when won, the line in `path`.
+struct decided {
+    solresult::verdict_t verdict;
+    long nodes;
+    std::vector<smove> path;
+};
+static decided decide(const spos& s, int draw, bool anycard, long budget, long quick) {
+    long spent = 0;
+    if (quick > 0) {
+        search first(draw, anycard, quick, talonfirst);
+        const solresult::verdict_t v = first.run(s);
+        if (v != solresult::undecided) return {v, first.nodes, std::move(first.path)};
+        spent = first.nodes;
+    }
+    search steady(draw, anycard, budget - spent);
+    const solresult::verdict_t v = steady.run(s);
+    return {v, spent + steady.nodes, std::move(steady.path)};
+}
+
 solresult solve(const solposition& start, long budget) {
     solresult r;
     const int draw = start.draw == 3 ? 3 : 1;
@@ -1060,32 +1141,27 @@ solresult solve(const solposition& start, long budget) {
     // Drawing one card at a time without a limit on turn-overs, a player can do all that the
     // other rules allow, and more: a deal lost that way is lost under any rules, and that
     // search is the smallest. It may take half the budget drawing three without limits, where
-    // most lost deals are lost that way too, and a quarter in betting mode, where few are.
+    // most lost deals are lost that way too, and a quarter in betting mode, where few are. It
+    // tells something only when it proves the deal lost, so its quick try is short: most deals
+    // it wins are won at once, in one order or the other.
     const bool unlimited = start.redeals < 0;
     if (!anycard) {
-        search relaxed(1, true, budget / (unlimited ? 2 : 4));
         spos any = s;
         any.redeals = -1;
-        const solresult::verdict_t v = relaxed.run(any);
+        const decided relaxed = decide(any, 1, true, budget / (unlimited ? 2 : 4), 1000);
         r.nodes = relaxed.nodes;
-        if (v == solresult::lost) {
-            r.verdict = v;
+        if (relaxed.verdict == solresult::lost) {
+            r.verdict = relaxed.verdict;
             return r;
         }
     }
-    // Without limits, a short search taking from the talon first wins many of the deals that
-    // the steady order takes long over.
-    if (unlimited) {
-        search quick(draw, anycard, std::min(budget / 8, 20000L), talonfirst);
-        r.verdict = quick.run(s);
-        r.nodes += quick.nodes;
-        if (r.verdict == solresult::won) expand(start, quick.path, draw, r.line);
-        if (r.verdict != solresult::undecided) return r;
-    }
-    search se(draw, anycard, budget - r.nodes);
-    r.verdict = se.run(s);
-    r.nodes += se.nodes;
-    if (r.verdict == solresult::won) expand(start, se.path, draw, r.line);
+    // Without limits the quick try is longer; with a limit on turn-overs the talon-first order
+    // has nothing to win.
+    const decided d =
+        decide(s, draw, anycard, budget - r.nodes, unlimited ? std::min(budget / 8, 20000L) : 0);
+    r.verdict = d.verdict;
+    r.nodes += d.nodes;
+    if (r.verdict == solresult::won) expand(start, d.path, draw, r.line);
     return r;
 }
 
