@@ -49,8 +49,9 @@ bool read_png(const fs::path& f, Rgb& img) {
 
 // Window programs keep their own standard error out of the test's output.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env_extra,
-            const std::string& cwd, const std::string& out = "/dev/null") {
-    return kwtest::spawn(args, cwd, env_extra, out);
+            const std::string& cwd, const std::string& out = "/dev/null",
+            const std::string& err = "/dev/null") {
+    return kwtest::spawn(args, cwd, env_extra, out, err);
 }
 
 std::string slurp(const fs::path& p) {
@@ -177,9 +178,10 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     kwtest::add_test_program(dir, "iodemo");
     std::vector<std::string> env = {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
                                     "XDG_CONFIG_HOME=" + dir.file("config").string()};
-    fs::path out = dir.file("out.txt");
+    fs::path out = dir.file("out.txt"), err = dir.file("err.txt");
     auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = spawn({"./iodemo", "--scale=2"}, env, dir.path().string(), out.string());
+    pid_t pid =
+        spawn({"./iodemo", "--scale=2"}, env, dir.path().string(), out.string(), err.string());
     ASSERT_GT(pid, 0);
     std::string win = find_window(env, dir.path().string(), 10000ms);
     ASSERT_FALSE(win.empty());
@@ -237,9 +239,14 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
         waitpid(pid, &ws, 0);
     }
     EXPECT_TRUE(ended);
-    EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
-
     std::string got = slurp(out);
+    EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0)
+        << (WIFSIGNALED(ws) ? "signal " + std::to_string(WTERMSIG(ws))
+                            : "exit " + std::to_string(WEXITSTATUS(ws)))
+        << "; the program wrote:\n"
+        << got << "and on its standard error:\n"
+        << slurp(err);
+
     // F12 says where the picture went.
     EXPECT_NE(
         got.find("screenshot saved as " + fs::canonical(dir.path()).string() + "/kwplay-000.png"),

@@ -181,7 +181,7 @@ void trace(const char* format, ...) {
     std::fflush(stdout);
     std::fflush(stderr);
     audio_close();
-    window_close();
+    window_end();
     std::_Exit(status);
 }
 

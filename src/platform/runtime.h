@@ -83,6 +83,8 @@ std::int64_t next_tick_ns(); // when the next tick of the windowed clock begins
 // The window (window.cpp). All do nothing without a window.
 bool window_open(int scale, bool fullscreen, std::string& error);
 void window_close();
+// The window at the program's end, just before it ends.
+void window_end();
 // Handles window events, waiting at most `wait_ms` for the first one (0: do not wait).
 void window_pump(int wait_ms);
 // Presents the picture when it changed; returns true when it presented.

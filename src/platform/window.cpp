@@ -894,6 +894,13 @@ void window_close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// At the program's end the window is left to go with the process: the display server removes
+// the windows of a connection that closes. Destroyed first, it could meet a message that SDL sent
+// it from another thread to end a wait (on its second X connection): arriving after the window is
+// gone, that message is an X error, which Xlib's own handler turns into the program's end with
+// status 1 when SDL closes the connection. (Seen after F11 and Alt+Enter on a loaded machine.)
+void window_end() {}
+
 void window_pump(int wait_ms) {
     if (!window) return;
     SDL_Event e;

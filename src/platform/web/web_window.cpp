@@ -224,6 +224,10 @@ void window_close() {
     kw_ended();
 }
 
+void window_end() {
+    window_close(); // the page shows that the program has ended
+}
+
 void window_pump(int wait_ms) {
     if (!open) return;
     std::int64_t now = monotonic_ns();
