@@ -147,22 +147,21 @@ int takes(std::uint64_t cards, std::uint8_t x) {
 const std::uint64_t aces =
     1 | std::uint64_t(1) << 13 | std::uint64_t(1) << 26 | std::uint64_t(1) << 39;
 
-// The cards that take a card of `cards` (`takes`), all at once: each suit's 13 bits one rank
-// up, onto the suits of the other colour.
-std::uint64_t takers(std::uint64_t cards) {
+// The cards of the other colour one rank above (`up`) or below the cards of `cards`, all at
+// once: each colour's cards as one suit's 13 bits, moved one rank, onto the other colour's suits.
+template <bool up> std::uint64_t othercolour(std::uint64_t cards) {
     const std::uint64_t suit = 0x1fff;
-    std::uint64_t red = ((cards >> 13 | cards >> 26) << 1) & suit;
-    std::uint64_t black = ((cards | cards >> 39) << 1) & suit;
+    std::uint64_t red = (cards >> 13 | cards >> 26) & suit, black = (cards | cards >> 39) & suit;
+    red = up ? red << 1 & suit : red >> 1;
+    black = up ? black << 1 & suit : black >> 1;
     return red | red << 39 | black << 13 | black << 26;
 }
-
-// The cards that go onto a card of `cards`, all at once: each suit's 13 bits one rank down, onto
-// the suits of the other colour (as `takes` for each card).
+// The cards that take a card of `cards` (`takes`), and those that go onto one.
+std::uint64_t takers(std::uint64_t cards) {
+    return othercolour<true>(cards);
+}
 std::uint64_t takenby(std::uint64_t cards) {
-    const std::uint64_t suit = 0x1fff;
-    std::uint64_t red = ((cards >> 13 | cards >> 26) & suit) >> 1;
-    std::uint64_t black = ((cards | cards >> 39) & suit) >> 1;
-    return red | red << 39 | black << 13 | black << 26;
+    return othercolour<false>(cards);
 }
 
 // The Kings, as bits.
@@ -519,6 +518,9 @@ struct search {
     std::uint64_t homereach(const spos& s) const {
         return anycard ? s.intalon : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1] : 0;
     }
+    // Whether a nearly safe talon card goes home (see safemoves): not drawing three with
+    // turn-overs left.
+    bool nearhome(const spos& s) const { return anycard || draw == 1 || s.redeals == 0; }
 
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
@@ -560,7 +562,7 @@ struct search {
             // back while it waits. Not drawing three with turn-overs left: a card taken out of
             // the talon changes what the turns after a turn-over show. Such a card is next on
             // its foundation and in reach: when none is, none comes during the pass.
-            if ((anycard || draw == 1 || s.redeals == 0) && (homereach(s) & s.next))
+            if (nearhome(s) && (homereach(s) & s.next))
                 for (int su = 0; su < 4; su++) {
                     if (s.home[su] == 13) continue;
                     std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
@@ -618,7 +620,7 @@ struct search {
         if (ready == 0) return false;
         if (s.tops & ~s.bottoms & s.next & ~exempt) return true;
         // Of the cards ready, one safe, or one in the talon nearly safe where those go home.
-        const bool near = anycard || draw == 1 || s.redeals == 0;
+        const bool near = nearhome(s);
         for (std::uint64_t b = ready; b != 0; b &= b - 1) {
             const std::uint8_t x = std::uint8_t(__builtin_ctzll(b));
             if (safehome(s, x) || (near && (reach >> x & 1) && nearsafe(s, x))) return true;
