@@ -522,6 +522,12 @@ struct search {
     // turn-overs left.
     bool nearhome(const spos& s) const { return anycard || draw == 1 || s.redeals == 0; }
 
+    // The cards that go home as soon as their foundation takes them (see safemoves), as bits:
+    // next there, on top of a column and not its lowest face-up card, and not in `exempt`.
+    static std::uint64_t freehome(const spos& s, std::uint64_t exempt) {
+        return s.tops & ~s.bottoms & s.next & ~exempt;
+    }
+
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
     //
@@ -544,9 +550,9 @@ struct search {
         };
         for (bool moved = true; moved;) {
             moved = false;
-            // Such a card is on top of a column and not its lowest face-up card: when no card
-            // is, the pass over the columns would find none (and moves none, so none comes).
-            if (s.tops & ~s.bottoms & s.next & ~exempt)
+            // When no such card is on top, the pass over the columns would find none (and
+            // moves none, so none comes).
+            if (freehome(s, exempt))
                 for (int c = 0; c < 7; c++)
                     while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
                            !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
@@ -618,7 +624,7 @@ struct search {
         const std::uint64_t reach = homereach(s);
         const std::uint64_t ready = (s.tops | reach) & s.next;
         if (ready == 0) return false;
-        if (s.tops & ~s.bottoms & s.next & ~exempt) return true;
+        if (freehome(s, exempt)) return true;
         // Of the cards ready, one safe, or one in the talon nearly safe where those go home.
         const bool near = nearhome(s);
         for (std::uint64_t b = ready; b != 0; b &= b - 1) {
@@ -722,7 +728,7 @@ struct search {
         const std::uint64_t placeable = takenby(s.tops) | (empty >= 0 ? kingcards : 0);
         std::uint32_t heads[7];
         std::uint64_t inner = s.next & s.faceup & ~s.tops; // those not found yet
-        std::uint64_t useful = 0, faceup = s.faceup, intalon = s.intalon, athome = 0;
+        std::uint64_t useful = 0, athome = 0;
         auto head = [&](int c, int i) {
             const std::uint8_t x = s.cards[c][i];
             useful |= std::uint64_t(1) << x;
@@ -743,7 +749,7 @@ struct search {
             athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
         // A card's worth comes from the cards one rank lower: all the cards of a rank at once,
         // over again until none is added.
-        const std::uint64_t waits = athome | (anycard ? intalon : 0);
+        const std::uint64_t waits = athome | (anycard ? s.intalon : 0);
         for (;;) {
             std::uint64_t more =
                 ((waits & takers(useful)) | (athome & (useful << 1) & ~aces)) & ~useful;
@@ -822,7 +828,7 @@ struct search {
             std::uint8_t x = s.talon[at[i]];
             if (!(playable >> x & 1)) continue;
             int cost = redealt[i] ? 30 : 0;
-            if (tophome(s, x) && (!anycard || followed(x, intalon, faceup)))
+            if (tophome(s, x) && (!anycard || followed(x, s.intalon, s.faceup)))
                 add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
                      std::int16_t(ord.talonhome - cost)});
             // Where any talon card can be reached at any time, a card goes from the talon to a
