@@ -9,8 +9,10 @@
 #include "games/solitaire/solver.h"
 #include "platform/pc.h"
 #include "platform/testing.h"
+#include "solitaire_table.h"
 #include "support/run.h"
 #include "support/soldeal.h"
+#include "support/solreference.h"
 #include "table/table.h"
 
 namespace {
@@ -313,5 +315,158 @@ TEST(SolitaireSolver, WinnableDealsAreProvedAndRepeatBySeed) {
     ASSERT_EQ(pc::remember(solconf, "winnable", 0), 0);
     std::filesystem::current_path(KW_SOURCE_DIR);
 }
+
+// A position laid on the game's table for a deal's start, in the mode whose limit on passes it
+// has (no scoring without a limit, betting with one), and a line played on it move by move
+// through the game's own rules: 1 when every move is legal there and the deal ends won.
+bool winsinthegame(const solposition& p, const std::vector<solvmove>& line) {
+    soltest::cleartable(p.redeals < 0 ? 3 : 1, p.draw);
+    for (int c = 0; c < 7; c++) {
+        int row = 1;
+        for (solcard x : p.down[c]) place[solplace(c + 1, row++)] = {0, 0, x + 1, 2};
+        for (solcard x : p.up[c]) place[solplace(c + 1, row++)] = {0, 0, x + 1, 1};
+    }
+    for (int su = 0; su < 4; su++)
+        if (p.home[su] > 0) soltest::foundation(su, su * 13 + p.home[su]);
+    count = 0;
+    for (solcard x : p.waste) pile[++count] = x + 1;
+    const int waste = count;
+    for (solcard x : p.stock) pile[++count] = x + 1;
+    solstart(p.draw);
+    top = waste;
+    place[solstock].quality = count > top ? 2 : 0;
+    place[solwaste].cardnum = top > 0 ? pile[top] : 0;
+    if (p.redeals >= 0 && p.redeals + 1 != solpasslimit()) {
+        ADD_FAILURE() << "no mode of the game has " << p.redeals << " turn-overs drawing "
+                      << p.draw;
+        return false;
+    }
+    for (std::size_t i = 0; i < line.size(); i++)
+        if (!solapply(asgame(line[i]))) {
+            ADD_FAILURE() << "move " << i << " of " << line.size() << " is not legal in the game";
+            return false;
+        }
+    return solwon() != 0;
+}
+
+// The plain search that checks the solver (tests/support/solreference.h) gives the known answers
+// of the small positions above, and its won lines win in the game.
+TEST(SolitaireSolver, ThePlainSearchKnowsTheSmallPositions) {
+    solposition one = clubsleft();
+    one.home[0] = 12;
+    one.up[3].push_back(club(13));
+    solposition blocked = clubsleft();
+    blocked.down[0].push_back(club(1));
+    blocked.up[0].push_back(club(13));
+    for (int c = 1; c < 7; c++) blocked.up[c].push_back(club(c + 1));
+    for (int n = 8; n <= 12; n++) blocked.stock.push_back(club(n));
+    solposition freed = blocked;
+    freed.up[6].clear();
+    freed.stock.push_back(club(7));
+    // The Ace turned after the Two and the Three (see TheLimitOnTurnOversCounts).
+    solposition late = clubsleft();
+    for (int c = 0; c < 7; c++) late.up[c].push_back(club(c + 4));
+    for (int n : {2, 3, 1, 11, 12, 13}) late.stock.push_back(club(n));
+    auto with = [](solposition p, int draw, int redeals) {
+        p.draw = draw;
+        p.redeals = redeals;
+        return p;
+    };
+    struct row {
+        const char* name;
+        solposition p;
+        solresult::verdict_t verdict;
+    };
+    const row rows[] = {
+        {"one move", one, solresult::won},
+        {"blocked King", blocked, solresult::lost},
+        {"an empty column", freed, solresult::won},
+        {"late Ace, one pass", with(late, 1, 0), solresult::lost},
+        {"late Ace, two passes", with(late, 1, 1), solresult::won},
+        {"late Ace, three at a time, two passes", with(late, 3, 1), solresult::lost},
+        {"late Ace, three at a time, no limit", with(late, 3, -1), solresult::lost},
+    };
+    for (const row& r : rows) {
+        kwtest::refresult got = kwtest::refsolve(r.p, 100000);
+        EXPECT_EQ(got.verdict, r.verdict) << r.name;
+        if (got.verdict == solresult::won) {
+            EXPECT_TRUE(replays(r.p, got.line)) << r.name;
+        }
+    }
+}
+
+// Deals that the solver once called lost and the plain search wins, each as the game deals it or
+// as a seeded deal: the solver now wins them too. Deal 243 drawing three with no scoring, and
+// seed 133 drawing three: a card that was safe on its foundation went home from the top of the
+// waste, where drawing three with turn-overs left it changes which cards the turns show.
+TEST(SolitaireSolver, DealsThePlainSearchWinsAreWon) {
+    struct row {
+        int deal;      // the game's deal number, or 0
+        unsigned seed; // else the seeded deal
+        int draw, redeals;
+    };
+    const row rows[] = {{243, 0, 3, -1}, {0, 133, 3, -1}};
+    for (const row& r : rows) {
+        solposition p;
+        if (r.deal != 0) {
+            player = r.redeals < 0 ? 3 : 1;
+            initcards();
+            laydeal(r.deal);
+            solstart(r.draw);
+            p = soltable(r.draw, r.redeals);
+        } else {
+            p = kwtest::seededdeal(r.seed, r.draw, r.redeals);
+        }
+        const std::string name =
+            r.deal != 0 ? "deal " + std::to_string(r.deal) : "seed " + std::to_string(r.seed);
+        const kwtest::refresult plain = kwtest::refsolve(p, 2000000);
+        ASSERT_EQ(plain.verdict, solresult::won) << name << ": the plain search";
+        EXPECT_TRUE(winsinthegame(p, plain.line)) << name << ": the plain search's line";
+        for (long budget : {solbudget, 1000000L}) {
+            const solresult r2 = solve(p, budget);
+            ASSERT_EQ(r2.verdict, solresult::won) << name << ", " << budget << " positions";
+            EXPECT_TRUE(winsinthegame(p, r2.line)) << name;
+        }
+    }
+}
+
+// On seeded deals of each draw and limit on turn-overs, the solver never contradicts the plain
+// search: every line it calls a win wins in the game, and no deal it calls lost does the plain
+// search win. Where the plain search runs out of positions first nothing is compared; it proves
+// enough of the solver's lost deals lost to show the two meet.
+struct rulesrow {
+    int draw, redeals;
+};
+class SolverBeside : public ::testing::TestWithParam<rulesrow> {};
+
+TEST_P(SolverBeside, ThePlainSearchNeverContradictsIt) {
+    const rulesrow m = GetParam();
+    int won = 0, lost = 0, provedlost = 0;
+    for (unsigned seed = 1; seed <= 300; seed++) {
+        const solposition p = kwtest::seededdeal(seed, m.draw, m.redeals);
+        const solresult r = solve(p, 200000);
+        if (r.verdict == solresult::won) {
+            won++;
+            EXPECT_TRUE(winsinthegame(p, r.line)) << "seed " << seed;
+        } else if (r.verdict == solresult::lost) {
+            lost++;
+            const kwtest::refresult plain = kwtest::refsolve(p, 20000);
+            EXPECT_NE(plain.verdict, solresult::won) << "seed " << seed << " is won";
+            provedlost += plain.verdict == solresult::lost;
+        }
+    }
+    EXPECT_GT(won, 0);
+    EXPECT_GT(provedlost, 0) << "of " << lost << " deals called lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(SolitaireSolver, SolverBeside,
+                         ::testing::Values(rulesrow{1, -1}, rulesrow{3, -1}, rulesrow{1, 0},
+                                           rulesrow{3, 2}),
+                         [](const ::testing::TestParamInfo<rulesrow>& row) {
+                             return std::string("draw") + std::to_string(row.param.draw) +
+                                    (row.param.redeals < 0
+                                         ? "NoLimit"
+                                         : "Passes" + std::to_string(row.param.redeals + 1));
+                         });
 
 } // namespace

@@ -514,13 +514,18 @@ struct search {
     }
 
     // The talon cards the safe moves may send home, as bits: any where any can be reached,
-    // otherwise the waste's top.
+    // otherwise the waste's top; none drawing three with turn-overs left. There a card taken
+    // out of the talon moves every card after it one place on, and the turns after the next
+    // turn-over show other cards: a line that needs those turns must leave the card where it
+    // is, however safe it is home. Drawing one, every turn shows the next card whatever was
+    // taken, and with no turn-over left the cards still to turn lie after the waste and keep
+    // their turns: there taking the waste's top changes nothing but the card under it, which
+    // comes free.
     std::uint64_t homereach(const spos& s) const {
-        return anycard ? s.intalon : s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1] : 0;
+        if (anycard) return s.intalon;
+        if (draw == 3 && s.redeals != 0) return 0;
+        return s.w > 0 ? std::uint64_t(1) << s.talon[s.w - 1] : 0;
     }
-    // Whether a nearly safe talon card goes home (see safemoves): not drawing three with
-    // turn-overs left.
-    bool nearhome(const spos& s) const { return anycard || draw == 1 || s.redeals == 0; }
 
     // The cards that go home as soon as their foundation takes them (see safemoves), as bits:
     // next there, on top of a column and not its lowest face-up card, and not in `exempt`.
@@ -566,9 +571,10 @@ struct search {
             // below it, its colour's other foundation three. From there it can still come to a
             // column as it could from the talon, and the card under it never needs to come
             // back while it waits. Not drawing three with turn-overs left: a card taken out of
-            // the talon changes what the turns after a turn-over show. Such a card is next on
-            // its foundation and in reach: when none is, none comes during the pass.
-            if (nearhome(s) && (homereach(s) & s.next))
+            // the talon changes what the turns after a turn-over show (`homereach`). Such a
+            // card is next on its foundation and in reach: when none is, none comes during the
+            // pass.
+            if (homereach(s) & s.next)
                 for (int su = 0; su < 4; su++) {
                     if (s.home[su] == 13) continue;
                     std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
@@ -608,7 +614,7 @@ struct search {
                             moved = true;
                             i--;
                         }
-            } else if (s.w > 0 && safehome(s, s.talon[s.w - 1])) {
+            } else if (homereach(s) & safenext()) {
                 smove m{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0};
                 apply(s, m);
                 path.push_back(m);
@@ -625,11 +631,10 @@ struct search {
         const std::uint64_t ready = (s.tops | reach) & s.next;
         if (ready == 0) return false;
         if (freehome(s, exempt)) return true;
-        // Of the cards ready, one safe, or one in the talon nearly safe where those go home.
-        const bool near = nearhome(s);
+        // Of the cards ready, one safe, or one in the talon nearly safe.
         for (std::uint64_t b = ready; b != 0; b &= b - 1) {
             const std::uint8_t x = std::uint8_t(__builtin_ctzll(b));
-            if (safehome(s, x) || (near && (reach >> x & 1) && nearsafe(s, x))) return true;
+            if (safehome(s, x) || ((reach >> x & 1) && nearsafe(s, x))) return true;
         }
         return false;
     }
