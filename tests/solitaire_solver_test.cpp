@@ -396,16 +396,17 @@ TEST(SolitaireSolver, ThePlainSearchKnowsTheSmallPositions) {
 }
 
 // Deals that the solver once called lost and the plain search wins, each as the game deals it or
-// as a seeded deal: the solver now wins them too. Deal 243 drawing three with no scoring, and
-// seed 133 drawing three: a card that was safe on its foundation went home from the top of the
-// waste, where drawing three with turn-overs left it changes which cards the turns show.
+// as a seeded deal: the solver now wins them too. Deal 243 drawing three with no scoring, deal
+// 126 in betting mode (three passes) and seed 133 drawing three: a card that was safe on its
+// foundation went home from the top of the waste, where drawing three with turn-overs left it
+// changes which cards the turns show.
 TEST(SolitaireSolver, DealsThePlainSearchWinsAreWon) {
     struct row {
         int deal;      // the game's deal number, or 0
         unsigned seed; // else the seeded deal
         int draw, redeals;
     };
-    const row rows[] = {{243, 0, 3, -1}, {0, 133, 3, -1}};
+    const row rows[] = {{243, 0, 3, -1}, {126, 0, 3, 2}, {0, 133, 3, -1}};
     for (const row& r : rows) {
         solposition p;
         if (r.deal != 0) {

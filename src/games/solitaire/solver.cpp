@@ -116,7 +116,11 @@ bool fits(std::uint8_t c, std::uint8_t on) {
 
 // A card whose every possible use in the columns is gone can go home at once: both foundations
 // of the other colour hold the rank below it, so nothing is left to put on it, and the other
-// foundation of its colour holds two below, so nothing put on those cards needs it either.
+// foundation of its colour holds two below, so nothing put on those cards needs it either:
+// every card that could ever lie on it, and on those in turn, is home already. An Ace or a Two
+// is always safe: an Ace goes home from anywhere, so it never needs a Two to lie on. From a
+// column this holds whatever the draw and the limit on turn-overs, since the talon stays as it
+// is; from the talon, only where taking a card leaves the turns as they were (`homereach`).
 // The other foundation of the card's colour is su ^ 3.
 bool safehome(const spos& s, std::uint8_t c) {
     int r = traits.rank[c], su = traits.suit[c];
@@ -536,7 +540,8 @@ struct search {
     // Makes every safe move home; each goes on the path. Where any card of the talon can be
     // reached, a safe one goes home from wherever it lies.
     //
-    // Also, a card on top of a face-up card goes home whenever its foundation takes it: from
+    // Also, a card on top of a face-up card goes home whenever its foundation takes it (in every
+    // draw and limit: the talon stays as it is): from
     // there it can come back onto the same card whenever a line needs it in the column, since
     // nothing else can go onto that card while it lies there, so the position with it home can
     // do all that the other can. Not so for the cards in `exempt`: the card the last move put
