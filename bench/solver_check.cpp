@@ -6,13 +6,15 @@
 // contradiction is a won line that does not win, or a deal the solver calls lost that the plain
 // search wins (or the other way round); the goal is none. Printed beside the solver's shares and
 // times. The deals run on KW_CHECK_THREADS threads (the machine's cores without it), each deal
-// on one; KW_CHECK_DRAW=1 or 3 takes only the rule sets of that draw.
+// on one; KW_CHECK_RULES takes only the rule sets whose name holds it ("pass": the two of the
+// betting mode).
 // Run: build-rel/bench/solver_check (a Release build without sanitizers).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -82,9 +84,9 @@ int main() {
                          {3, 2, "draw three, three passes"}};
     std::printf("%d deals a rule set, the plain search %ld positions at most, %d threads\n", n,
                 budget, threads);
-    const long onlydraw = setting("KW_CHECK_DRAW", 0);
+    const char* only = std::getenv("KW_CHECK_RULES");
     for (const rules& r : all) {
-        if (onlydraw != 0 && r.draw != onlydraw) continue;
+        if (only != nullptr && std::strstr(r.name, only) == nullptr) continue;
         std::vector<outcome> out(std::size_t(n) + 1);
         std::atomic<int> nextseed{1};
         std::vector<std::thread> pool;

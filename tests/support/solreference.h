@@ -4,7 +4,7 @@
 // two positions are taken for one. Slow, and obviously right: "lost" only when every position
 // that can be reached from the start was seen.
 #pragma once
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -54,58 +54,73 @@ inline void takewaste(pos& p) {
     p.w--;
 }
 
-// Plays a move; false when the table's rules do not allow it.
-inline bool play(pos& p, const solvmove& m) {
+// Whether the table's rules allow the move.
+inline bool legal(const pos& p, const solvmove& m) {
     switch (m.kind) {
     case solvmove::turn:
-        if (p.w == p.n) return false;
-        p.w = std::uint8_t(p.w + std::min<int>(p.draw, p.n - p.w));
-        return true;
+        return p.w < p.n;
     case solvmove::redeal:
-        if (p.w != p.n || p.n == 0 || p.redeals == 0) return false;
+        return p.w == p.n && p.n > 0 && p.redeals != 0;
+    case solvmove::waste_to_home:
+        return p.w > 0 && fitshome(p.talon[p.w - 1], p);
+    case solvmove::waste_to_column:
+        return p.w > 0 && fitson(p.talon[p.w - 1], p, m.to);
+    case solvmove::column_to_home:
+        return p.len[m.from] > p.down[m.from] && fitshome(p.cards[m.from][p.len[m.from] - 1], p);
+    case solvmove::column_to_column: {
+        const int a = m.from, b = m.to;
+        if (a == b || m.cards < 1 || m.cards > p.len[a] - p.down[a] || p.len[b] + m.cards > 20)
+            return false;
+        return fitson(p.cards[a][p.len[a] - m.cards], p, b);
+    }
+    case solvmove::home_to_column:
+        return p.home[m.from] > 0 &&
+               fitson(std::uint8_t(m.from * 13 + p.home[m.from] - 1), p, m.to);
+    }
+    return false;
+}
+
+// Makes a legal move.
+inline void make(pos& p, const solvmove& m) {
+    switch (m.kind) {
+    case solvmove::turn:
+        p.w = std::uint8_t(p.w + std::min<int>(p.draw, p.n - p.w));
+        break;
+    case solvmove::redeal:
         if (p.redeals > 0) p.redeals--;
         p.w = 0;
-        return true;
-    case solvmove::waste_to_home: {
-        if (p.w == 0 || !fitshome(p.talon[p.w - 1], p)) return false;
+        break;
+    case solvmove::waste_to_home:
         p.home[solsuit(p.talon[p.w - 1])]++;
         takewaste(p);
-        return true;
-    }
-    case solvmove::waste_to_column: {
-        if (p.w == 0 || !fitson(p.talon[p.w - 1], p, m.to)) return false;
+        break;
+    case solvmove::waste_to_column:
         p.cards[m.to][p.len[m.to]++] = p.talon[p.w - 1];
         takewaste(p);
-        return true;
-    }
-    case solvmove::column_to_home: {
-        int c = m.from;
-        if (p.len[c] == p.down[c] || !fitshome(p.cards[c][p.len[c] - 1], p)) return false;
-        p.home[solsuit(p.cards[c][--p.len[c]])]++;
-        uncover(p, c);
-        return true;
-    }
+        break;
+    case solvmove::column_to_home:
+        p.home[solsuit(p.cards[m.from][--p.len[m.from]])]++;
+        uncover(p, m.from);
+        break;
     case solvmove::column_to_column: {
-        int a = m.from, b = m.to;
-        if (a == b || m.cards < 1 || m.cards > p.len[a] - p.down[a]) return false;
-        int first = p.len[a] - m.cards;
-        if (!fitson(p.cards[a][first], p, b) || p.len[b] + m.cards > 20) return false;
+        const int a = m.from, b = m.to, first = p.len[a] - m.cards;
         for (int i = first; i < p.len[a]; i++) p.cards[b][p.len[b]++] = p.cards[a][i];
         p.len[a] = std::uint8_t(first);
         uncover(p, a);
-        return true;
+        break;
     }
-    case solvmove::home_to_column: {
-        int su = m.from;
-        if (p.home[su] == 0) return false;
-        std::uint8_t c = std::uint8_t(su * 13 + p.home[su] - 1);
-        if (!fitson(c, p, m.to)) return false;
-        p.cards[m.to][p.len[m.to]++] = c;
-        p.home[su]--;
-        return true;
+    case solvmove::home_to_column:
+        p.cards[m.to][p.len[m.to]++] = std::uint8_t(m.from * 13 + p.home[m.from] - 1);
+        p.home[m.from]--;
+        break;
     }
-    }
-    return false;
+}
+
+// Plays a move; false when the table's rules do not allow it.
+inline bool play(pos& p, const solvmove& m) {
+    if (!legal(p, m)) return false;
+    make(p, m);
+    return true;
 }
 
 inline bool won(const pos& p) {
@@ -134,8 +149,7 @@ inline std::string key(const pos& p) {
 inline void moves(const pos& p, std::vector<solvmove>& out) {
     out.clear();
     auto tryit = [&](const solvmove& m) {
-        pos q = p;
-        if (play(q, m)) out.push_back(m);
+        if (legal(p, m)) out.push_back(m);
     };
     for (int c = 0; c < 7; c++) tryit({solvmove::column_to_home, c, 0, 1});
     tryit({solvmove::waste_to_home, 0, 0, 1});
@@ -200,7 +214,7 @@ inline refresult refsolve(const solposition& start, long budget) {
         }
         const solvmove m = f.moves[f.next++];
         ref::pos q = f.p;
-        ref::play(q, m);
+        ref::make(q, m);
         if (ref::won(q)) {
             line.push_back(m);
             r.verdict = solresult::won;
