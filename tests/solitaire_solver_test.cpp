@@ -438,6 +438,9 @@ TEST(SolitaireSolver, DealsThePlainSearchWinsAreWon) {
 struct rulesrow {
     int draw, redeals;
 };
+void PrintTo(const rulesrow& r, std::ostream* os) {
+    *os << "draw " << r.draw << ", turn-overs " << r.redeals;
+}
 class SolverBeside : public ::testing::TestWithParam<rulesrow> {};
 
 TEST_P(SolverBeside, ThePlainSearchNeverContradictsIt) {
