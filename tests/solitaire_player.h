@@ -1,8 +1,9 @@
-// A seeded Solitaire deal made by the game's own deal, and a simple player that follows the hint
-// to the end of the deal: shared by the play test and the hint's benchmark.
+// A seeded Solitaire deal made by the game's own deal, and simple players that follow the hint to
+// the end of the deal: shared by the play and look-ahead tests and the hint's benchmarks.
 #pragma once
 #include <functional>
 
+#include "games/solitaire/lookahead.h"
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "platform/pc.h"
@@ -33,6 +34,28 @@ inline int playbyhint(int limit, const std::function<void()>& each = {}) {
         moves++;
     }
     return moves;
+}
+
+// Follows the hint as the table gives it: after every move the solver looks at the table, and
+// while its last look found a way to win (`known` at the start: the deal was proved winnable) the
+// hint keeps to it; without `ahead`, the plain hint all the way. `after` sees each look. Ends won
+// (1), when a look proves the deal lost (-1), or when no hint is left or `limit` moves are made
+// (0); `moves` says how many were made.
+inline int playbywinhint(int limit, bool known, int& moves,
+                         const std::function<void(const solresult&)>& after = {},
+                         bool ahead = true) {
+    moves = 0;
+    solmove m;
+    while (!solwon()) {
+        if (moves == limit || !(known ? solwinhint(&m) : solhint(&m))) return 0;
+        solapply(m);
+        moves++;
+        solresult look = sollook();
+        if (after) after(look);
+        if (look.verdict == solresult::lost) return -1;
+        known = ahead && look.verdict == solresult::won;
+    }
+    return 1;
 }
 
 } // namespace soltest
