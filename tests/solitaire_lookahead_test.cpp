@@ -60,13 +60,13 @@ TEST(SolitaireLookahead, TheHintOnAWinnableDealKeepsItWinnable) {
 
         // The plain hint loses the deal: the fixture shows the fault.
         int moves = 0;
-        EXPECT_EQ(playbywinhint(2000, false, moves, {}, false), -1)
-            << "the plain hint did not lose it";
+        EXPECT_EQ(playbywinhint(2000, false, moves), -1) << "the plain hint did not lose it";
         std::printf("deal %d: the plain hint lost it after %d moves\n", d.number, moves);
 
         laynumbered(d.number, d.mode, d.draw);
         int unproved = 0;
-        int end = playbywinhint(2000, true, moves, [&](const solresult& look) {
+        int end = playbywinhint(2000, true, moves, [&](solresult::verdict_t) {
+            solresult look = sollook();
             if (look.verdict != solresult::won)
                 unproved++;
             else if (!linewins(look))
@@ -88,6 +88,7 @@ TEST(SolitaireLookahead, TheLookAheadLeavesTheTableAsItWas) {
         score[1] = 40;
         int moves = 0, looked = 0;
         solmove m;
+        solwatch();
         while (moves < 400 && !solwon() && solwinhint(&m)) {
             const Snapshot before = snapshot();
             const int canundo = solcanundo(), made = solmovesmade();
@@ -99,6 +100,7 @@ TEST(SolitaireLookahead, TheLookAheadLeavesTheTableAsItWas) {
             EXPECT_TRUE(again.from == m.from && again.to == m.to);
             looked += solcanundo() == 0 && made > 0; // betting's lock in force
             solapply(m);
+            solwatch();
             moves++;
         }
         EXPECT_GT(moves, 20);
@@ -108,10 +110,11 @@ TEST(SolitaireLookahead, TheLookAheadLeavesTheTableAsItWas) {
     }
 }
 
-// Not known to be winnable, the table's hint is the plain hint, the best of the hint's own list.
+// With no winning line known, the table's hint is the plain hint, the best of the hint's own list.
 TEST(SolitaireLookahead, UnknownDealsGetThePlainHint) {
     for (const hintdeal& d : lostbyhint) {
         laynumbered(d.number, d.mode, d.draw);
+        solforget();
         int moves = 0, seen = 0;
         solmove best[120], plain;
         // Each position the plain hint reaches: the list is best first and led by solhint.
@@ -120,6 +123,9 @@ TEST(SolitaireLookahead, UnknownDealsGetThePlainHint) {
             ASSERT_GT(n, 0);
             EXPECT_EQ(best[0].from, plain.from);
             EXPECT_EQ(best[0].to, plain.to);
+            solmove table;
+            ASSERT_TRUE(solwinhint(&table));
+            EXPECT_TRUE(table.from == plain.from && table.to == plain.to);
             seen++;
             solapply(plain);
             moves++;

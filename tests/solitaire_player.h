@@ -36,24 +36,25 @@ inline int playbyhint(int limit, const std::function<void()>& each = {}) {
     return moves;
 }
 
-// Follows the hint as the table gives it: after every move the solver looks at the table, and
-// while its last look found a way to win (`known` at the start: the deal was proved winnable) the
-// hint keeps to it; without `ahead`, the plain hint all the way. `after` sees each look. Ends won
-// (1), when a look proves the deal lost (-1), or when no hint is left or `limit` moves are made
-// (0); `moves` says how many were made.
-inline int playbywinhint(int limit, bool known, int& moves,
-                         const std::function<void(const solresult&)>& after = {},
-                         bool ahead = true) {
+// Follows the hint as the table gives it: after every move the solver looks at the table (at the
+// deal too) and the hint keeps to the winning line it knows; without `ahead`, the plain hint all
+// the way. `after` sees each look's verdict. Ends won (1), when a look proves the deal lost (-1),
+// or when no hint is left or `limit` moves are made (0); `moves` says how many were made.
+inline int playbywinhint(int limit, bool ahead, int& moves,
+                         const std::function<void(solresult::verdict_t)>& after = {}) {
     moves = 0;
+    if (ahead)
+        solwatch();
+    else
+        solforget();
     solmove m;
     while (!solwon()) {
-        if (moves == limit || !(known ? solwinhint(&m) : solhint(&m))) return 0;
+        if (moves == limit || !solwinhint(&m)) return 0;
         solapply(m);
         moves++;
-        solresult look = sollook();
+        solresult::verdict_t look = ahead ? solwatch() : sollook().verdict;
         if (after) after(look);
-        if (look.verdict == solresult::lost) return -1;
-        known = ahead && look.verdict == solresult::won;
+        if (look == solresult::lost) return -1;
     }
     return 1;
 }
