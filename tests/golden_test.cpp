@@ -142,6 +142,11 @@ const Screen screens[] = {
     {"thirtyone_deal",  play(title + "key 3\nwait 3\n")},
     {"matching_deal",   play(title + "key 4\nwait 3\nkey 1\nwait 3\n")},
     {"solitaire_deal",  play(title + "key 5\nwait 3\nkey n\nwait 3\n")},
+    // A: the solver's line played halfway through its stock; where no line is known, the message
+    {"solitaire_autoplay", play(title + "key 5\nwait 3\nkey n\nwait 3\nkey g\ntype 14769\n"
+                                "key Enter\nwait 3\nkey a\nwait 300\n")},
+    {"solitaire_noline", play(title + "key 5\nwait 3\nkey n\nwait 3\nkey g\ntype 8\n"
+                              "key Enter\nwait 3\nkey a\nwait 2\n")},
     {"blackjack_bet",   play(title + "key 6\nwait 3\nkey 1\nwait 3\n")},
     {"winner",          play("key Enter\nkey a\nkey Space\nwait 400\n", "7", "endscreens",
                              "0 -1 -1 -1 1 0")},

@@ -1,8 +1,9 @@
-// A seeded Solitaire deal made by the game's own deal, and a simple player that follows the hint
-// to the end of the deal: shared by the play test and the hint's benchmark.
+// A seeded Solitaire deal made by the game's own deal, and simple players that follow the hint to
+// the end of the deal: shared by the play and look-ahead tests and the hint's benchmarks.
 #pragma once
 #include <functional>
 
+#include "games/solitaire/lookahead.h"
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "platform/pc.h"
@@ -33,6 +34,29 @@ inline int playbyhint(int limit, const std::function<void()>& each = {}) {
         moves++;
     }
     return moves;
+}
+
+// Follows the hint as the table gives it: after every move the solver looks at the table (at the
+// deal too) and the hint keeps to the winning line it knows; without `ahead`, the plain hint all
+// the way. `after` sees each look's verdict. Ends won (1), when a look proves the deal lost (-1),
+// or when no hint is left or `limit` moves are made (0); `moves` says how many were made.
+inline int playbywinhint(int limit, bool ahead, int& moves,
+                         const std::function<void(solresult::verdict_t)>& after = {}) {
+    moves = 0;
+    if (ahead)
+        solwatch();
+    else
+        solforget();
+    solmove m;
+    while (!solwon()) {
+        if (moves == limit || !solwinhint(&m)) return 0;
+        solapply(m);
+        moves++;
+        solresult::verdict_t look = ahead ? solwatch() : sollook().verdict;
+        if (after) after(look);
+        if (look == solresult::lost) return -1;
+    }
+    return 1;
 }
 
 } // namespace soltest

@@ -320,6 +320,47 @@ TEST(SolitaireRun, TheSaverDuringPlayAndTheSameTableAfter) {
     EXPECT_TRUE(dir.read("chosen.png") == dir.read("after.png"));
 }
 
+// A: the solver plays its line from where the player stands, a move every half second. Deal 14769
+// (draw one, no scoring) is played to the winner screen. A key stops it mid-way and does nothing
+// else (q would end the deal): the table stays, and U takes back the last move it made. Where the
+// solver knows no way to win (deal 8, undecided in its budget) a message says so until a key, and
+// the table is as it was.
+TEST(SolitaireRun, AutoplayToTheWinStoppedByAKeyAndNoLine) {
+    kwtest::GameDir dir;
+    const std::string deal14769 = intro('n') + "key g\ntype 14769\nkey Enter\nwait 3\n";
+    auto won = kwtest::run(dir, deal14769 + "key a\nwait 4000\nshot winner.png\n",
+                           {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(won.status, 3) << won.err;
+    Shot winner(dir, "winner.png");
+    ASSERT_TRUE(winner.ok());
+    EXPECT_EQ(winner.at(5, 470), 7) << "not the winner screen";
+
+    auto stopped =
+        kwtest::run(dir,
+                    deal14769 + "shot dealt.png\nkey a\nwait 300\nkey q\nwait 2\n"
+                                "shot stopped.png\nwait 40\nshot later.png\nkey u\nwait 2\n"
+                                "shot undone.png\n",
+                    {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(stopped.status, 3) << stopped.err;
+    Shot dealt(dir, "dealt.png"), stop(dir, "stopped.png"), undone(dir, "undone.png");
+    ASSERT_TRUE(dealt.ok() && stop.ok() && undone.ok());
+    EXPECT_FALSE(dealt.same(stop, 0, 0, 639, 479)) << "the autoplay made no move";
+    EXPECT_TRUE(dir.read("stopped.png") == dir.read("later.png")) << "the autoplay went on";
+    EXPECT_FALSE(undone.same(stop, 0, 0, 639, 479)) << "U took nothing back";
+    EXPECT_FALSE(undone.same(dealt, 0, 0, 639, 479)) << "U took back more than one move";
+
+    auto noline = kwtest::run(dir,
+                              intro('n') + "key g\ntype 8\nkey Enter\nwait 3\nshot dealt.png\n"
+                                           "key a\nwait 2\nshot told.png\nkey x\nwait 2\n"
+                                           "shot after.png\n",
+                              {"--seed=1", "--no-mouse"});
+    EXPECT_EQ(noline.status, 3) << noline.err;
+    Shot told(dir, "told.png");
+    ASSERT_TRUE(told.ok());
+    EXPECT_EQ(told.at(320, 250), 1) << "no message over the table";
+    EXPECT_TRUE(dir.read("dealt.png") == dir.read("after.png"));
+}
+
 // A table where nothing can move: the hint says so over the table and offers the end of the
 // deal; "N" goes on with the deal as it was, "Y" ends it.
 TEST(SolitaireRun, NoMovesLeftOffersTheEndOfTheDeal) {

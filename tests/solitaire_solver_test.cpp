@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "games/solitaire/lookahead.h"
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "games/solitaire/solver.h"
@@ -230,29 +231,6 @@ TEST(SolitaireSolver, IllegalMovesAreRefused) {
     EXPECT_TRUE(q.down[3].empty());
 }
 
-// A solver's move as the game's own move: from a place to a place of the table.
-::solmove asgame(const solvmove& m) {
-    auto last = [](int c) { return solplace(c + 1, sollast(c + 1)); };
-    switch (m.kind) {
-    case solvmove::turn:
-    case solvmove::redeal:
-        return {solstock, solwaste};
-    case solvmove::waste_to_home:
-        return {solwaste, solfoundationfor(place[solwaste].cardnum)};
-    case solvmove::waste_to_column:
-        return {solwaste, sollanding(m.to + 1)};
-    case solvmove::column_to_home:
-        return {last(m.from), solfoundationfor(place[last(m.from)].cardnum)};
-    case solvmove::column_to_column:
-        return {solplace(m.from + 1, sollast(m.from + 1) - m.cards + 1), sollanding(m.to + 1)};
-    case solvmove::home_to_column:
-        for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++)
-            if (place[f].cardnum != 0 && cards[place[f].cardnum].suit == m.from + 1)
-                return {f, sollanding(m.to + 1)};
-    }
-    return {0, 0};
-}
-
 // The solver's winning lines for numbered deals, played move by move through the game's own
 // rules on the game's table, win there: both keep the same rules, drawing one and three, with
 // and without a limit on turn-overs.
@@ -271,7 +249,7 @@ TEST(SolitaireSolver, LinesOfNumberedDealsWinUnderTheGamesRules) {
             if (r.verdict != solresult::won) continue;
             won++;
             for (std::size_t i = 0; i < r.line.size(); i++) {
-                ::solmove g = asgame(r.line[i]);
+                ::solmove g = solgamemove(r.line[i]);
                 ASSERT_TRUE(solapply(g))
                     << "deal " << number << ", draw " << m.draw << ", mode " << m.mode << ": move "
                     << i << " from " << g.from << " to " << g.to << " is not legal in the game";

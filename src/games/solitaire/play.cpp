@@ -4,9 +4,9 @@
 // the winner screen and the scoreboard.
 #include <cstdio>
 
+#include "games/solitaire/lookahead.h"
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
-#include "games/solitaire/solver.h"
 #include "options/options.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
@@ -21,7 +21,7 @@ unsigned firsttime;    // the music flag of the deal: 0 while its piece is still
 int chosen;            // the place of the chosen card or run, 0 for none
 solmove hint;          // the move the hint marks; from 0 when none is shown
 const char* asking[2]; // the question over the table, while one waits for its answer
-bool entering;         // the question is the deal number being typed: no (Y)es and (N)o
+bool entering;         // the box asks no (Y)es or (N)o: the deal number typed, or a message
 bool saidlost;         // the solver has proved this deal lost and the table has said so
 int solvedat = -1;     // the moves made when the solver last looked at the table
 std::int32_t dealtime; // the tick count at the deal, moved on by the time in the options
@@ -44,6 +44,7 @@ const label nolabel = {350, 238, "(N)o", 0x316E};
 // The deal's number and the "winnable deals" switch, in the small bitmap font below the score.
 const label deallabel = {440, 428, "Deal", 0x2267};      // G asks for a deal by number
 const label winlabel = {552, 428, "(W)innable", 0x1177}; // W switches winnable deals
+const label autolabel = {584, 412, "(A)uto", 0x1E61};    // A: the solver plays on
 
 bool onsmall(const label& l, const char* text, int x, int y) {
     pc::set_text_style(pc::bitmap_font, 1);
@@ -254,6 +255,7 @@ int solmouse() {
         dealtext(text, sizeof text);
         if (onsmall(deallabel, text, x, y)) k = deallabel.key;
         if (onsmall(winlabel, winlabel.text, x, y)) k = winlabel.key;
+        if (onsmall(autolabel, autolabel.text, x, y)) k = autolabel.key;
     }
     do {
         mousecall(3);
@@ -320,6 +322,7 @@ void togglesol() {
     int draw = soldraw() == 1 ? 3 : 1;
     solstart(draw);
     pc::remember(solconf, "draw", draw);
+    solforget();
     solvedat = -1; // another draw is another deal for the solver
 }
 
@@ -351,22 +354,81 @@ int asknumber() {
     return n;
 }
 
-// The turn-overs the mode still allows: -1 without a limit.
-int redealsleft() {
-    int limit = solpasslimit();
-    return limit == 0 ? -1 : limit - solpasses();
+// The solver's look at the table as it stands, kept (solwatch): what the hint and the autoplay
+// know of a way to win.
+solresult::verdict_t lookat() {
+    solvedat = solmovesmade();
+    return solwatch();
 }
 
 // After each change the player makes to the table the solver, which knows the face-down cards,
-// looks for a way to win within its budget. When it proves there is none, the table says so once
-// and offers the end of the deal; while it cannot decide it says nothing. 1 when the player ends
-// the deal.
+// looks for a way to win within its budget. When it proves there is none, and no winning line is
+// known from before, the table says so once and offers the end of the deal; while it cannot
+// decide it says nothing. 1 when the player ends the deal.
 int lostsol() {
-    if (saidlost || solmovesmade() == solvedat || solwon()) return 0;
-    solvedat = solmovesmade();
-    if (solve(soltable(soldraw(), redealsleft()), solbudget).verdict != solresult::lost) return 0;
+    if (solmovesmade() == solvedat || solwon()) return 0;
+    if (lookat() != solresult::lost || solknown() || saidlost) return 0;
     saidlost = true;
     return asksol("This deal is lost.", "End the deal?") == 'Y';
+}
+
+// A key waiting or the mouse button down: taken, the button waited for until it is up again.
+bool interrupted() {
+    musicsol();
+    if (pc::key_waiting()) {
+        pc::read_key();
+        return true;
+    }
+    if (mouseon != 1) return false;
+    mousecall(1);
+    mousecall(3);
+    if ((out.x.bx & 1) == 0) return false;
+    do {
+        mousecall(3);
+        musicsol();
+    } while (out.x.bx & 1);
+    return true;
+}
+
+// A message over the table in the questions' box, until a key or a click (which it takes).
+void tellsol(const char* line1, const char* line2) {
+    entering = true;
+    asking[0] = line1;
+    asking[1] = line2;
+    redraw();
+    while (!interrupted()) scrsaver(1, drawsolitaire);
+    scrsaver(0, drawsolitaire);
+    asking[0] = asking[1] = nullptr;
+    entering = false;
+    redraw();
+}
+
+// The time between two moves of the autoplay, in steps of 50 ms watched for a key or a click.
+const int autosteps = 10;
+
+// A: the solver plays its winning line from where the player stands, one move every half second
+// with the table drawn again, to the win or until a key or a click stops it; the key or click that
+// stops it does nothing else. Its moves are the player's own, as the finish's are: their points
+// count and undo takes them back. With no line known it says so and the table stays as it was.
+void autoplay() {
+    if (!solknown()) lookat();
+    if (!solknown()) {
+        tellsol("No way to win is known.", "Press a key.");
+        return;
+    }
+    while (solknown()) {
+        if (!play(solgamemove(solknownline()[0]))) break; // the line is the rules' own: never so
+        lookat();
+        solclock(playseconds());
+        settlepointer();
+        redraw();
+        scrsaver(0, drawsolitaire); // the table is busy: no saver over it
+        if (solwon()) return;
+        for (int step = 0; step < autosteps; step++) {
+            if (interrupted()) return;
+            pc::delay_ms(50);
+        }
+    }
 }
 
 // The player's loop. Returns 1 when the deal is won, 0 when the player ends it, 2 when the
@@ -394,7 +456,7 @@ int playsol() {
             solundo();
         } else if (c == 'H') {
             chosen = 0;
-            if (!solhint(&hint)) {
+            if (!solwinhint(&hint)) {
                 hint.from = 0;
                 if (asksol("No moves are left.", "End the deal?") == 'Y') return 0;
             }
@@ -413,6 +475,9 @@ int playsol() {
             finish();
         } else if (c == 'O') {
             options();
+        } else if (c == 'A') {
+            chosen = 0;
+            autoplay();
         }
         settlepointer();
         redraw();
@@ -481,6 +546,7 @@ void drawsolitaire() {
     dealtext(text, sizeof text);
     writesmall(deallabel, 1, text);
     writesmall(winlabel, solwinnableonly() ? 1 : 8, winlabel.text);
+    writesmall(autolabel, 1, autolabel.text);
     mark = chosen != 0 ? 1 : 0;
     if (mouseon != 1) drawpointer();
 }
@@ -492,7 +558,10 @@ int solplay() {
     asking[0] = asking[1] = nullptr;
     entering = false;
     saidlost = false;
-    solvedat = 0; // the solver first looks after the player's first move
+    // The solver first looks after the player's first move, or at once at a deal it proved
+    // winnable as it laid it, so that the hint knows its way from the start.
+    solforget();
+    solvedat = dealproved ? -1 : 0;
     firsttime = 0;
     pointerplace = columnspot(1);
     if (mouseon != 1) reservebuf(pointerplace);

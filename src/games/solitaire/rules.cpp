@@ -17,6 +17,7 @@ struct solrecord {
     int points; // points the move added to score[0], after the floor
     int money;  // money it added to score[1]
     int cycled; // cycled before the move
+    int locked; // the betting lock before the move
 };
 
 int drawcount = 1;
@@ -172,6 +173,11 @@ int solpasslimit() {
     return drawcount == 3 ? 3 : 1;
 }
 
+int solredealsleft() {
+    int limit = solpasslimit();
+    return limit == 0 ? -1 : limit - passes;
+}
+
 int solcolumn(int p) {
     return (p - 1) % 7 + 1;
 }
@@ -247,7 +253,7 @@ int solmoves(solmove moves[], int max) {
 
 int solapply(solmove m) {
     if (!sollegal(m)) return 0;
-    solrecord r{m, 1, 0, 0, 0, cycled};
+    solrecord r{m, 1, 0, 0, 0, cycled, locked};
     if (stockmove(m)) {
         if (count > top) {
             r.n = count - top < drawcount ? count - top : drawcount;
@@ -302,7 +308,11 @@ int solmovesmade() {
 }
 
 int solundo() {
-    if (!solcanundo()) return 0;
+    return solcanundo() ? solretract() : 0;
+}
+
+int solretract() {
+    if (history.empty()) return 0;
     solrecord r = history.back();
     history.pop_back();
     solmove m = r.m;
@@ -321,6 +331,7 @@ int solundo() {
             putcard(m.from, takecard(m.to));
     }
     cycled = r.cycled;
+    locked = r.locked;
     int now = score[0] - r.points;
     score[0] = now < 0 ? 0 : now;
     score[1] -= r.money;
@@ -427,19 +438,34 @@ int worth(solmove m) {
 
 } // namespace
 
-int solhint(solmove* m) {
+int solhints(solmove moves[], int max) {
     solmove all[120];
-    int n = solmoves(all, 120);
-    int best = 0;
-    for (int i = 0; i < n; i++) {
+    int worths[120], n = 0;
+    int legal = solmoves(all, 120);
+    for (int i = 0; i < legal; i++) {
         if (stockmove(all[i]) && stuck()) continue;
-        int w = worth(all[i]);
-        if (w > best) {
-            best = w;
-            *m = all[i];
+        solmove m = all[i];
+        int w = worth(m);
+        if (w == 0) continue;
+        // Best first; of two moves worth the same, the one solmoves offers first. The list is
+        // sorted in the front of `all`, which holds no move not yet looked at.
+        int at = n;
+        while (at > 0 && worths[at - 1] < w) {
+            all[at] = all[at - 1];
+            worths[at] = worths[at - 1];
+            at--;
         }
+        all[at] = m;
+        worths[at] = w;
+        n++;
     }
-    return best > 0 ? 1 : 0;
+    if (n > max) n = max;
+    for (int i = 0; i < n; i++) moves[i] = all[i];
+    return n;
+}
+
+int solhint(solmove* m) {
+    return solhints(m, 1);
 }
 
 void solclock(long seconds) {

@@ -28,6 +28,8 @@ int soldraw();   // 1 or 3
 int solpasses(); // the passes through the stock so far, the first included
 // The passes the mode allows: betting 1 (draw one) or 3 (draw three); otherwise no limit (0).
 int solpasslimit();
+// The turn-overs of the waste the mode still allows: -1 without a limit.
+int solredealsleft();
 
 int solcolumn(int p); // 1-7, of a tableau place
 int solrow(int p);    // 1-19
@@ -46,6 +48,9 @@ int solapply(solmove m);
 // foundation, nor any move before one. 1 when a move was taken back.
 int solundo();
 int solcanundo();
+// Takes back the last move whatever the mode, with its points, money and betting lock: for a move
+// made only to look at the table after it, never for the player's own undo. 1 when one was.
+int solretract();
 int solmovesmade(); // moves made in this deal and not taken back
 
 // The foundation a card may go to now (134-137), else 0.
@@ -53,7 +58,9 @@ int solfoundationfor(int card);
 // 1 when the stock move would turn cards or turn the waste over.
 int solcanturn();
 
-// A useful move by what the player can see, best first; 0 when none is left.
+// The useful moves by what the player can see, best first, up to `max` of them; how many.
+int solhints(solmove moves[], int max);
+// The best of them; 0 when none is left.
 int solhint(solmove* m);
 // All 52 cards on the foundations.
 int solwon();

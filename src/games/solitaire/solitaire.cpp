@@ -8,7 +8,7 @@
 #include "table/prompt.h"
 #include "table/table.h"
 
-int dealnumber, dealwanted;
+int dealnumber, dealwanted, dealproved;
 const char* const solconf = "solitaire.conf";
 
 int soldrawchoice() {
@@ -80,13 +80,14 @@ void laydeal(int number) {
 // The most deals tried for one that is proved winnable; past it the last one is dealt.
 static const int winnabletries = 60;
 
-void laynewdeal(int draw, int winnable) {
+int laynewdeal(int draw, int winnable) {
     for (int tries = 1;; tries++) {
         dealnumber = pc::next_random() % lastdeal + 1;
         laydeal(dealnumber);
-        if (!winnable || tries == winnabletries) break;
+        if (!winnable) return 0;
         solposition p = soltable(draw, player == 1 ? (draw == 1 ? 0 : 2) : -1);
-        if (solve(p, solbudget).verdict == solresult::won) break;
+        if (solve(p, solbudget).verdict == solresult::won) return 1;
+        if (tries == winnabletries) return 0;
     }
 }
 
@@ -116,8 +117,9 @@ void solbegin() {
     if (dealwanted != 0) {
         dealnumber = dealwanted;
         laydeal(dealnumber);
+        dealproved = 0;
     } else {
-        laynewdeal(soldrawchoice(), solwinnableonly());
+        dealproved = laynewdeal(soldrawchoice(), solwinnableonly());
     }
     dealwanted = 0;
     drawsol();

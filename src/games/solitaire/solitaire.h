@@ -18,6 +18,7 @@ void drawsolitaire();
 // solver has proved can be won in the chosen draw and mode.
 extern int dealnumber; // the deal on the table
 extern int dealwanted; // the deal asked for by its number, 0 for a new one
+extern int dealproved; // 1 when the solver proved the deal winnable as it was laid
 const int lastdeal = 32000;
 // The player's choices kept between runs (beside the window's size, not in kwcards.ini).
 extern const char* const solconf;
@@ -26,5 +27,6 @@ int solwinnableonly(); // 1 when new deals are proved winnable first
 // Lays deal `number` out on the table (places 1-139, the stock in `pile`), drawing nothing.
 void laydeal(int number);
 // Lays a new deal out (its number in dealnumber), drawing nothing: with `winnable`, one the
-// solver proves can be won drawing `draw` cards in the mode of `player`.
-void laynewdeal(int draw, int winnable);
+// solver proves can be won drawing `draw` cards in the mode of `player`. 1 when it was proved so
+// (after the most tries it gives up and lays the last deal tried).
+int laynewdeal(int draw, int winnable);

@@ -1,7 +1,8 @@
 // Solitaire's solver: knows every card, face down or not, and searches for a way to put all 52 on
 // the foundations under the table's own rules. It decides deals for "winnable deals" and tells a
-// player when the deal can no longer be won; it is never a hint (the hint sees only what the
-// player sees).
+// player when the deal can no longer be won. The hint asks it only on a deal it has already found
+// winnable, to keep it so (lookahead.cpp); on any other deal the hint sees only what the player
+// sees.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,0 +1,122 @@
+// Solitaire's look ahead: the hint on a winnable deal tries the hint's own moves on the table, one
+// at a time, and keeps the best one after which a way to win is still known.
+#include "games/solitaire/lookahead.h"
+
+#include "table/table.h"
+
+namespace {
+
+bool known = false;
+std::vector<solvmove> line; // from the table as it stands, while known
+solposition next;           // the table after the line's next move
+
+// 1 when the line plays through the table's own rules to the win; the table is given back.
+bool wins(const std::vector<solvmove>& l) {
+    int made = 0;
+    while (made < (int)l.size() && solapply(solgamemove(l[std::size_t(made)]))) made++;
+    bool won = made == (int)l.size() && solwon();
+    while (made-- > 0) solretract();
+    return won;
+}
+
+bool same(const solposition& a, const solposition& b) {
+    for (int c = 0; c < 7; c++)
+        if (a.down[c] != b.down[c] || a.up[c] != b.up[c]) return false;
+    for (int s = 0; s < 4; s++)
+        if (a.home[s] != b.home[s]) return false;
+    return a.stock == b.stock && a.waste == b.waste && a.redeals == b.redeals;
+}
+
+solposition table() {
+    return soltable(soldraw(), solredealsleft());
+}
+
+// The line becomes the one known, from the table as it stands.
+void know(const std::vector<solvmove>& l) {
+    known = !l.empty();
+    line = l;
+    if (!known) return;
+    solapply(solgamemove(line[0]));
+    next = table();
+    solretract();
+}
+
+} // namespace
+
+solresult sollook() {
+    return solve(table(), solbudget);
+}
+
+solmove solgamemove(const solvmove& m) {
+    auto last = [](int c) { return solplace(c + 1, sollast(c + 1)); };
+    switch (m.kind) {
+    case solvmove::turn:
+    case solvmove::redeal:
+        return {solstock, solwaste};
+    case solvmove::waste_to_home:
+        return {solwaste, solfoundationfor(place[solwaste].cardnum)};
+    case solvmove::waste_to_column:
+        return {solwaste, sollanding(m.to + 1)};
+    case solvmove::column_to_home:
+        return {last(m.from), solfoundationfor(place[last(m.from)].cardnum)};
+    case solvmove::column_to_column:
+        return {solplace(m.from + 1, sollast(m.from + 1) - m.cards + 1), sollanding(m.to + 1)};
+    case solvmove::home_to_column:
+        for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++)
+            if (place[f].cardnum != 0 && cards[place[f].cardnum].suit == m.from + 1)
+                return {f, sollanding(m.to + 1)};
+    }
+    return {0, 0};
+}
+
+solresult::verdict_t solwatch() {
+    if (solwon()) {
+        known = false;
+        return solresult::won;
+    }
+    solresult look = sollook();
+    if (look.verdict == solresult::won && wins(look.line))
+        know(look.line);
+    else if (known && line.size() > 1 && same(table(), next))
+        know(std::vector<solvmove>(line.begin() + 1, line.end()));
+    else
+        known = false;
+    return look.verdict;
+}
+
+int solknown() {
+    return known ? 1 : 0;
+}
+
+const std::vector<solvmove>& solknownline() {
+    return line;
+}
+
+void solforget() {
+    known = false;
+    line.clear();
+}
+
+int solwinhint(solmove* m) {
+    if (!known) return solhint(m);
+    solmove best[120];
+    int n = solhints(best, 120);
+    solmove onward = solgamemove(line[0]);
+    for (int i = 0; i < n; i++) {
+        bool safe = best[i].from == onward.from && best[i].to == onward.to;
+        if (!safe) {
+            // The move is made and taken back whatever the mode: the table, the points, the
+            // money, the passes and what undo can take back are as they were.
+            solapply(best[i]);
+            solresult look = sollook();
+            safe = look.verdict == solresult::won && wins(look.line);
+            solretract();
+        }
+        if (safe) {
+            *m = best[i];
+            return 1;
+        }
+    }
+    *m = onward;
+    return 1;
+}
