@@ -43,10 +43,8 @@ inline int playbyhint(int limit, const std::function<void()>& each = {}) {
 inline int playbywinhint(int limit, bool ahead, int& moves,
                          const std::function<void(solresult::verdict_t)>& after = {}) {
     moves = 0;
-    if (ahead)
-        solwatch();
-    else
-        solforget();
+    solforget();
+    if (ahead) solwatch();
     solmove m;
     while (!solwon()) {
         if (moves == limit || !solwinhint(&m)) return 0;

@@ -320,7 +320,7 @@ bool winsinthegame(const solposition& p, const std::vector<solvmove>& line) {
         return false;
     }
     for (std::size_t i = 0; i < line.size(); i++)
-        if (!solapply(asgame(line[i]))) {
+        if (!solapply(solgamemove(line[i]))) {
             ADD_FAILURE() << "move " << i << " of " << line.size() << " is not legal in the game";
             return false;
         }

@@ -2,6 +2,9 @@
 // at a time, and keeps the best one after which a way to win is still known.
 #include "games/solitaire/lookahead.h"
 
+#include <set>
+#include <string>
+
 #include "table/table.h"
 
 namespace {
@@ -9,6 +12,9 @@ namespace {
 bool known = false;
 std::vector<solvmove> line; // from the table as it stands, while known
 solposition next;           // the table after the line's next move
+// The tables the deal has shown since it was dealt (or the draw changed), each as `tablekey`
+// gives it: the hint never leads back to one of them.
+std::set<std::string> shown;
 
 // 1 when the line plays through the table's own rules to the win; the table is given back.
 bool wins(const std::vector<solvmove>& l) {
@@ -29,6 +35,26 @@ bool same(const solposition& a, const solposition& b) {
 
 solposition table() {
     return soltable(soldraw(), solredealsleft());
+}
+
+// The table as it stands, exactly: every card where it lies, face up or down, and the turn-overs
+// left.
+std::string tablekey() {
+    const solposition p = table();
+    std::string k;
+    auto add = [&k](const std::vector<solcard>& cards) {
+        k.append(cards.begin(), cards.end());
+        k.push_back(char(0xff));
+    };
+    for (int c = 0; c < 7; c++) {
+        add(p.down[c]);
+        add(p.up[c]);
+    }
+    for (int h : p.home) k.push_back(char(h));
+    add(p.waste);
+    add(p.stock);
+    k.push_back(char(p.redeals));
+    return k;
 }
 
 // The line becomes the one known, from the table as it stands.
@@ -70,15 +96,21 @@ solmove solgamemove(const solvmove& m) {
 }
 
 solresult::verdict_t solwatch() {
+    shown.insert(tablekey());
     if (solwon()) {
         known = false;
+        return solresult::won;
+    }
+    // The change was the known line's next move: the rest of it wins from here, and keeping to
+    // it, not to a new look's line, is what brings the deal to its end (a new line may begin by
+    // taking back the move just made, where the search sends a card home without a choice).
+    if (known && line.size() > 1 && same(table(), next)) {
+        know(std::vector<solvmove>(line.begin() + 1, line.end()));
         return solresult::won;
     }
     solresult look = sollook();
     if (look.verdict == solresult::won && wins(look.line))
         know(look.line);
-    else if (known && line.size() > 1 && same(table(), next))
-        know(std::vector<solvmove>(line.begin() + 1, line.end()));
     else
         known = false;
     return look.verdict;
@@ -95,6 +127,7 @@ const std::vector<solvmove>& solknownline() {
 void solforget() {
     known = false;
     line.clear();
+    shown.clear();
 }
 
 int solwinhint(solmove* m) {
@@ -106,10 +139,15 @@ int solwinhint(solmove* m) {
         bool safe = best[i].from == onward.from && best[i].to == onward.to;
         if (!safe) {
             // The move is made and taken back whatever the mode: the table, the points, the
-            // money, the passes and what undo can take back are as they were.
+            // money, the passes and what undo can take back are as they were. Never one back to
+            // a table the deal has shown: the line's moves lead on to the win, and a hint that
+            // left them only for tables not seen before cannot go round in circles (a card sent
+            // home that the line had brought back for a use, the stock turned round again).
             solapply(best[i]);
-            solresult look = sollook();
-            safe = look.verdict == solresult::won && wins(look.line);
+            if (shown.count(tablekey()) == 0) {
+                solresult look = sollook();
+                safe = look.verdict == solresult::won && wins(look.line);
+            }
             solretract();
         }
         if (safe) {

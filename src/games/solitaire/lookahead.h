@@ -11,10 +11,10 @@ solresult sollook();
 // A move of the solver's line as the table's own move, on the table as it stands.
 solmove solgamemove(const solvmove& m);
 
-// The look after each change to the table, kept: a won look's line is known when it plays
-// through the table's own rules to the win. A look that does not win keeps the line known before
-// when the change was that line's next move (the rest of it still wins from here); else nothing
-// is known. The look's verdict.
+// The look after each change to the table, kept. When the change was the known line's next
+// move, the rest of that line stays known (it still wins from here) and no look is needed: won.
+// Otherwise a won look's line is known when it plays through the table's own rules to the win,
+// and nothing is known when the look does not win. The look's verdict.
 solresult::verdict_t solwatch();
 // 1 while a winning line from the table as it stands is known.
 int solknown();
@@ -23,7 +23,8 @@ const std::vector<solvmove>& solknownline();
 // Nothing is known: a new deal, or another draw.
 void solforget();
 
-// The hint. With a winning line known: of the hint's moves, best first, the first after which the
-// solver still finds a way to win, or that is the line's next move; when none is, the line's next
-// move. Either keeps the deal winnable. With none known it is the plain hint (solhint).
+// The hint. With a winning line known: of the hint's moves, best first, the first that is the
+// line's next move, or that leads to a table the deal has not shown yet after which the solver
+// still finds a way to win; when none is, the line's next move. Either keeps the deal winnable.
+// With none known it is the plain hint (solhint).
 int solwinhint(solmove* m);
