@@ -78,6 +78,20 @@ TEST(SolitaireLookahead, TheHintOnAWinnableDealKeepsItWinnable) {
     }
 }
 
+// Deals on which the hint kept the deal winnable but went round in circles: a card the line had
+// brought back from its foundation for a use went straight home again, by the hint's own ranking,
+// and the stock was turned round until the line brought it back once more. Following the hint
+// now wins them.
+TEST(SolitaireLookahead, FollowingTheHintOnAWinnableDealWinsIt) {
+    for (int number : {21382, 25017}) {
+        SCOPED_TRACE("deal " + std::to_string(number));
+        laynumbered(number, 3, 3);
+        ASSERT_EQ(sollook().verdict, solresult::won);
+        int moves = 0;
+        EXPECT_EQ(playbywinhint(1500, true, moves), 1) << "after " << moves << " moves";
+    }
+}
+
 // The look ahead makes each of the hint's moves and takes it back, in betting mode too, where undo
 // refuses to take back a card put up: the table, points, money, passes and undo are as before, at
 // every position of a deal played by that hint.
