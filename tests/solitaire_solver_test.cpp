@@ -14,6 +14,7 @@
 #include "support/run.h"
 #include "support/soldeal.h"
 #include "support/solreference.h"
+#include "support/solrules.h"
 #include "table/table.h"
 
 namespace {
@@ -31,14 +32,17 @@ solcard club(int n) {
     return solcardof(clubs, n);
 }
 
-// Plays a line on the position and says whether every move was legal and the deal ends won.
-bool replays(solposition p, const std::vector<solvmove>& line) {
+// Plays a line on the position under the plain search's rules (tests/support/solreference.h,
+// checked against the game's own in solitaire_klondike_test.cpp) and says whether every move was
+// legal and the deal ends won.
+bool replays(const solposition& start, const std::vector<solvmove>& line) {
+    kwtest::ref::pos p = kwtest::ref::packed(start);
     for (std::size_t i = 0; i < line.size(); i++)
-        if (!solvplay(p, line[i])) {
+        if (!kwtest::ref::play(p, line[i])) {
             ADD_FAILURE() << "move " << i << " of " << line.size() << " is not legal";
             return false;
         }
-    return solvwon(p) != 0;
+    return kwtest::ref::won(p);
 }
 
 TEST(SolitaireSolver, KnownPositions) {
@@ -196,7 +200,8 @@ TEST(SolitaireSolver, WinningLinesOfSeededDealsReplay) {
     }
 }
 
-// The table's rules as the replay checks them: the moves a player may not make are refused.
+// The table's rules as the replay checks them (the plain search's): the moves a player may not
+// make are refused.
 TEST(SolitaireSolver, IllegalMovesAreRefused) {
     solposition p;
     p.up[0] = {solcardof(hearts, 9)};
@@ -221,14 +226,15 @@ TEST(SolitaireSolver, IllegalMovesAreRefused) {
         {{solvmove::home_to_column, 0, 1, 1}, 0},   // nothing on the clubs' foundation
     };
     for (const row& r : rows) {
-        solposition q = p;
-        EXPECT_EQ(solvplay(q, r.m), r.legal) << "kind " << r.m.kind << " from " << r.m.from;
+        kwtest::ref::pos q = kwtest::ref::packed(p);
+        EXPECT_EQ(kwtest::ref::play(q, r.m), r.legal != 0)
+            << "kind " << r.m.kind << " from " << r.m.from;
     }
-    solposition q = p;
-    ASSERT_TRUE(solvplay(q, {solvmove::column_to_column, 3, 5, 1}));
-    EXPECT_EQ(q.up[3].size(), 1u);
-    EXPECT_EQ(q.up[3][0], solcardof(clubs, 5));
-    EXPECT_TRUE(q.down[3].empty());
+    kwtest::ref::pos q = kwtest::ref::packed(p);
+    ASSERT_TRUE(kwtest::ref::play(q, {solvmove::column_to_column, 3, 5, 1}));
+    EXPECT_EQ(q.len[3] - q.down[3], 1);
+    EXPECT_EQ(q.cards[3][q.len[3] - 1], solcardof(clubs, 5));
+    EXPECT_EQ(q.down[3], 0);
 }
 
 // The solver's winning lines for numbered deals, played move by move through the game's own
@@ -298,23 +304,7 @@ TEST(SolitaireSolver, WinnableDealsAreProvedAndRepeatBySeed) {
 // has (no scoring without a limit, betting with one), and a line played on it move by move
 // through the game's own rules: 1 when every move is legal there and the deal ends won.
 bool winsinthegame(const solposition& p, const std::vector<solvmove>& line) {
-    soltest::cleartable(p.redeals < 0 ? 3 : 1, p.draw);
-    for (int c = 0; c < 7; c++) {
-        int row = 1;
-        for (solcard x : p.down[c]) place[solplace(c + 1, row++)] = {0, 0, x + 1, 2};
-        for (solcard x : p.up[c]) place[solplace(c + 1, row++)] = {0, 0, x + 1, 1};
-    }
-    for (int su = 0; su < 4; su++)
-        if (p.home[su] > 0) soltest::foundation(su, su * 13 + p.home[su]);
-    count = 0;
-    for (solcard x : p.waste) pile[++count] = x + 1;
-    const int waste = count;
-    for (solcard x : p.stock) pile[++count] = x + 1;
-    solstart(p.draw);
-    top = waste;
-    place[solstock].quality = count > top ? 2 : 0;
-    place[solwaste].cardnum = top > 0 ? pile[top] : 0;
-    if (p.redeals >= 0 && p.redeals + 1 != solpasslimit()) {
+    if (!soltest::laysolposition(p)) {
         ADD_FAILURE() << "no mode of the game has " << p.redeals << " turn-overs drawing "
                       << p.draw;
         return false;
@@ -413,16 +403,10 @@ TEST(SolitaireSolver, DealsThePlainSearchWinsAreWon) {
 // search: every line it calls a win wins in the game, and no deal it calls lost does the plain
 // search win. Where the plain search runs out of positions first nothing is compared; it proves
 // enough of the solver's lost deals lost to show the two meet.
-struct rulesrow {
-    int draw, redeals;
-};
-void PrintTo(const rulesrow& r, std::ostream* os) {
-    *os << "draw " << r.draw << ", turn-overs " << r.redeals;
-}
-class SolverBeside : public ::testing::TestWithParam<rulesrow> {};
+class SolverBeside : public ::testing::TestWithParam<kwtest::solrules> {};
 
 TEST_P(SolverBeside, ThePlainSearchNeverContradictsIt) {
-    const rulesrow m = GetParam();
+    const kwtest::solrules m = GetParam();
     int won = 0, lost = 0, provedlost = 0;
     for (unsigned seed = 1; seed <= 300; seed++) {
         const solposition p = kwtest::seededdeal(seed, m.draw, m.redeals);
@@ -441,14 +425,7 @@ TEST_P(SolverBeside, ThePlainSearchNeverContradictsIt) {
     EXPECT_GT(provedlost, 0) << "of " << lost << " deals called lost";
 }
 
-INSTANTIATE_TEST_SUITE_P(SolitaireSolver, SolverBeside,
-                         ::testing::Values(rulesrow{1, -1}, rulesrow{3, -1}, rulesrow{1, 0},
-                                           rulesrow{3, 2}),
-                         [](const ::testing::TestParamInfo<rulesrow>& row) {
-                             return std::string("draw") + std::to_string(row.param.draw) +
-                                    (row.param.redeals < 0
-                                         ? "NoLimit"
-                                         : "Passes" + std::to_string(row.param.redeals + 1));
-                         });
+INSTANTIATE_TEST_SUITE_P(SolitaireSolver, SolverBeside, kwtest::everyruleset(),
+                         kwtest::solrulesname);
 
 } // namespace

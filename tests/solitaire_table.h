@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/solitaire/rules.h"
+#include "games/solitaire/solver.h"
 #include "table/table.h"
 
 namespace soltest {
@@ -88,6 +89,42 @@ inline std::vector<int> everycard() {
     for (int k = 1; k <= 52; k++)
         if (seen[k] != 1) return {};
     return seen;
+}
+
+// Lays a position of the solver on the table as a deal's start (the first pass), in the mode whose
+// limit on passes it has: no scoring without a limit, betting with one. False when no mode has
+// its limit.
+inline bool laysolposition(const solposition& p) {
+    cleartable(p.redeals < 0 ? 3 : 1, p.draw);
+    for (int c = 0; c < 7; c++) {
+        int row = 1;
+        for (solcard x : p.down[c]) place[solplace(c + 1, row++)] = {0, 0, x + 1, 2};
+        for (solcard x : p.up[c]) place[solplace(c + 1, row++)] = {0, 0, x + 1, 1};
+    }
+    for (int su = 0; su < 4; su++)
+        if (p.home[su] > 0) foundation(su, su * 13 + p.home[su]);
+    count = 0;
+    for (solcard x : p.waste) pile[++count] = x + 1;
+    const int waste = count;
+    for (solcard x : p.stock) pile[++count] = x + 1;
+    solstart(p.draw);
+    top = waste;
+    place[solstock].quality = count > top ? 2 : 0;
+    place[solwaste].cardnum = top > 0 ? pile[top] : 0;
+    return p.redeals < 0 || p.redeals + 1 == solpasslimit();
+}
+
+// The table as the solver sees it, in the draw and the turn-overs left.
+inline solposition tableposition() {
+    return soltable(soldraw(), solredealsleft());
+}
+
+inline bool sameposition(const solposition& a, const solposition& b) {
+    for (int c = 0; c < 7; c++)
+        if (a.down[c] != b.down[c] || a.up[c] != b.up[c]) return false;
+    for (int su = 0; su < 4; su++)
+        if (a.home[su] != b.home[su]) return false;
+    return a.stock == b.stock && a.waste == b.waste && a.redeals == b.redeals;
 }
 
 } // namespace soltest

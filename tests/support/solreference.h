@@ -179,6 +179,21 @@ inline pos packed(const solposition& s) {
     return p;
 }
 
+// The position as the solver's callers see it.
+inline solposition unpacked(const pos& p, int draw) {
+    solposition s;
+    for (int c = 0; c < 7; c++) {
+        s.down[c].assign(p.cards[c], p.cards[c] + p.down[c]);
+        s.up[c].assign(p.cards[c] + p.down[c], p.cards[c] + p.len[c]);
+    }
+    for (int su = 0; su < 4; su++) s.home[su] = p.home[su];
+    s.waste.assign(p.talon, p.talon + p.w);
+    s.stock.assign(p.talon + p.w, p.talon + p.n);
+    s.draw = draw;
+    s.redeals = p.redeals;
+    return s;
+}
+
 } // namespace ref
 
 // Searches at most `budget` distinct positions.

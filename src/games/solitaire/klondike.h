@@ -876,6 +876,50 @@ inline spos packed(const solposition& p) {
     return s;
 }
 
+// The position as the solver's callers see it, drawing `draw` cards.
+inline solposition unpacked(const spos& s, int draw) {
+    solposition p;
+    for (int c = 0; c < 7; c++) {
+        p.down[c].assign(s.cards[c], s.cards[c] + s.down[c]);
+        p.up[c].assign(s.cards[c] + s.down[c], s.cards[c] + s.len[c]);
+    }
+    for (int su = 0; su < 4; su++) p.home[su] = s.home[su];
+    p.waste.assign(s.talon, s.talon + s.w);
+    p.stock.assign(s.talon + s.w, s.talon + s.n);
+    p.draw = draw;
+    p.redeals = s.redeals;
+    return p;
+}
+
+// Makes a move of the search and writes it as the player's moves: the turns (and turn-over)
+// that bring a talon card to the waste's top, then the move itself; a column emptied for a King
+// as its two moves.
+inline void playermoves(spos& s, const smove& m, int draw, std::vector<solvmove>& line) {
+    if (m.kind == emptyforking) {
+        smove run, king;
+        kingparts(s, m, run, king);
+        playermoves(s, run, draw, line);
+        playermoves(s, king, draw, line);
+        return;
+    }
+    if (m.kind == solvmove::waste_to_home || m.kind == solvmove::waste_to_column) {
+        if (m.redeal) {
+            while (s.w < s.n) {
+                s.w = std::uint8_t(std::min<int>(s.n, s.w + draw));
+                line.push_back({solvmove::turn});
+            }
+            s.w = 0;
+            line.push_back({solvmove::redeal});
+        }
+        while (s.w == 0 || s.w - 1 != m.at) {
+            s.w = std::uint8_t(std::min<int>(s.n, s.w + draw));
+            line.push_back({solvmove::turn});
+        }
+    }
+    line.push_back({solvmove::kind_t(m.kind), m.from, m.to, m.cards});
+    apply(s, m);
+}
+
 // A deal no line can win, seen at once: in some column a card that is not a King lies (face
 // down, or the lowest face-up card) above a lower card of its own suit, and both cards it could
 // go onto lie under it in that column. It can leave the column neither for its foundation (the

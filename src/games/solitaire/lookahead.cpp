@@ -37,24 +37,9 @@ solposition table() {
     return soltable(soldraw(), solredealsleft());
 }
 
-// The table as it stands, exactly: every card where it lies, face up or down, and the turn-overs
-// left.
+// The table as it stands, exactly.
 std::string tablekey() {
-    const solposition p = table();
-    std::string k;
-    auto add = [&k](const std::vector<solcard>& cards) {
-        k.append(cards.begin(), cards.end());
-        k.push_back(char(0xff));
-    };
-    for (int c = 0; c < 7; c++) {
-        add(p.down[c]);
-        add(p.up[c]);
-    }
-    for (int h : p.home) k.push_back(char(h));
-    add(p.waste);
-    add(p.stock);
-    k.push_back(char(p.redeals));
-    return k;
+    return solkey(table());
 }
 
 // The line becomes the one known, from the table as it stands.

@@ -226,29 +226,11 @@ struct search : rules {
 
 } // namespace
 
-// A search move becomes the player's moves: the turns (and turn-over) that bring the card to
-// the waste's top, then the move itself.
+// The search's line as the player's moves.
 static void expand(const solposition& start, const std::vector<smove>& path, int draw,
                    std::vector<solvmove>& line) {
     spos s = packed(start);
-    for (const smove& m : path) {
-        if (m.kind == solvmove::waste_to_home || m.kind == solvmove::waste_to_column) {
-            if (m.redeal) {
-                while (s.w < s.n) {
-                    s.w = std::uint8_t(std::min<int>(s.n, s.w + draw));
-                    line.push_back({solvmove::turn});
-                }
-                s.w = 0;
-                line.push_back({solvmove::redeal});
-            }
-            while (s.w == 0 || s.w - 1 != m.at) {
-                s.w = std::uint8_t(std::min<int>(s.n, s.w + draw));
-                line.push_back({solvmove::turn});
-            }
-        }
-        line.push_back({solvmove::kind_t(m.kind), m.from, m.to, m.cards});
-        apply(s, m);
-    }
+    for (const smove& m : path) playermoves(s, m, draw, line);
 }
 
 // A search in two tries: first `quick` positions taking from the talon first, which wins many
@@ -341,83 +323,19 @@ solposition soltable(int draw, int redeals) {
     return p;
 }
 
-int solvwon(const solposition& p) {
-    return p.home[0] == 13 && p.home[1] == 13 && p.home[2] == 13 && p.home[3] == 13;
-}
-
-// The rules as a player meets them, one move at a time, for checking a line.
-int solvplay(solposition& p, const solvmove& m) {
-    auto fitsup = [](solcard c, const std::vector<solcard>& col) {
-        return col.empty() ? solrank(c) == 13 : fits(c, col.back());
+std::string solkey(const solposition& p) {
+    std::string k;
+    auto add = [&k](const std::vector<solcard>& row) {
+        k.append(row.begin(), row.end());
+        k.push_back(char(0xff));
     };
-    auto uncover = [&](int c) {
-        if (p.up[c].empty() && !p.down[c].empty()) {
-            p.up[c].push_back(p.down[c].back());
-            p.down[c].pop_back();
-        }
-    };
-    auto col = [](int c) { return c >= 0 && c < 7; };
-    switch (m.kind) {
-    case solvmove::turn: {
-        if (p.stock.empty()) return 0;
-        for (int i = 0; i < p.draw && !p.stock.empty(); i++) {
-            p.waste.push_back(p.stock.front());
-            p.stock.erase(p.stock.begin());
-        }
-        return 1;
+    for (int c = 0; c < 7; c++) {
+        add(p.down[c]);
+        add(p.up[c]);
     }
-    case solvmove::redeal:
-        if (!p.stock.empty() || p.waste.empty() || p.redeals == 0) return 0;
-        if (p.redeals > 0) p.redeals--;
-        p.stock = p.waste;
-        p.waste.clear();
-        return 1;
-    case solvmove::waste_to_home: {
-        if (p.waste.empty()) return 0;
-        solcard c = p.waste.back();
-        if (p.home[solsuit(c)] != solrank(c) - 1) return 0;
-        p.waste.pop_back();
-        p.home[solsuit(c)]++;
-        return 1;
-    }
-    case solvmove::waste_to_column: {
-        if (p.waste.empty() || !col(m.to) || !fitsup(p.waste.back(), p.up[m.to]) ||
-            (p.up[m.to].empty() && !p.down[m.to].empty()))
-            return 0;
-        p.up[m.to].push_back(p.waste.back());
-        p.waste.pop_back();
-        return 1;
-    }
-    case solvmove::column_to_home: {
-        if (!col(m.from) || p.up[m.from].empty()) return 0;
-        solcard c = p.up[m.from].back();
-        if (p.home[solsuit(c)] != solrank(c) - 1) return 0;
-        p.up[m.from].pop_back();
-        p.home[solsuit(c)]++;
-        uncover(m.from);
-        return 1;
-    }
-    case solvmove::column_to_column: {
-        if (!col(m.from) || !col(m.to) || m.from == m.to || m.cards < 1 ||
-            m.cards > int(p.up[m.from].size()))
-            return 0;
-        std::vector<solcard>& a = p.up[m.from];
-        std::vector<solcard>& b = p.up[m.to];
-        solcard head = a[a.size() - std::size_t(m.cards)];
-        if (!fitsup(head, b) || (b.empty() && !p.down[m.to].empty())) return 0;
-        b.insert(b.end(), a.end() - m.cards, a.end());
-        a.erase(a.end() - m.cards, a.end());
-        uncover(m.from);
-        return 1;
-    }
-    case solvmove::home_to_column: {
-        if (m.from < 0 || m.from > 3 || !col(m.to) || p.home[m.from] == 0) return 0;
-        solcard c = solcard(m.from * 13 + p.home[m.from] - 1);
-        if (!fitsup(c, p.up[m.to]) || (p.up[m.to].empty() && !p.down[m.to].empty())) return 0;
-        p.up[m.to].push_back(c);
-        p.home[m.from]--;
-        return 1;
-    }
-    }
-    return 0;
+    for (int h : p.home) k.push_back(char(h));
+    add(p.waste);
+    add(p.stock);
+    k.push_back(char(p.redeals));
+    return k;
 }

@@ -5,6 +5,7 @@
 // sees.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A card as the solver keeps it: suit * 13 + rank - 1, suits 0 clubs, 1 diamonds, 2 hearts,
@@ -70,7 +71,6 @@ solposition soltable(int draw, int redeals);
 // The positions a search may take on the table: a few tens of milliseconds at most.
 const long solbudget = 20000;
 
-// Plays one move of a line on a position by the table's rules; 0 when it is not legal there.
-int solvplay(solposition& p, const solvmove& m);
-// 1 when all 52 cards are on the foundations.
-int solvwon(const solposition& p);
+// The position as one string, exactly: every card where it lies, face up or down, and the
+// turn-overs left; two positions are the same when their keys are.
+std::string solkey(const solposition& p);
