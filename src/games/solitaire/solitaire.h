@@ -19,7 +19,7 @@ void drawsolitaire();
 extern int dealnumber; // the deal on the table
 extern int dealwanted; // the deal asked for by its number, 0 for a new one
 const int lastdeal = 32000;
-// The player's choices kept between runs (beside the window's size, not in kwcards.ini).
+// The player's choices kept between runs in a small file of their own beside kwcards.ini.
 extern const char* const solconf;
 int soldrawchoice();   // 1 or 3
 int solwinnableonly(); // 1 when new deals are proved winnable first
