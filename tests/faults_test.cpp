@@ -872,6 +872,46 @@ TEST(FaultsWaiting, TheSaversOwnChildrenEndWithIt) {
     }
 }
 
+// kwplay ending by a signal it cannot catch (KILL) or does not handle while the saver or the
+// print command runs: the child (the saver or the command itself) ends with it, and for every
+// signal kwplay sees, what the child started of its own too.
+TEST(FaultsWaiting, ChildrenEndWhenTheGameDiesBySignal) {
+    const std::string saver = std::string(title) + "wait 2600\nwait 100000\n";
+    const std::string printing = std::string(title) + "key i\nkey p\nwait 5\nkey p\nwait 100000\n";
+    for (int sig : {SIGKILL, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGUSR1})
+        for (bool print : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (print ? ", printing" : ", the saver"));
+            kwtest::GameDir dir;
+            const std::string body = "#!/bin/sh\nsleep 600 &\necho $! > grandchild.pid\n"
+                                     "echo $$ > child.pid\nexec sleep 600\n";
+            if (print) {
+                make_program(dir, "hanglp", body);
+                setenv("KWCARDS_LP", dir.file("hanglp").c_str(), 1);
+            } else {
+                dir.remove("source4.dat");
+                make_program(dir, "source4.dat", body);
+            }
+            Limits lim;
+            lim.timeout_s = 40;
+            lim.during = [&dir, sig](pid_t pid, const fs::path&) {
+                for (int i = 0; i < 20000 && !written_pid(dir.file("child.pid")); i++)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                kill(pid, sig);
+            };
+            auto r = launch(dir.path(), print ? printing : saver, lim);
+            unsetenv("KWCARDS_LP");
+            EXPECT_EQ(r.status, 128 + sig) << r.err;
+            const pid_t child = written_pid(dir.file("child.pid")),
+                        grandchild = written_pid(dir.file("grandchild.pid"));
+            ASSERT_TRUE(child && grandchild);
+            EXPECT_TRUE(process_gone(child));
+            if (sig != SIGKILL) {
+                EXPECT_TRUE(process_gone(grandchild));
+            }
+            kill(grandchild, SIGKILL);
+        }
+}
+
 namespace {
 
 // The player's game directory for the installer's runs, and a start from a read-only copy of
