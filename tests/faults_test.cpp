@@ -795,8 +795,9 @@ TEST(FaultsWaiting, AHeldButtonLetsTheScriptGoOn) {
 }
 
 // A print command that hangs, with a child of its own: the game goes on while it runs (the
-// script shoots and closes), ends it with itself on the window's close and on SIGTERM, and
-// ends it after a minute of the game's time, saying so. Nothing of it is left running.
+// script shoots and closes), ends it with itself on the window's close and on SIGTERM, ends it
+// at once on the player's Esc, and after a minute of the game's time, saying so. Nothing of it
+// is left running.
 TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
     const std::string toprint = std::string(title) + "key i\nkey p\nwait 5\nkey p\n";
     struct Case {
@@ -810,6 +811,8 @@ TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
         {"SIGTERM while printing", toprint, true, 128 + SIGTERM, ""},
         {"a minute passes", toprint + "wait 1200\nkey Space\nwait 5\n" + quit, false, 0,
          "print end 3"},
+        {"Esc while printing", toprint + "wait 20\nkey Esc\nwait 5\nkey Space\nwait 5\n" + quit,
+         false, 0, "print end 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

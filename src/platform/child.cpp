@@ -332,11 +332,15 @@ int print_file(const char* name) {
                 rt::serve_poll(rt::Poll::key_test, rt::kb_empty());
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (rt::monotonic_ns() > real_limit || ticks() - began > print_limit_ticks) {
+        // Mended: the player's Esc stops the print at once; the game no longer stands unanswering
+        // until the command ends or its minute is up.
+        const bool stop = rt::kb_peek() == 0x011B;
+        if (stop || rt::monotonic_ns() > real_limit || ticks() - began > print_limit_ticks) {
+            if (stop) rt::kb_pop();
             rt::end_group(pid);
             while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
             }
-            result = print_too_long;
+            result = stop ? print_stopped : print_too_long;
             break;
         }
     }
