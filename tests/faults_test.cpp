@@ -540,14 +540,15 @@ void enter_score(const std::string& name, int score) {
 
 // A link planted at a temporary name of the settings, the board or a screenshot, or in place of
 // the board itself, is never written through: its target outside the game stays as it was and
-// the saved file is a file of its own. A link in place of the board's lock stops the save.
+// the saved file is a file of its own. A link in place of the board's lock is taken away, not
+// followed, and the board is saved.
 TEST(FaultsWriting, PlantedLinksAreNeverWrittenThrough) {
     struct Case {
         const char* link; // planted in the game directory, pointing outside it
         bool board_saved; // the reset of the board takes effect
     } cases[] = {
         {"data5.cgs.tmp", true}, {"kwcards.ini.tmp", true}, {"shot.png.tmp", true},
-        {"data5.cgs", true},     {"kwcards.ini", true},     {"data5.cgs.lock", false},
+        {"data5.cgs", true},     {"kwcards.ini", true},     {"data5.cgs.lock", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -689,8 +690,81 @@ TEST(FaultsWriting, KilledWhileSavingLeavesAWholeBoard) {
     EXPECT_EQ(leftovers(dir.path()), ""); // the next save clears what the killed ones left
 }
 
+// Two copies changing the remembered Solitaire choices at once, one the draw (D) and one the
+// winnable deals (W): neither change is lost. A copy killed while saving them leaves its
+// temporary file, which the next save clears.
+TEST(FaultsWriting, RacingCopiesKeepBothRememberedChoices) {
+    kwtest::GameDir dir;
+    for (int round = 0; round < 20; round++) {
+        dir.write("solitaire.conf", "draw=1\nwinnable=0\n");
+        std::vector<pid_t> copies;
+        for (const char* key : {"draw", "winnable"})
+            copies.push_back(fork_game(dir.path(), [key] {
+                // Ends at draw one and winnable deals on: the draw's last change is a no-op
+                // unless the other copy's was lost.
+                const bool draw = std::string(key) == "draw";
+                for (int i = 1; i <= 20; i++)
+                    pc::remember("solitaire.conf", key, draw ? (i % 2 ? 3 : 1) : i % 2 ? 0 : 1);
+            }));
+        for (pid_t p : copies) EXPECT_EQ(wait_status(p), 0);
+        const std::string conf = dir.read("solitaire.conf");
+        ASSERT_TRUE(conf == "draw=1\nwinnable=1\n" || conf == "winnable=1\ndraw=1\n")
+            << "round " << round << ": " << conf;
+    }
+    std::mt19937 random(7);
+    for (int round = 0; round < 10; round++) {
+        pid_t p = fork_game(dir.path(), [] {
+            for (int i = 0;; i++) pc::remember("solitaire.conf", "draw", 1 + 2 * (i & 1));
+        });
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(500, 20000)(random)));
+        kill(p, SIGKILL);
+        wait_status(p);
+    }
+    pid_t last = fork_game(dir.path(), [] { pc::remember("solitaire.conf", "winnable", 0); });
+    EXPECT_EQ(wait_status(last), 0);
+    EXPECT_EQ(leftovers(dir.path()), "");
+}
+
+// A copy of the game stopped (SIGSTOP) while it holds the board's lock: another copy's save
+// does not wait without end. Its screen says that the board is busy and it tries again, and
+// once the stopped copy goes on and lets go, the entry is saved; none is lost.
+TEST(FaultsWriting, AStoppedCopyHoldingTheLockLosesNoEntry) {
+    kwtest::GameDir dir;
+    dir.write("data5.cgs", fresh_board());
+    pid_t holder = fork_game(dir.path(), [] {
+        int lock = pc::lock_beside("data5.cgs");
+        if (lock < 0) _exit(1);
+        raise(SIGSTOP);
+        pc::unlock_beside("data5.cgs", lock);
+    });
+    int ws = 0;
+    ASSERT_EQ(waitpid(holder, &ws, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(ws));
+    const fs::path said = dir.file("busy-said");
+    pid_t saver = fork_game(dir.path(), [said] {
+        // The bottom line of the screen, looked at every poll: the notice is white on black.
+        pc::set_poll_hook([said] {
+            int white = 0;
+            for (int x = 0; x < 640; x++)
+                for (int y = 466; y <= 479; y++) white += pc::get_pixel(x, y) == 15;
+            if (white > 100 && !fs::exists(said)) std::ofstream(said) << white;
+        });
+        enter_score("LATE", 4000);
+    });
+    for (int i = 0; i < 10000 && !fs::exists(said); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(fs::exists(said)) << "the board's busy line was not shown in 10 s";
+    kill(holder, SIGCONT);
+    EXPECT_EQ(wait_status(holder), 0);
+    EXPECT_EQ(wait_status(saver), 0);
+    EXPECT_EQ(dir.read("data5.cgs").substr(0, 10), "LATE\n4000\n");
+    EXPECT_EQ(leftovers(dir.path()), "");
+}
+
 // A script that holds the button down while a screen waits for it to come up goes on: its
-// time passes there too (it used to hang at full speed in each of these waits).
+// time passes there too, also with a key given while the button is down (each used to hang at
+// full speed in these waits, the key on every screen).
 TEST(FaultsWaiting, AHeldButtonLetsTheScriptGoOn) {
     const std::string held = "wait 10\nrelease\nwait 5\nshot after.png\nclose\n";
     struct Case {
@@ -702,21 +776,28 @@ TEST(FaultsWaiting, AHeldButtonLetsTheScriptGoOn) {
         {"scoreboard (wait4click)", "key s\nwait 5\npress 100 250\n", "--seed=3"},
         {"52 Pickup", "key 1\nwait 5\nkey 1\nwait 30\npress 50 200\n", "--seed=3"},
         {"Crazy Eights", "key 2\nwait 30\npress 280 250\n", "--seed=13"}, // plays the 3 S
+        {"Thirty-one", "key 3\nwait 30\npress 200 268\n", "--seed=3"},    // knocks
+        {"Matching Game", "key 4\nkey 1\nwait 30\npress 100 100\n", "--seed=3"},
+        {"Solitaire", "key 5\nkey n\nwait 30\npress 100 100\n", "--seed=3"},
+        {"Blackjack", "key 6\nkey 1\nwait 30\npress 320 240\n", "--seed=3"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.where);
-        kwtest::GameDir dir;
-        Limits lim;
-        lim.timeout_s = 30;
-        auto r = launch(dir.path(), std::string(title) + c.script + held, lim, {c.seed});
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(fs::exists(dir.file("after.png")));
-    }
+    for (const auto& c : cases)
+        for (const char* between : {"", "wait 2\nkey x\n"}) {
+            SCOPED_TRACE(std::string(c.where) + (*between ? ", a key while held" : ""));
+            kwtest::GameDir dir;
+            Limits lim;
+            lim.timeout_s = 30;
+            auto r =
+                launch(dir.path(), std::string(title) + c.script + between + held, lim, {c.seed});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(fs::exists(dir.file("after.png")));
+        }
 }
 
 // A print command that hangs, with a child of its own: the game goes on while it runs (the
-// script shoots and closes), ends it with itself on the window's close and on SIGTERM, and
-// ends it after a minute of the game's time, saying so. Nothing of it is left running.
+// script shoots and closes), ends it with itself on the window's close and on SIGTERM, ends it
+// at once on the player's Esc, and after a minute of the game's time, saying so. Nothing of it
+// is left running.
 TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
     const std::string toprint = std::string(title) + "key i\nkey p\nwait 5\nkey p\n";
     struct Case {
@@ -730,6 +811,8 @@ TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
         {"SIGTERM while printing", toprint, true, 128 + SIGTERM, ""},
         {"a minute passes", toprint + "wait 1200\nkey Space\nwait 5\n" + quit, false, 0,
          "print end 3"},
+        {"Esc while printing", toprint + "wait 20\nkey Esc\nwait 5\nkey Space\nwait 5\n" + quit,
+         false, 0, "print end 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -790,6 +873,46 @@ TEST(FaultsWaiting, TheSaversOwnChildrenEndWithIt) {
         EXPECT_TRUE(process_gone(child));
         EXPECT_FALSE(r.left_running);
     }
+}
+
+// kwplay ending by a signal it cannot catch (KILL) or does not handle while the saver or the
+// print command runs: the child (the saver or the command itself) ends with it, and for every
+// signal kwplay sees, what the child started of its own too.
+TEST(FaultsWaiting, ChildrenEndWhenTheGameDiesBySignal) {
+    const std::string saver = std::string(title) + "wait 2600\nwait 100000\n";
+    const std::string printing = std::string(title) + "key i\nkey p\nwait 5\nkey p\nwait 100000\n";
+    for (int sig : {SIGKILL, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGUSR1})
+        for (bool print : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (print ? ", printing" : ", the saver"));
+            kwtest::GameDir dir;
+            const std::string body = "#!/bin/sh\nsleep 600 &\necho $! > grandchild.pid\n"
+                                     "echo $$ > child.pid\nexec sleep 600\n";
+            if (print) {
+                make_program(dir, "hanglp", body);
+                setenv("KWCARDS_LP", dir.file("hanglp").c_str(), 1);
+            } else {
+                dir.remove("source4.dat");
+                make_program(dir, "source4.dat", body);
+            }
+            Limits lim;
+            lim.timeout_s = 40;
+            lim.during = [&dir, sig](pid_t pid, const fs::path&) {
+                for (int i = 0; i < 20000 && !written_pid(dir.file("child.pid")); i++)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                kill(pid, sig);
+            };
+            auto r = launch(dir.path(), print ? printing : saver, lim);
+            unsetenv("KWCARDS_LP");
+            EXPECT_EQ(r.status, 128 + sig) << r.err;
+            const pid_t child = written_pid(dir.file("child.pid")),
+                        grandchild = written_pid(dir.file("grandchild.pid"));
+            ASSERT_TRUE(child && grandchild);
+            EXPECT_TRUE(process_gone(child));
+            if (sig != SIGKILL) {
+                EXPECT_TRUE(process_gone(grandchild));
+            }
+            kill(grandchild, SIGKILL);
+        }
 }
 
 namespace {

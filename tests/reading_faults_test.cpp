@@ -6,12 +6,15 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "games/solitaire/solitaire.h"
 #include "instructions/instructions.h"
 #include "platform/datafile.h"
+#include "platform/remember.h"
 #include "scores/scorefile.h"
 #include "settings/settings.h"
 #include "support/run.h"
@@ -20,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { missing, fifo, zero, directory, huge };
+enum class Kind { missing, fifo, zero, directory, huge, urandom, secret };
 const char* kind_name(Kind k) {
     switch (k) {
     case Kind::missing:
@@ -33,8 +36,24 @@ const char* kind_name(Kind k) {
         return "a directory";
     case Kind::huge:
         return "a 1 GiB file";
+    case Kind::urandom:
+        return "a link to /dev/urandom";
+    case Kind::secret:
+        return "a link to a private file";
     }
     return "";
+}
+
+// The private file that a link of Kind::secret in place of `p` points to: beside the game
+// directory, outside it.
+fs::path secret_of(const fs::path& p) {
+    const fs::path at = fs::absolute(p);
+    return at.parent_path().string() + "-" + at.filename().string() + ".secret";
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Puts `kind` in place of the file at `p` (a huge file is sparse: it costs no disk).
@@ -56,6 +75,17 @@ void replace_with(const fs::path& p, Kind kind) {
         std::ofstream(p).put('1');
         fs::resize_file(p, std::uintmax_t(1) << 30);
         break;
+    case Kind::urandom:
+        fs::create_symlink("/dev/urandom", p);
+        break;
+    case Kind::secret: {
+        // A file of the player's that only they may read.
+        const fs::path secret = secret_of(p);
+        std::ofstream(secret) << "draw=3\nwinnable=1\nsecret=42\n";
+        fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink(secret, p);
+        break;
+    }
     }
 }
 
@@ -193,5 +223,44 @@ TEST(ReadingFaults, TheReaderStopsAtItsLimit) {
         replace_with(dir.file("odd"), k);
         EXPECT_EQ(pc::open_data_file(dir.file("odd").c_str()), nullptr) << kind_name(k);
         EXPECT_EQ(pc::read_data_file(dir.file("odd"), 4096, text), pc::read_status::missing);
+    }
+}
+
+// The remembered draw of Solitaire in every kind of file that is not one: it is recalled as
+// missing (at once, reading no more than a remembered file can hold), and D replaces it with a
+// file of its own that holds the new choice alone; only a directory stays, as any other file's
+// does. It lives beside kwcards.ini, never in the player's configuration folder.
+TEST(ReadingFaults, TheRememberedDrawIsReadAsTheGamesOtherFiles) {
+    const fs::path old = fs::current_path();
+    for (Kind k : {Kind::missing, Kind::fifo, Kind::zero, Kind::urandom, Kind::directory,
+                   Kind::huge, Kind::secret}) {
+        SCOPED_TRACE(kind_name(k));
+        kwtest::GameDir dir;
+        fs::current_path(dir.path());
+        const fs::path config = dir.path().string() + "-config";
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        replace_with(solconf, k);
+        const fs::path secret = secret_of(solconf);
+        const long long before = bytes_read();
+        EXPECT_EQ(soldrawchoice(), 1);
+        EXPECT_EQ(solwinnableonly(), 0);
+        EXPECT_LE(bytes_read() - before, 4096);
+        const int saved = pc::remember(solconf, "draw", 3);
+        if (k == Kind::directory) {
+            EXPECT_NE(saved, 0);
+            EXPECT_TRUE(fs::is_directory(solconf));
+        } else {
+            EXPECT_EQ(saved, 0);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(solconf)));
+            EXPECT_EQ(dir.read(solconf), "draw=3\n");
+            EXPECT_EQ(soldrawchoice(), 3);
+        }
+        if (k == Kind::secret) {
+            EXPECT_EQ(slurp(secret), "draw=3\nwinnable=1\nsecret=42\n");
+            fs::remove(secret);
+        }
+        EXPECT_FALSE(fs::exists(config));
+        fs::current_path(old);
+        unsetenv("XDG_CONFIG_HOME");
     }
 }

@@ -175,7 +175,6 @@ void writelowboard(const kwtest::GameDir& dir) {
 TEST(SolitaireRun, WonDealsToTheWinnerScreenAndTheBoard) {
     kwtest::GameDir work;
     fs::current_path(work.path());
-    setenv("XDG_CONFIG_HOME", (work.path() / ".config").c_str(), 1); // draw one, as in the runs
     for (bool withmouse : {false, true}) {
         SCOPED_TRACE(withmouse ? "mouse" : "keyboard");
         std::vector<int> log;

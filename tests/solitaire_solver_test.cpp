@@ -272,7 +272,6 @@ TEST(SolitaireSolver, LinesOfNumberedDealsWinUnderTheGamesRules) {
 TEST(SolitaireSolver, WinnableDealsAreProvedAndRepeatBySeed) {
     kwtest::GameDir dir;
     std::filesystem::current_path(dir.path());
-    setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
     pc::start_for_test();
     pc::open_graphics();
     loadicons(0);

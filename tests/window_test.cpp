@@ -215,9 +215,10 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     command({"import", "-window", win, dir.file("window.png").string()}, env, dir.path().string());
     long rss = peak_rss_kb(pid);
 
-    // A smaller window: the largest whole factor that fits (1), centred on black, remembered.
+    // A smaller window: the largest whole factor that fits (1), centred on black, remembered in
+    // the program's folder (never in the player's configuration folder).
     command({"xdotool", "windowsize", "--sync", win, "1000", "700"}, env, dir.path().string());
-    fs::path conf = dir.file("config") / "kwcards" / "window.conf";
+    fs::path conf = dir.file("window.conf");
     EXPECT_TRUE(
         wait_for([&] { return slurp(conf).find("scale=1\n") != std::string::npos; }, 3000ms))
         << slurp(conf);
@@ -240,6 +241,7 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     }
     EXPECT_TRUE(ended);
     std::string got = slurp(out);
+    EXPECT_FALSE(fs::exists(dir.file("config")));
     EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0)
         << (WIFSIGNALED(ws) ? "signal " + std::to_string(WTERMSIG(ws))
                             : "exit " + std::to_string(WEXITSTATUS(ws)))

@@ -159,12 +159,17 @@ static void printnotice() {
     do c = pc::con_getch();
     while (c != 'P' && c != 'p' && c != 27);
     if (c == 27) return;
+    // Mended: the notice says that it is printing while the command runs, and Esc stops it.
+    pc::out_text_xy(20, 110, "Printing...  Esc stops it.");
     // Mended: a print that fails says so on the screen, where it used to return as if printed.
     const int r = pc::print_file("readme.doc");
+    pc::set_fill_color(15);
+    pc::bar(20, 110, 620, 140);
     if (r == pc::print_done) return;
-    const std::string why = r == pc::print_missing  ? command + " was not found."
-                            : r == pc::print_failed ? command + " did not print the file."
-                                                    : command + " took too long and was stopped.";
+    const std::string why = r == pc::print_missing   ? command + " was not found."
+                            : r == pc::print_failed  ? command + " did not print the file."
+                            : r == pc::print_stopped ? "stopped with Esc."
+                                                     : command + " took too long and was stopped.";
     pc::set_color(4);
     pc::out_text_xy(20, 110, "Unable to print:");
     pc::out_text_xy(20, 130, why.c_str());

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -77,18 +77,35 @@ void end_with_child(int sig) {
     raise(sig);
 }
 
+// Mended: the signals that end kwplay without its own say (QUIT, ABRT, SEGV, BUS, FPE, USR1)
+// left the saver or the print command running. While a child runs they end its group first; a
+// window's SDL catches none of them. An ordinary exit (Xlib's own when the display is lost)
+// ends it too, and KILL leaves it the parent-death signal set before its start.
+const int fatal_signals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGUSR1};
+
+void end_child_at_exit() {
+    end_group(child_pid);
+}
+
 // While a child runs without a window, SIGTERM, SIGINT and SIGHUP end it with us. With a
 // window, SDL already turns them into the window's close, which ends the child.
 class EndingSignals {
   public:
     EndingSignals() : catching_(!has_window()) {
+        static bool at_exit = false;
+        if (!at_exit) at_exit = std::atexit(end_child_at_exit) == 0;
         for (int i = 0; i < 3 && catching_; i++) {
             before_[i] = signal(ending_[i], end_with_child);
             if (before_[i] == SIG_IGN) signal(ending_[i], SIG_IGN); // nohup and the like stay so
         }
+        for (int i = 0; i < 6; i++) {
+            fatal_before_[i] = signal(fatal_signals[i], end_with_child);
+            if (fatal_before_[i] == SIG_IGN) signal(fatal_signals[i], SIG_IGN);
+        }
     }
     ~EndingSignals() {
         for (int i = 0; i < 3 && catching_; i++) signal(ending_[i], before_[i]);
+        for (int i = 0; i < 6; i++) signal(fatal_signals[i], fatal_before_[i]);
     }
     EndingSignals(const EndingSignals&) = delete;
     EndingSignals& operator=(const EndingSignals&) = delete;
@@ -96,40 +113,83 @@ class EndingSignals {
   private:
     const int ending_[3] = {SIGTERM, SIGINT, SIGHUP};
     sighandler_t before_[3] = {SIG_DFL, SIG_DFL, SIG_DFL};
+    sighandler_t fatal_before_[6] = {};
     bool catching_;
 };
 
+// What a child is given of our descriptors: standard input from /dev/null, and descriptors of
+// ours that it must not keep.
+struct ChildFiles {
+    bool null_input = false;
+    std::vector<int> closed;
+};
+
 // Starts args[0] (looked up on PATH when `search`) as the leader of a new process group, with
-// the default action for a file too large (which we ignore ourselves). Sets child_pid; false
-// when it could not be started.
+// the default action for a file too large (which we ignore ourselves). Set before it starts, the
+// parent-death signal ends it when we go, however we go (SIGKILL included). Sets child_pid;
+// false when it could not be started.
 bool spawn_group(std::vector<std::string>& args, std::vector<std::string>& env, bool search,
-                 const posix_spawn_file_actions_t* actions) {
+                 const ChildFiles& files) {
     auto argv = pointers(args);
     auto envp = pointers(env);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setpgroup(&attr, 0);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
     // The signals that end us wait until the child's group is known, so that their handler
     // always finds the group to end with us; the child starts with our usual mask.
     sigset_t ending, before;
     sigemptyset(&ending);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
     sigprocmask(SIG_BLOCK, &ending, &before);
-    posix_spawnattr_setsigmask(&attr, &before);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                        POSIX_SPAWN_SETSIGMASK);
+    // The child's failure to start comes back through a pipe that its start closes.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        return false;
+    }
     std::fflush(stdout);
-    pid_t pid = 0;
-    int rc = search ? posix_spawnp(&pid, args[0].c_str(), actions, &attr, argv.data(), envp.data())
-                    : posix_spawn(&pid, args[0].c_str(), actions, &attr, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attr);
-    child_pid = rc == 0 ? pid : 0;
+    const pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Only what is safe between fork and exec.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        setpgid(0, 0);
+        signal(SIGXFSZ, SIG_DFL);
+        if (files.null_input) {
+            int in = ::open("/dev/null", O_RDONLY);
+            if (in > 0) {
+                dup2(in, 0);
+                ::close(in);
+            }
+        }
+        for (int fd : files.closed) ::close(fd);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        if (search)
+            execvpe(argv[0], argv.data(), envp.data());
+        else
+            execve(argv[0], argv.data(), envp.data());
+        int e = errno;
+        ssize_t w = ::write(report[1], &e, sizeof e);
+        (void)w;
+        _exit(127);
+    }
+    ::close(report[1]);
+    bool started = pid > 0;
+    if (started) {
+        setpgid(pid, pid); // either side may be first
+        int e = 0;
+        ssize_t n;
+        while ((n = ::read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
+        }
+        if (n > 0) {
+            int ws = 0;
+            while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+            }
+            started = false;
+        }
+    }
+    ::close(report[0]);
+    child_pid = started ? pid : 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    return rc == 0;
+    return started;
 }
 
 } // namespace
@@ -190,7 +250,7 @@ int run_program(const char* name) {
     auto env = rt::child_environment(true);
     Machine& m = machine();
     rt::EndingSignals ending;
-    if (!rt::spawn_group(args, env, false, nullptr)) {
+    if (!rt::spawn_group(args, env, false, rt::ChildFiles{})) {
         rt::trace("child -1");
         return -1;
     }
@@ -239,16 +299,13 @@ int print_file(const char* name) {
     if (args.empty()) return print_missing;
     args.push_back(name);
     auto env = rt::child_environment(false);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    rt::ChildFiles files;
+    files.null_input = true;
     // The print command shares nothing of the machine.
-    if (rt::machine_fd() >= 0) posix_spawn_file_actions_addclose(&fa, rt::machine_fd());
-    if (machine().trace_fd >= 0) posix_spawn_file_actions_addclose(&fa, machine().trace_fd);
+    if (rt::machine_fd() >= 0) files.closed.push_back(rt::machine_fd());
+    if (machine().trace_fd >= 0) files.closed.push_back(machine().trace_fd);
     rt::EndingSignals ending;
-    bool started = rt::spawn_group(args, env, true, &fa);
-    posix_spawn_file_actions_destroy(&fa);
-    if (!started) return print_missing;
+    if (!rt::spawn_group(args, env, true, files)) return print_missing;
 
     // Mended: the game waits for the command without blocking: the window keeps its picture
     // and its events (a close ends the command with the game), a script goes on, and a command
@@ -275,11 +332,15 @@ int print_file(const char* name) {
                 rt::serve_poll(rt::Poll::key_test, rt::kb_empty());
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (rt::monotonic_ns() > real_limit || ticks() - began > print_limit_ticks) {
+        // Mended: the player's Esc stops the print at once; the game no longer stands unanswering
+        // until the command ends or its minute is up.
+        const bool stop = rt::kb_peek() == 0x011B;
+        if (stop || rt::monotonic_ns() > real_limit || ticks() - began > print_limit_ticks) {
+            if (stop) rt::kb_pop();
             rt::end_group(pid);
             while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
             }
-            result = print_too_long;
+            result = stop ? print_stopped : print_too_long;
             break;
         }
     }

@@ -10,8 +10,9 @@ namespace pc {
 namespace {
 
 // A regular file opened without waiting, or -1 (errno ENOENT for what is no regular file).
-int open_regular(const char* name) {
-    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+int open_regular(const char* name, links rule) {
+    const int nofollow = rule == links::refuse ? O_NOFOLLOW : 0;
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | nofollow);
     if (fd < 0) return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -48,8 +49,8 @@ int bounded_close(void* cookie) {
 
 } // namespace
 
-std::FILE* open_data_file(const char* name, std::size_t limit) {
-    int fd = open_regular(name);
+std::FILE* open_data_file(const char* name, std::size_t limit, links rule) {
+    int fd = open_regular(name, rule);
     if (fd < 0) return nullptr;
     cookie_io_functions_t io = {bounded_read, nullptr, nullptr, bounded_close};
     auto* b = new bounded{fd, limit};
@@ -58,9 +59,10 @@ std::FILE* open_data_file(const char* name, std::size_t limit) {
     return f;
 }
 
-read_status read_data_file(const std::string& name, std::size_t limit, std::string& text) {
+read_status read_data_file(const std::string& name, std::size_t limit, std::string& text,
+                           links rule) {
     text.clear();
-    std::FILE* f = open_data_file(name.c_str(), limit == whole_file ? limit : limit + 1);
+    std::FILE* f = open_data_file(name.c_str(), limit == whole_file ? limit : limit + 1, rule);
     if (!f) return read_status::missing;
     char chunk[65536];
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);

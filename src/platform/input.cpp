@@ -209,7 +209,9 @@ void serve_poll(Poll kind, bool key_empty) {
     const bool mouse_only = kind == Poll::mouse && last_served == Poll::mouse && (m.buttons & 1) &&
                             !m.click_held && !test_mode;
     last_served = kind;
-    const bool idle = (mouse_only || (kind != Poll::mouse && key_empty)) && kb_empty();
+    // Mended: such a loop reads no keys, so a key the script put in the buffer meanwhile (press,
+    // key, release) does not stop its time either; it used to spin there for ever.
+    const bool idle = mouse_only || (kind != Poll::mouse && key_empty && kb_empty());
     if (!m.headless || !idle) {
         idle_test_ticks = 0;
         return;

@@ -28,11 +28,18 @@ bool kb_push(int code) {
     return true;
 }
 
-int kb_pop() {
+int kb_peek() {
     if (kb_empty()) return 0;
-    Machine& m = machine();
-    int code = m.keys[m.key_head % 16];
-    m.key_head = (m.key_head + 1) % 16;
+    const Machine& m = machine();
+    return m.keys[m.key_head % 16];
+}
+
+int kb_pop() {
+    int code = kb_peek();
+    if (code) {
+        Machine& m = machine();
+        m.key_head = (m.key_head + 1) % 16;
+    }
     return code;
 }
 

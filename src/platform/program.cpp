@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
@@ -187,7 +188,7 @@ void trace(const char* format, ...) {
 
 } // namespace rt
 
-int start(int argc, char** argv, const char* name) {
+int start(int argc, char** argv, const char* name, bool game_dir) {
     rt::program_name = name;
     // Mended: a file size limit (ulimit -f) would kill the program at its first write past it,
     // even before anything is shown (the machine's shared block is sized by ftruncate). Ignored,
@@ -236,6 +237,7 @@ int start(int argc, char** argv, const char* name) {
     // Shared so that a child program can attach; a private block serves when memfd is refused.
     rt::machine_make_shared();
     rt::set_script(std::move(cmds), o.headless);
+    if (game_dir) enter_game_dir();
     if (!o.headless) {
         std::string why;
         if (!rt::window_open(o.scale, o.fullscreen, why)) {

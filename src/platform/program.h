@@ -8,8 +8,10 @@ namespace pc {
 
 // Parses the command line and starts the frontend. Returns -1 when the program is to go on,
 // otherwise the exit status to end with at once (0 --help/--version, 1 no window, 2 bad command
-// line). `name` is the program's name for messages ("kwplay", "source4").
-int start(int argc, char** argv, const char* name);
+// line). `name` is the program's name for messages ("kwplay", "source4"). With `game_dir` the
+// program goes on in the game's folder (paths.h, enter_game_dir) once the script and the trace
+// are open, so that the window's remembered size is the folder's, as every other file is.
+int start(int argc, char** argv, const char* name, bool game_dir = false);
 // The window's icon, side x side pixels of 0xAARRGGBB; set before start (the data must stay).
 void set_window_icon(const std::uint32_t* argb, int side);
 // Ends the program: writes "T exit STATUS" to the trace, closes the window, exits.

@@ -1,60 +1,78 @@
-// Choices remembered between runs outside the game's settings file: small "key=value" files in
-// the player's configuration directory, each written whole by replacement.
+// Choices remembered between runs apart from the game's settings file: small "key=value" files
+// in the game's folder, read through the data-file opener and written whole under their lock.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
+#include "platform/datafile.h"
 #include "platform/remember.h"
 #include "platform/replace.h"
 #include "platform/runtime.h"
 
 namespace pc {
-namespace fs = std::filesystem;
 
-std::string config_path(const std::string& file) {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".config";
-    else
-        return {};
-    return (base / "kwcards" / file).string();
+namespace {
+
+// A remembered file holds a few short lines; anything longer is not one of ours.
+constexpr std::size_t remembered_limit = 512;
+
+struct Entry {
+    std::string key;
+    long value;
+};
+
+// The "key=number" lines of `file`; none when it is missing, no regular file of its own or too
+// long (a link to a private file is never read, so never copied into the new file).
+std::vector<Entry> entries_of(const char* file) {
+    std::string text;
+    if (read_data_file(file, remembered_limit, text, links::refuse) != read_status::ok) return {};
+    std::vector<Entry> entries;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const size_t eq = line.find('=');
+        long v = 0;
+        if (eq != 0 && eq != std::string::npos &&
+            rt::parse_number(line.substr(eq + 1), -2147483647L, 2147483647L, v))
+            entries.push_back({line.substr(0, eq), v});
+    }
+    return entries;
 }
 
-static std::vector<std::string> lines_of(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+} // namespace
 
 int recall(const char* file, const char* key, int lo, int hi, int fallback) {
-    const std::string path = config_path(file), prefix = std::string(key) + "=";
-    if (path.empty()) return fallback;
-    for (const std::string& line : lines_of(path)) {
-        long v = 0;
-        if (line.rfind(prefix, 0) == 0 && rt::parse_number(line.substr(prefix.size()), lo, hi, v))
-            return int(v);
-    }
+    for (const Entry& e : entries_of(file))
+        if (e.key == key && e.value >= lo && e.value <= hi) return int(e.value);
     return fallback;
 }
 
+int remember(const char* file, std::initializer_list<std::pair<const char*, int>> values) {
+    // Under the lock, so that two copies changing different keys at once both keep theirs.
+    const int lock = lock_beside(file);
+    if (lock < 0) return -1;
+    std::vector<Entry> entries;
+    for (const Entry& e : entries_of(file)) {
+        bool replaced = false;
+        for (const auto& [key, value] : values) replaced = replaced || e.key == key;
+        if (!replaced) entries.push_back(e);
+    }
+    for (const auto& [key, value] : values) entries.push_back({key, value});
+    int r = -1;
+    if (std::FILE* f = open_replacement(file)) {
+        int bad = 0;
+        for (const Entry& e : entries)
+            if (std::fprintf(f, "%s=%ld\n", e.key.c_str(), e.value) < 0) bad = 1;
+        r = finish_replacement(f, file, bad);
+    }
+    unlock_beside(file, lock);
+    return r;
+}
+
 int remember(const char* file, const char* key, int value) {
-    const std::string path = config_path(file), prefix = std::string(key) + "=";
-    if (path.empty() || make_path(fs::path(path).parent_path().string()) != 0) return -1;
-    std::vector<std::string> lines;
-    for (const std::string& line : lines_of(path))
-        if (line.rfind(prefix, 0) != 0) lines.push_back(line);
-    lines.push_back(prefix + std::to_string(value));
-    std::FILE* f = open_replacement(path.c_str());
-    if (!f) return -1;
-    for (const std::string& line : lines) std::fprintf(f, "%s\n", line.c_str());
-    return finish_replacement(f, path.c_str());
+    return remember(file, {{key, value}});
 }
 
 } // namespace pc

@@ -1,16 +1,17 @@
-// The player's own configuration beside the window's size: small numbers kept between runs.
+// Small numbers kept between runs apart from the settings: the Solitaire draw, the window's size.
 #pragma once
-#include <string>
+#include <initializer_list>
+#include <utility>
 
 namespace pc {
 
-// A file of the player's own configuration, beside the window's remembered size:
-// $XDG_CONFIG_HOME/kwcards/FILE, else ~/.config/kwcards/FILE; "" when neither can be found.
-std::string config_path(const std::string& file);
-// A small number remembered between runs in the configuration file `file`, one "key=value" a
-// line. recall gives `fallback` when the file, the key or a value from lo to hi is missing;
-// remember replaces the file whole, keeping its other keys. 0 when it was written.
+// A small number remembered between runs in the file `file` of the game's folder, beside
+// kwcards.ini, one "key=value" a line. recall gives `fallback` when the file, the key or a value
+// from lo to hi is missing; a file that is no regular file of its own (a link, a FIFO, a device)
+// or longer than such a file can be counts as missing. remember replaces the file whole under
+// its lock, keeping its other keys (and dropping what is no "key=number" line). 0 when written.
 int recall(const char* file, const char* key, int lo, int hi, int fallback);
 int remember(const char* file, const char* key, int value);
+int remember(const char* file, std::initializer_list<std::pair<const char*, int>> values);
 
 } // namespace pc

@@ -2,6 +2,7 @@
 // the end; and the lock that lets two copies of the game change one file in turn.
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -46,13 +48,18 @@ std::string unique_suffix() {
     return s;
 }
 
+// The directory of a file's name ("." for none) and the name within it.
+std::pair<std::string, std::string> split_path(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return {".", name};
+    return {name.substr(0, slash + 1), name.substr(slash + 1)};
+}
+
 // Every copy of the game that writes a file it locks holds the lock while its temporary file
 // exists: once we hold it, a temporary file of that name is what a copy killed in the middle of
 // a save left behind.
 void remove_stale_temporaries(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    const auto [dir, base] = split_path(name);
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     while (const dirent* e = readdir(d)) {
@@ -135,27 +142,78 @@ int finish_replacement(std::FILE* f, const char* name, int failed) {
     return 0;
 }
 
-int lock_beside(const char* name) {
+namespace {
+
+using lock_clock = std::chrono::steady_clock;
+enum class taken { yes, busy, unsupported };
+
+// Takes the lock of `fd`, trying until `deadline`: a copy stopped while it holds the lock must
+// not keep every other copy waiting with it.
+taken take_lock(int fd, lock_clock::time_point deadline) {
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return taken::yes;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return taken::unsupported;
+        if (lock_clock::now() >= deadline) return taken::busy;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
+
+// A link that somebody planted at the lock's name is taken away (its target is never touched).
+// The directory's own lock keeps two copies from doing it at once: the second would take away
+// the lock file the first had made in the link's place. Only a holder removes a lock file that
+// is no link. yes when the name may be tried again.
+taken remove_planted_link(const std::string& lock, lock_clock::time_point deadline) {
+    const auto [dir, base] = split_path(lock);
+    int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return taken::unsupported;
+    if (take_lock(d, deadline) == taken::busy) {
+        ::close(d);
+        return taken::busy;
+    }
+    struct stat st {};
+    bool gone = !(fstatat(d, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+                  unlinkat(d, base.c_str(), 0) != 0);
+    ::close(d);
+    return gone ? taken::yes : taken::unsupported;
+}
+
+} // namespace
+
+int lock_beside(const char* name, int wait_ms) {
     if (!name || !*name) return -1;
     const std::string lock = std::string(name) + ".lock";
+    const auto deadline = lock_clock::now() + std::chrono::milliseconds(wait_ms);
     for (int attempt = 0; attempt < 100; attempt++) {
         int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) return -1;
+        if (fd < 0) {
+            // Mended: a link planted at the lock's name stopped every save of the file.
+            if (errno != ELOOP) return -1;
+            taken t = remove_planted_link(lock, deadline);
+            if (t == taken::busy) return lock_busy;
+            if (t == taken::unsupported) return -1;
+            continue;
+        }
         struct stat held {};
         if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
             ::close(fd);
             return -1;
         }
-        int r;
-        while ((r = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        const taken t = take_lock(fd, deadline);
+        if (t == taken::busy) {
+            ::close(fd);
+            return lock_busy;
         }
         // A file system without locks still gets the whole-file replacement.
-        if (r != 0) return fd;
+        if (t == taken::unsupported) return fd;
         // The holder before us removes the lock file as it lets go: the lock counts only when
         // the file we hold is still the one of that name.
         struct stat now {};
-        if (stat(lock.c_str(), &now) == 0 && now.st_ino == held.st_ino &&
-            now.st_dev == held.st_dev) {
+        if (lstat(lock.c_str(), &now) == 0 && same_file(now, held)) {
             remove_stale_temporaries(name);
             return fd;
         }
@@ -166,8 +224,13 @@ int lock_beside(const char* name) {
 
 void unlock_beside(const char* name, int lock) {
     if (lock < 0) return;
-    // Removed while still held, so that no game directory keeps a stray lock file.
-    ::unlink((std::string(name) + ".lock").c_str());
+    // Removed while still held, so that no game directory keeps a stray lock file; only when the
+    // name is still our lock file, never a link put there since.
+    const std::string path = std::string(name) + ".lock";
+    struct stat held {
+    }, now{};
+    if (fstat(lock, &held) == 0 && lstat(path.c_str(), &now) == 0 && same_file(held, now))
+        ::unlink(path.c_str());
     ::close(lock);
 }
 

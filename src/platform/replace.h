@@ -18,10 +18,13 @@ int finish_replacement(std::FILE* f, const char* name, int failed = 0);
 int create_temporary_beside(const std::string& name, std::string& temporary);
 
 // An exclusive lock that two copies of the game take in turn to change `name`: the lock file
-// "NAME.lock" beside it. Returns its descriptor, or -1 when no lock file can be made there (a
-// directory that cannot be written, a link in its place). unlock_beside lets it go. Holding
-// it, the temporary files that a copy killed while saving `name` left beside it are removed.
-int lock_beside(const char* name);
+// "NAME.lock" beside it. Returns its descriptor; lock_busy when another copy held it for the
+// whole of `wait_ms` (one stopped while saving holds it for as long as it stays stopped); -1
+// when no lock file can be made there (a directory that cannot be written). A link planted at
+// the lock's name is taken away, never followed. unlock_beside lets it go. Holding it, the
+// temporary files that a copy killed while saving `name` left beside it are removed.
+constexpr int lock_busy = -2;
+int lock_beside(const char* name, int wait_ms = 2000);
 void unlock_beside(const char* name, int lock);
 
 } // namespace pc

@@ -56,7 +56,8 @@ void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool kb_push(int code); // false when full (the key is dropped)
 bool kb_full();
 bool kb_empty();
-int kb_pop(); // 0 when empty
+int kb_pop();  // 0 when empty
+int kb_peek(); // the next code without taking it, 0 when empty
 
 // The mouse driver's state changes that the frontend, the script and the test hooks make.
 void mouse_move(int x, int y); // kept inside the driver's range

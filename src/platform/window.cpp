@@ -10,8 +10,6 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,14 +18,12 @@
 #endif
 
 #include "platform/clock.h"
-#include "platform/datafile.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/png.h"
 #include "platform/present.h"
 #include "platform/program.h"
 #include "platform/remember.h"
-#include "platform/replace.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
@@ -82,35 +78,17 @@ bool cursor_visible(const Machine& m) {
     return m.graphics && m.mouse_present && m.cursor_level >= 0;
 }
 
-// --- Remembered window settings, never in the game's own settings file. ---
+// --- Remembered window settings: a small file of their own beside the game's settings. ---
 
-fs::path config_file() {
-    return pc::config_path("window.conf");
-}
+const char window_conf[] = "window.conf";
 
 void load_config(int& scale, bool& full) {
-    std::string text;
-    if (read_data_file(config_file(), 4096, text) == read_status::missing) return;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        long v = 0;
-        if (line.rfind("scale=", 0) == 0 && parse_number(line.substr(6), 1, 16, v)) scale = int(v);
-        if (line.rfind("fullscreen=", 0) == 0 && parse_number(line.substr(11), 0, 1, v))
-            full = v == 1;
-    }
+    scale = recall(window_conf, "scale", 1, 16, scale);
+    full = recall(window_conf, "fullscreen", 0, 1, full ? 1 : 0) == 1;
 }
 
 void save_config() {
-    fs::path f = config_file();
-    if (f.empty()) return;
-    std::error_code ec;
-    fs::create_directories(f.parent_path(), ec);
-    // Replaced whole through a temporary file of its own, never written through a link.
-    std::FILE* out = open_replacement(f.c_str());
-    if (!out) return;
-    int bad =
-        std::fprintf(out, "scale=%d\nfullscreen=%d\n", remembered_scale, fullscreen ? 1 : 0) < 0;
-    finish_replacement(out, f.c_str(), bad);
+    remember(window_conf, {{"scale", remembered_scale}, {"fullscreen", fullscreen ? 1 : 0}});
 }
 
 // --- The picture. ---

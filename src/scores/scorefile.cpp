@@ -86,8 +86,12 @@ static int writeboard(const char* file, const scoreentry board[20]) {
     return pc::finish_replacement(f, file, bad);
 }
 
+// How long a save waits for another copy's lock before it says the board is busy.
+static const int lockwait = 100; // milliseconds
+
 int writescorefile(const char* file, const scoreentry board[20]) {
-    int lock = pc::lock_beside(file);
+    int lock = pc::lock_beside(file, lockwait);
+    if (lock == pc::lock_busy) return board_busy;
     if (lock < 0) return -1;
     int r = writeboard(file, board);
     pc::unlock_beside(file, lock);
@@ -113,7 +117,8 @@ int addscore(const char* file, int lowbest, const char* name, int score, scoreen
     // Mended: another copy of the game may have saved the board since it was shown. The board is
     // read again under the lock and the entry put in at its rank there, so that both copies'
     // entries stay, whichever saves first.
-    int lock = pc::lock_beside(file);
+    int lock = pc::lock_beside(file, lockwait);
+    if (lock == pc::lock_busy) return board_busy;
     if (lock < 0) return -1;
     scoreentry now[20];
     if (readscorefile(file, now) == 0)

@@ -11,6 +11,9 @@ struct scoreentry {
 void freshscores(scoreentry board[20]);
 // 0 when the file could be opened; what it lacks is filled with fresh entries.
 int readscorefile(const char* file, scoreentry board[20]);
+// What the two saves below give when another copy of the game has held the board's lock for a
+// moment (as one stopped while saving does): nothing was written, and the save may be tried again.
+const int board_busy = 1;
 // 0 when the whole board was written; otherwise the old file is left as it was.
 int writescorefile(const char* file, const scoreentry board[20]);
 // Where a new score goes on the board (0 the top), 20 when it does not rank: on a board where

@@ -107,9 +107,7 @@ RunResult run_at(const fs::path& cwd, const std::string& exe, const std::string&
                                        "--trace=" + trace_file.string()};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     RunResult r;
-    // The player's own configuration (remembered choices) stays private to the run's directory.
-    pid_t pid = spawn(argv_s, cwd, {"XDG_CONFIG_HOME=" + (cwd / ".config").string()},
-                      out_file.string(), err_file.string());
+    pid_t pid = spawn(argv_s, cwd, {}, out_file.string(), err_file.string());
     if (pid < 0) return r;
 
     int wstatus = 0;

@@ -20,7 +20,7 @@ extern int dealnumber; // the deal on the table
 extern int dealwanted; // the deal asked for by its number, 0 for a new one
 extern int dealproved; // 1 when the solver proved the deal winnable as it was laid
 const int lastdeal = 32000;
-// The player's choices kept between runs (beside the window's size, not in kwcards.ini).
+// The player's choices kept between runs in a small file of their own beside kwcards.ini.
 extern const char* const solconf;
 int soldrawchoice();   // 1 or 3
 int solwinnableonly(); // 1 when new deals are proved winnable first
