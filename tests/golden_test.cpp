@@ -197,6 +197,8 @@ const Screen screens[] = {
     {"crazy8s_pickup_one", play(crazy8s_five + "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
                                 "click 278 150\nwait 3\nclick 278 150\nwait 3\n")},
     {"thirtyone_lay",   play(thirtyone + "click 285 235\nwait 3\n")},
+    {"thirtyone_options_back", play(thirtyone + "click 285 235\nwait 3\nkey o\nwait 3\nkey Esc\n"
+                                    "wait 3\n")},
     {"thirtyone_drew",  play(thirtyone_laid)},
     {"thirtyone_showdown", play(thirtyone_laid + "key k\nwait 30\n")},
     {"thirtyone_took",  play(thirtyone_next)},
@@ -211,6 +213,10 @@ const Screen screens[] = {
     // Three players: the first bet raised; after the three bets the first turn; all stand
     {"blackjack_three_bet", play(blackjack3)},
     {"blackjack_three_turn", play(blackjack3_turn)},
+    // The third player's pair of fours: the split offered, then its first hand
+    {"blackjack_three_pair", play(blackjack3_turn + "key s\nwait 20\nkey s\nwait 20\n")},
+    {"blackjack_three_split", play(blackjack3_turn + "key s\nwait 20\nkey s\nwait 20\n"
+                                   "key p\nwait 20\n")},
     {"blackjack_three_busts", play(blackjack3_turn + "key s\nwait 20\nkey s\nwait 20\n"
                                    "key s\nwait 60\n")},
     // Two players: two cards turned, turned back, and the panel after Q
