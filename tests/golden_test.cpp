@@ -131,6 +131,38 @@ void saverfigures() {
 
 const std::string title = "key Space\nwait 3\n";
 
+// From the title into a game: Crazy Eights, Thirty-one, one-player Blackjack.
+const std::string crazy8s = title + "key 2\nwait 3\n";
+const std::string thirtyone = title + "key 3\nwait 3\n";
+const std::string blackjack = title + "key 6\nwait 3\nkey 1\nwait 3\n";
+// Two-player Matching and 52 Pickup; three-player Blackjack with the first bet raised, and the
+// first turn after the three bets.
+const std::string matching2 = title + "key 4\nwait 3\nkey 2\nwait 3\n";
+const std::string pickup2 = title + "key 1\nwait 3\nkey 2\nwait 3\n";
+const std::string blackjack3 = title + "key 6\nwait 3\nkey 3\nwait 3\nkey Up\nwait 2\n";
+const std::string blackjack3_turn = blackjack3 + "key b\nwait 3\nkey b\nwait 3\nkey b\nwait 40\n";
+
+// A Solitaire deal by its number, in the mode `mode` (n no scoring, s scoring, b betting).
+std::string soldeal(char mode, int number) {
+    return title + "key 5\nwait 3\nkey " + mode + "\nwait 3\nkey g\ntype " +
+           std::to_string(number) + "\nkey Enter\nwait 3\n";
+}
+// Deal 14769 (draw one): its queen of clubs onto the king of diamonds, the hint's first move.
+const std::string solmove = "click 380 60\nwait 2\nclick 520 100\nwait 2\n";
+
+// Crazy Eights, seed 1: the four of hearts played, the computer's eight and its suit, the ten
+// and the ace of diamonds played until the computer's queen of spades asks for five cards.
+const std::string crazy8s_five =
+    crazy8s + "click 57 275\nwait 3\nkey Space\nwait 20\nclick 278 150\nwait 3\n"
+              "click 432 275\nwait 3\nkey Space\nwait 20\nclick 357 275\nwait 3\n"
+              "key Space\nwait 20\n";
+
+// Thirty-one, seed 1: a card drawn from the stock and the first card of the hand laid; then
+// the player knocks (and loses two lives) and the next round is dealt.
+const std::string thirtyone_laid = thirtyone + "click 285 235\nwait 3\nclick 255 430\nwait 30\n";
+const std::string thirtyone_next = thirtyone_laid + "key k\nwait 30\nkey Space\nwait 5\n";
+const std::string thirtyone_over = thirtyone_next + "key k\nwait 30\nkey Space\nwait 5\n";
+
 // clang-format off
 const Screen screens[] = {
     {"opening_phase1",  play("wait 2\n")}, // the opening turns its colours in four phases
@@ -143,11 +175,58 @@ const Screen screens[] = {
     {"matching_deal",   play(title + "key 4\nwait 3\nkey 1\nwait 3\n")},
     {"solitaire_deal",  play(title + "key 5\nwait 3\nkey n\nwait 3\n")},
     // A: the solver's line played halfway through its stock; where no line is known, the message
-    {"solitaire_autoplay", play(title + "key 5\nwait 3\nkey n\nwait 3\nkey g\ntype 14769\n"
-                                "key Enter\nwait 3\nkey a\nwait 300\n")},
-    {"solitaire_noline", play(title + "key 5\nwait 3\nkey n\nwait 3\nkey g\ntype 8\n"
-                              "key Enter\nwait 3\nkey a\nwait 2\n")},
-    {"blackjack_bet",   play(title + "key 6\nwait 3\nkey 1\nwait 3\n")},
+    {"solitaire_autoplay", play(soldeal('n', 14769) + "key a\nwait 300\n")},
+    {"solitaire_noline", play(soldeal('n', 8) + "key a\nwait 2\n")},
+    // The hint's two frames; a move made and its run chosen; a second move taken back
+    {"solitaire_hint",  play(soldeal('n', 14769) + "key h\nwait 3\n")},
+    {"solitaire_chosen", play(soldeal('n', 14769) + solmove + "click 520 90\nwait 2\n")},
+    {"solitaire_undo",  play(soldeal('n', 14769) + solmove + "click 270 420\nwait 2\n"
+                             "key u\nwait 2\n")},
+    {"solitaire_dealnumber", play(soldeal('n', 14769) + "key g\ntype 123\nwait 2\n")},
+    // Deal 4 is lost from the start: the question after the first card from the stock; yes
+    {"solitaire_lost",  play(soldeal('n', 4) + "click 270 420\nwait 5\n")},
+    {"solitaire_lost_thanks", play(soldeal('n', 4) + "click 270 420\nwait 5\nkey y\nwait 3\n")},
+    {"solitaire_scoring", play(soldeal('s', 14769) + solmove)},
+    {"solitaire_betting", play(soldeal('b', 14769))},
+    // The autoplay to the win: the winner screen with the score, and the panel after it
+    {"solitaire_winner", play(soldeal('s', 14769) + "key a\nwait 4000\n")},
+    {"solitaire_won",   play(soldeal('n', 14769) + "key a\nwait 4000\nkey Space\nwait 3\n")},
+    {"crazy8s_computer_go", play(crazy8s + "click 57 275\nwait 3\n")},
+    {"crazy8s_computer_suit", play(crazy8s + "click 57 275\nwait 3\nkey Space\nwait 20\n")},
+    {"crazy8s_pickup_five", play(crazy8s_five)},
+    {"crazy8s_pickup_one", play(crazy8s_five + "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
+                                "click 278 150\nwait 3\nclick 278 150\nwait 3\n")},
+    {"thirtyone_lay",   play(thirtyone + "click 285 235\nwait 3\n")},
+    {"thirtyone_options_back", play(thirtyone + "click 285 235\nwait 3\nkey o\nwait 3\nkey Esc\n"
+                                    "wait 3\n")},
+    {"thirtyone_drew",  play(thirtyone_laid)},
+    {"thirtyone_showdown", play(thirtyone_laid + "key k\nwait 30\n")},
+    {"thirtyone_took",  play(thirtyone_next)},
+    // The last life lost to a second knock: GAME OVER, then the panel
+    {"thirtyone_over",  play(thirtyone_over)},
+    {"thirtyone_thanks", play(thirtyone_over + "key Space\nwait 5\n")},
+    {"blackjack_bet",   play(blackjack)},
+    {"blackjack_turn",  play(blackjack + "key b\nwait 30\n")},
+    {"blackjack_hint",  play(blackjack + "key b\nwait 30\nkey ?\nwait 3\n")},
+    {"blackjack_dealer", play(blackjack + "key b\nwait 30\nkey s\nwait 40\n")},
+    {"blackjack_money", play(blackjack + "key b\nwait 30\nkey s\nwait 40\nkey q\nwait 5\n")},
+    // Three players: the first bet raised; after the three bets the first turn; all stand
+    {"blackjack_three_bet", play(blackjack3)},
+    {"blackjack_three_turn", play(blackjack3_turn)},
+    // The third player's pair of fours: the split offered, then its first hand
+    {"blackjack_three_pair", play(blackjack3_turn + "key s\nwait 20\nkey s\nwait 20\n")},
+    {"blackjack_three_split", play(blackjack3_turn + "key s\nwait 20\nkey s\nwait 20\n"
+                                   "key p\nwait 20\n")},
+    {"blackjack_three_busts", play(blackjack3_turn + "key s\nwait 20\nkey s\nwait 20\n"
+                                   "key s\nwait 60\n")},
+    // Two players: two cards turned, turned back, and the panel after Q
+    {"matching_two_shown", play(matching2 + "click 95 39\nwait 2\nclick 159 39\nwait 2\n")},
+    {"matching_two_back", play(matching2 + "click 95 39\nwait 2\nclick 159 39\nwait 40\n")},
+    {"matching_two_thanks", play(matching2 + "key q\nwait 5\n")},
+    // Two players: the table with both scores and the first player's frames; quit: a tie
+    {"pickup52_two",    play(pickup2)},
+    {"pickup52_two_over", play(pickup2 + "key Esc\nwait 5\n")},
+    {"pickup52_two_tie", play(pickup2 + "key Esc\nwait 5\nkey Space\nwait 5\n")},
     {"winner",          play("key Enter\nkey a\nkey Space\nwait 400\n", "7", "endscreens",
                              "0 -1 -1 -1 1 0")},
     {"options_page1",   play(title + "key o\nwait 3\n")},
