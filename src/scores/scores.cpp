@@ -4,10 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "platform/pc.h"
 #include "scores/scorefile.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
