@@ -376,7 +376,8 @@ TEST(SolitaireRun, NoMovesLeftOffersTheEndOfTheDeal) {
         mouseon = 0;
         highscores[0] = -1;
         soltest::cleartable(3, 1);
-        for (int c = 1; c <= 7; c++) place[c] = {135 + 72 * (c - 1), 5, soltest::cd(c + 1, 1), 1};
+        for (int c = 1; c <= 7; c++)
+            place[c] = {135 + 72 * (c - 1), 5, kwtest::card(kwtest::Suit::clubs, c + 1), 1};
         int polls = 0, asked = 0, after = -1;
         const int keys[] = {'h', answer, 'q'};
         std::vector<int> asking;

@@ -7,14 +7,13 @@
 
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solver.h"
+#include "support/cards.h"
 #include "table/table.h"
 
 namespace soltest {
 
-enum { C = 1, D = 2, H = 3, S = 4 };
-inline int cd(int n, int s) {
-    return (s - 1) * 13 + n;
-}
+using kwtest::card;
+using kwtest::Suit;
 
 // An empty table: no cards anywhere, empty foundations, no stock.
 inline void cleartable(int mode, int draw) {

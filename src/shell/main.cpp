@@ -1,11 +1,12 @@
 // kwplay's entry: the PC's command line and frontend, then the game's own start-up.
-#include "platform/program.h"
+#include "platform/pc.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
-    // Started from the menu or a terminal elsewhere, the game plays from where its files are.
-    int rc = pc::start(argc, argv, "kwplay", true);
+    int rc = pc::start(argc, argv, "kwplay");
     if (rc >= 0) return rc;
+    // Started from the menu or a terminal elsewhere, the game plays from where its files are.
+    pc::enter_game_dir();
     kwmain();
     pc::exit(0);
 }

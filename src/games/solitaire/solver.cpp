@@ -10,7 +10,7 @@
 
 #include "games/solitaire/klondike.h"
 #include "games/solitaire/rules.h"
-#include "platform/memory.h"
+#include "platform/pc.h"
 #include "table/table.h"
 
 namespace {
