@@ -93,6 +93,54 @@ static void entername(int y, char name[9], unsigned* music) {
     name[n] = 0;
 }
 
+// Mended: a board whose lock another copy of the game holds (one stopped while saving holds it
+// for as long as it stays stopped) no longer keeps this copy waiting without end and without a
+// word. Each save waits a moment for the lock; while the board stays busy the bottom line says so
+// and the save is tried again, the window and the clock going on between the tries; the line is
+// put back as it was once saved. No entry is lost.
+struct busyline {
+    unsigned char under[4500]; // 640 x 14 pixels as a block
+    int shown;
+};
+
+static void sayboardbusy(busyline* b) {
+    pc::key_waiting(); // an input poll: the window answers, the time of a script passes
+    if (b->shown) return;
+    b->shown = 1;
+    pc::get_image(0, 466, 639, 479, b->under);
+    const int color = pc::get_color(), fill = pc::get_fill_color();
+    pc::set_fill_color(0);
+    pc::bar(0, 466, 639, 479);
+    pc::set_color(15);
+    pc::set_text_style(pc::bitmap_font, 1);
+    pc::out_text_xy(12, 469, "The board is busy in another copy of the game. Trying again...");
+    pc::set_color(color);
+    pc::set_fill_color(fill);
+}
+
+static void endboardbusy(busyline* b) {
+    if (b->shown) pc::put_image(0, 466, b->under, pc::copy_put);
+}
+
+static int addtried(const char* file, int lowbest, const char* name, int score,
+                    scoreentry board[20]) {
+    busyline b;
+    b.shown = 0;
+    int r;
+    while ((r = addscore(file, lowbest, name, score, board)) == board_busy) sayboardbusy(&b);
+    endboardbusy(&b);
+    return r;
+}
+
+static int writetried(const char* file, const scoreentry board[20]) {
+    busyline b;
+    b.shown = 0;
+    int r;
+    while ((r = writescorefile(file, board)) == board_busy) sayboardbusy(&b);
+    endboardbusy(&b);
+    return r;
+}
+
 void scoreboards(char x, int cs) {
     int b = boardindex(x);
     scoreentry board[20];
@@ -131,7 +179,7 @@ void scoreboards(char x, int cs) {
 
     if (newrow >= 0) {
         entername(60 + 20 * newrow, board[newrow].name, &music);
-        if (addscore(boards[b].file, boards[b].lowbest, board[newrow].name, cs, read) != 0)
+        if (addtried(boards[b].file, boards[b].lowbest, board[newrow].name, cs, read) != 0)
             pc::con_print("Error opening score file\n");
         else
             // Decided: the threshold follows the saved board, so a later game of this run is
@@ -157,7 +205,7 @@ void newboards() {
 
     scoreentry board[20];
     freshscores(board);
-    if (writescorefile("data5.cgs", board) != 0) {
+    if (writetried("data5.cgs", board) != 0) {
         pc::con_print("Error openg score file\n");
         return;
     }

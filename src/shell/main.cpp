@@ -3,10 +3,9 @@
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
-    int rc = pc::start(argc, argv, "kwplay");
-    if (rc >= 0) return rc;
     // Started from the menu or a terminal elsewhere, the game plays from where its files are.
-    pc::enter_game_dir();
+    int rc = pc::start(argc, argv, "kwplay", true);
+    if (rc >= 0) return rc;
     kwmain();
     pc::exit(0);
 }

@@ -18,4 +18,9 @@ constexpr std::uint8_t solver_card(Suit s, int rank) {
     return std::uint8_t(card(s, rank) - 1);
 }
 
+// The games' number of a card as the solver keeps it.
+constexpr int game_card(std::uint8_t solver) {
+    return solver + 1;
+}
+
 } // namespace kwtest
