@@ -6,6 +6,7 @@
 
 #include "games/thirtyone/thirtyone.h"
 #include "platform/pc.h"
+#include "scores/scorefile.h"
 #include "support/cards.h"
 #include "table/table.h"
 
@@ -87,6 +88,25 @@ TEST(Rounds31, LivesLostInEachCase) {
         roundlosses31(total, c.knocker, lost);
         EXPECT_EQ(lost[1], c.lostplayer) << c.player << " " << c.computer << " " << c.knocker;
         EXPECT_EQ(lost[2], c.lostcomputer) << c.player << " " << c.computer << " " << c.knocker;
+    }
+}
+
+// A won game's score on a fresh board (twenty entries of 100, higher is better): a win that
+// keeps all three lives ranks whatever the hands counted (two rounds are the fewest a win takes,
+// and a hand counts 3 at the least); a narrow win ranks when the hands counted well.
+TEST(Score31, AWinThatKeepsItsLivesRanksOnAFreshBoard) {
+    scoreentry board[20];
+    freshscores(board);
+    const struct {
+        int lives, hands;
+        bool ranks;
+    } cases[] = {{3, 6, true}, {3, 62, true}, {2, 31, true}, {1, 40, false}, {1, 80, true}};
+    for (const auto& c : cases) {
+        score[1] = c.lives;
+        score[2] = c.hands;
+        const int s = wonscore31();
+        EXPECT_EQ(s > board[19].score, c.ranks) << c.lives << " lives, " << c.hands;
+        EXPECT_EQ(rankof(board, 0, s) == 0 && s > 100, c.ranks);
     }
 }
 

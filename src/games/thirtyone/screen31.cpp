@@ -314,6 +314,7 @@ void play31() {
     firsttime = 0;
     tunes(0);
     if (quit == 0 && score[0] == 0) {
+        score[2] = wonscore31();
         winner(0, score[2], -1, -1);
         if (score[2] > highscores[2] && highscores[2] != -1) {
             scoreboards('4', score[2]);
