@@ -110,14 +110,15 @@ TEST(BlackjackPlay, ThreePlayersByMouseSplitDoubleAndTheDealer) {
 TEST(BlackjackPlay, OptionsAndTheSaverMidRoundBringTheRoundBackAsItWas) {
     for (const char* mode : {"--no-mouse", "--seed=5"}) {
         kwtest::GameDir dir;
-        auto r = kwtest::run(dir,
-                             intro +
-                                 "key 1\nwait 3\nkey b\nwait 3\nshot play.png\nkey o\nwait 5\n"
-                                 "shot options.png\nkey Esc\nwait 5\nshot back.png\n"
-                                 "wait 2450\nkey x\nwait 3\nshot saved.png\nkey q\nwait 3\n"
-                                 "key Space\nwait 3\n" +
-                                 toquit,
-                             {"--seed=5", mode});
+        auto r = kwtest::run(
+            dir,
+            intro +
+                "key 1\nwait 3\nkey b\nwait 3\nshot play.png\nkey o\nwait 5\n"
+                "shot options.png\nkey Esc\nwait 5\nshot back.png\n"
+                "wait 2450\nkey x\nwait 3\nshot saved.png\nkey q\nwait 3\nkey y\nwait 3\n"
+                "key Space\nwait 3\n" +
+                toquit,
+            {"--seed=5", mode});
         ASSERT_EQ(r.status, 0) << mode << r.err;
         EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn source4.dat").size(), 1u) << mode;
         EXPECT_NE(dir.read("options.png"), dir.read("play.png")) << mode;

@@ -137,6 +137,56 @@ TEST_F(BlackjackRules, InsuranceUnderAnAcePaysTwoToOneOrIsLost) {
     EXPECT_EQ(score[1], -5 + 10); // 19 against the dealer's soft 18
 }
 
+// Leaving in the middle of a round loses what is on the table: the bets of the hands not yet
+// settled, both hands of a split, a player's insurance before the dealer has looked under his Ace;
+// before any bet nothing is lost.
+TEST_F(BlackjackRules, LeavingInTheMiddleOfARoundLosesWhatIsOnTheTable) {
+    const struct {
+        const char* name;
+        int players;
+        std::vector<int> deck, answers;
+        int atstake, money1, money2;
+    } cases[] = {
+        {"before any bet", 1, {}, {}, 0, 0, 0},
+        {"a 19 against a 7",
+         1,
+         {card(Suit::spades, 10), card(Suit::hearts, 7), card(Suit::spades, 9),
+          card(Suit::hearts, 10)},
+         {100},
+         100,
+         -100,
+         0},
+        {"the second hand of a split",
+         1,
+         {card(Suit::spades, 8), card(Suit::hearts, 7), card(Suit::hearts, 8),
+          card(Suit::hearts, 10), card(Suit::spades, 10), card(Suit::clubs, 2)},
+         {10, 'P', 'S'},
+         20,
+         -20,
+         0},
+        {"the second player's insurance question",
+         2,
+         {card(Suit::spades, 10), card(Suit::spades, 9), card(Suit::hearts, 1),
+          card(Suit::diamonds, 10), card(Suit::diamonds, 9), card(Suit::clubs, 7)},
+         {10, 20, 5},
+         35,
+         -15,
+         -20},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        seats(c.players);
+        stack(c.deck);
+        answers.assign(c.answers.begin(), c.answers.end());
+        ASSERT_EQ(bjround(ask, show), 1) << c.name;
+        EXPECT_EQ(bjatstake(), c.atstake) << c.name;
+        bjforfeit();
+        EXPECT_EQ(score[1], c.money1) << c.name;
+        EXPECT_EQ(score[2], c.money2) << c.name;
+        EXPECT_EQ(bjatstake(), 0) << c.name;
+    }
+}
+
 TEST_F(BlackjackRules, DoubleTakesOneCardOnTwiceTheBet) {
     // 6 and 5 against 6 and 10: the double draws a 10, the dealer a 9 and busts.
     stack({card(Suit::spades, 6), card(Suit::hearts, 6), card(Suit::spades, 5),

@@ -210,6 +210,9 @@ const Screen screens[] = {
     {"blackjack_hint",  play(blackjack + "key b\nwait 30\nkey ?\nwait 3\n")},
     {"blackjack_dealer", play(blackjack + "key b\nwait 30\nkey s\nwait 40\n")},
     {"blackjack_money", play(blackjack + "key b\nwait 30\nkey s\nwait 40\nkey q\nwait 5\n")},
+    // Q with the bet on the table asks first; yes loses it before the final money.
+    {"blackjack_quitasked", play(blackjack + "key b\nwait 30\nkey q\nwait 3\n")},
+    {"blackjack_quitlost", play(blackjack + "key b\nwait 30\nkey q\nwait 3\nkey y\nwait 5\n")},
     // Three players: the first bet raised; after the three bets the first turn; all stand
     {"blackjack_three_bet", play(blackjack3)},
     {"blackjack_three_turn", play(blackjack3_turn)},
