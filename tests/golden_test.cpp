@@ -236,6 +236,8 @@ const Screen screens[] = {
     {"options_page2",   play(title + "key o\nwait 3\nkey PgUp\nwait 3\n")},
     {"instructions_page1", play(title + "key i\nwait 2\nkey v\nwait 2\n")},
     {"scoreboard",      play(title + "key s\nwait 3\nkey 1\nwait 3\n")},
+    {"scoreboard_menu", play(title + "key s\nwait 3\n")},
+    {"scoreboard_blackjack", play(title + "key s\nwait 3\nkey 6\nwait 3\n")},
     {"saver_figures",   draw(saverfigures)},
     {"cards_small",     draw(smallcards)},
     {"cards_large1",    draw([] { largecards(0); })},

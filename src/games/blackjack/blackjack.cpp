@@ -7,6 +7,7 @@
 #include "options/options.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
+#include "scores/scores.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/prompt.h"
@@ -460,6 +461,10 @@ void playbj() {
     firsttime = 0;
     tunes(0);
     mousecall(2);
+    // Each player's final money that makes the Blackjack board goes on it, one after another,
+    // before the panel of everybody's money.
+    for (int pl = 1; pl <= player; pl++)
+        if (highscores[4] != -1 && score[pl] > highscores[4]) scoreboards('6', score[pl]);
     finalmoney();
 }
 
