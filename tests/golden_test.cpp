@@ -163,6 +163,14 @@ const std::string thirtyone_laid = thirtyone + "click 285 235\nwait 3\nclick 255
 const std::string thirtyone_next = thirtyone_laid + "key k\nwait 30\nkey Space\nwait 5\n";
 const std::string thirtyone_over = thirtyone_next + "key k\nwait 30\nkey Space\nwait 5\n";
 
+// Thirty-one, seed 1: four turns of a card from the stock laid in place of the first of the
+// hand, until the computer knocks.
+std::string thirtyone_turns(int n) {
+    std::string s = thirtyone;
+    for (int i = 0; i < n; i++) s += "click 285 235\nwait 3\nclick 255 430\nwait 30\n";
+    return s;
+}
+
 // clang-format off
 const Screen screens[] = {
     {"opening_phase1",  play("wait 2\n")}, // the opening turns its colours in four phases
@@ -194,11 +202,22 @@ const Screen screens[] = {
     {"crazy8s_computer_go", play(crazy8s + "click 57 275\nwait 3\n")},
     {"crazy8s_computer_suit", play(crazy8s + "click 57 275\nwait 3\nkey Space\nwait 20\n")},
     {"crazy8s_pickup_five", play(crazy8s_five)},
+    // Seed 2: the eight of clubs played from the hand, the suit chooser up
+    {"crazy8s_suit_chooser", play(crazy8s + "click 130 275\nwait 3\n", "2")},
+    // The table drawn again after the options: an empty place, the demand line
+    {"crazy8s_options_back", play(crazy8s_five + "key o\nwait 3\nkey Esc\nwait 3\n")},
+    // Q: GAME OVER over the table, then the panel
+    {"crazy8s_over",    play(crazy8s + "key q\nwait 5\n")},
+    {"crazy8s_thanks",  play(crazy8s + "key q\nwait 5\nkey Space\nwait 5\n")},
     {"crazy8s_pickup_one", play(crazy8s_five + "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
                                 "click 278 150\nwait 3\nclick 278 150\nwait 3\n")},
     {"thirtyone_lay",   play(thirtyone + "click 285 235\nwait 3\n")},
     {"thirtyone_options_back", play(thirtyone + "click 285 235\nwait 3\nkey o\nwait 3\nkey Esc\n"
                                     "wait 3\n")},
+    // The discard taken first: its empty place, and again on the table drawn after the options
+    {"thirtyone_discard_taken", play(thirtyone + "click 365 235\nwait 3\nkey o\nwait 3\n"
+                                     "key Esc\nwait 3\n")},
+    {"thirtyone_computer_knocks", play(thirtyone_turns(4))},
     {"thirtyone_drew",  play(thirtyone_laid)},
     {"thirtyone_showdown", play(thirtyone_laid + "key k\nwait 30\n")},
     {"thirtyone_took",  play(thirtyone_next)},
@@ -207,6 +226,9 @@ const Screen screens[] = {
     {"thirtyone_thanks", play(thirtyone_over + "key Space\nwait 5\n")},
     {"blackjack_bet",   play(blackjack)},
     {"blackjack_turn",  play(blackjack + "key b\nwait 30\n")},
+    // Seed 13 deals the player a blackjack; seed 20 the dealer an ace: insurance offered
+    {"blackjack_natural", play(blackjack + "key b\nwait 30\n", "13")},
+    {"blackjack_insurance", play(blackjack + "key b\nwait 30\n", "20")},
     {"blackjack_hint",  play(blackjack + "key b\nwait 30\nkey ?\nwait 3\n")},
     {"blackjack_dealer", play(blackjack + "key b\nwait 30\nkey s\nwait 40\n")},
     {"blackjack_money", play(blackjack + "key b\nwait 30\nkey s\nwait 40\nkey q\nwait 5\n")},
