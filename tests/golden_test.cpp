@@ -171,6 +171,47 @@ std::string thirtyone_turns(int n) {
     return s;
 }
 
+// The Matching Game's deal of seed 1, the same for one or two players: its 26 pairs by place.
+const int matchpairs[26][2] = {{1, 46},  {2, 10},  {3, 6},   {4, 23},  {5, 7},   {8, 11},  {9, 12},
+                               {13, 27}, {14, 16}, {15, 20}, {17, 24}, {18, 38}, {19, 40}, {21, 34},
+                               {22, 32}, {25, 30}, {26, 29}, {28, 31}, {33, 44}, {35, 37}, {36, 51},
+                               {39, 48}, {41, 49}, {42, 52}, {43, 45}, {47, 50}};
+
+// A click in the middle of Matching place p (1 to 52), on the deal's six rows.
+std::string matchclick(int p) {
+    struct Row {
+        int first, last, y, x;
+    };
+    static const Row rows[] = {{1, 8, 4, 70},    {9, 18, 84, 7},    {19, 26, 164, 70},
+                               {27, 36, 244, 7}, {37, 44, 324, 70}, {45, 52, 404, 70}};
+    for (const Row& r : rows)
+        if (p >= r.first && p <= r.last)
+            return "click " + std::to_string(r.x + 64 * (p - r.first) + 25) + " " +
+                   std::to_string(r.y + 35) + "\n";
+    return "";
+}
+
+// A turn of two places, left to end by itself; then the pairs from..to-1 of the deal found.
+std::string matchturn(int a, int b) {
+    return matchclick(a) + "wait 2\n" + matchclick(b) + "wait 30\n";
+}
+std::string matchfound(int from, int to) {
+    std::string s;
+    for (int i = from; i < to; i++) s += matchturn(matchpairs[i][0], matchpairs[i][1]);
+    return s;
+}
+
+const std::string matching1 = title + "key 4\nwait 3\nkey 1\nwait 3\n";
+// The first pair found, then the first card of the next turn up.
+const std::string matching_next = matching1 + matchfound(0, 1) + matchclick(2) + "wait 2\n";
+// One player, all pairs found: past GAME OVER and the winner, a name typed on the scoreboard.
+const std::string matching1_high = matching1 + matchfound(0, 26) +
+                                   "key Space\nwait 400\nkey Space\nwait 5\ntype Ann\nkey Enter\n"
+                                   "wait 5\n";
+// Two players: the first takes 13 pairs and misses; the second takes the other 13.
+const std::string matching2_tie =
+    matching2 + matchfound(0, 13) + matchturn(25, 26) + matchfound(13, 26);
+
 // clang-format off
 const Screen screens[] = {
     {"opening_phase1",  play("wait 2\n")}, // the opening turns its colours in four phases
@@ -242,6 +283,19 @@ const Screen screens[] = {
     {"blackjack_three_busts", play(blackjack3_turn + "key s\nwait 20\nkey s\nwait 20\n"
                                    "key s\nwait 60\n")},
     // Two players: two cards turned, turned back, and the panel after Q
+    // One player: a pair's empty places and the next card up; the table drawn again after the
+    // options; Q after the first pair; all pairs found: GAME OVER, and the panel after the high
+    // score's name
+    {"matching_pair_found", play(matching_next)},
+    {"matching_options_back", play(matching_next + "key o\nwait 3\nkey Esc\nwait 3\n")},
+    {"matching_one_thanks", play(matching1 + matchfound(0, 1) + "key q\nwait 5\n")},
+    {"matching_one_over", play(matching1 + matchfound(0, 26) + "wait 2\n")},
+    {"matching_one_high_score", play(matching1_high)},
+    {"matching_one_high_panel", play(matching1_high + "key Space\nwait 5\n")},
+    // Two players: 13 pairs each, a tie; the first player takes all: the panel after the winner
+    {"matching_two_tie", play(matching2_tie + "key Space\nwait 5\n")},
+    {"matching_two_won", play(matching2 + matchfound(0, 26) + "key Space\nwait 400\n"
+                              "key Space\nwait 5\n")},
     {"matching_two_shown", play(matching2 + "click 95 39\nwait 2\nclick 159 39\nwait 2\n")},
     {"matching_two_back", play(matching2 + "click 95 39\nwait 2\nclick 159 39\nwait 40\n")},
     {"matching_two_thanks", play(matching2 + "key q\nwait 5\n")},
