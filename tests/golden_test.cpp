@@ -138,6 +138,7 @@ const std::string blackjack = title + "key 6\nwait 3\nkey 1\nwait 3\n";
 // Two-player Matching and 52 Pickup; three-player Blackjack with the first bet raised, and the
 // first turn after the three bets.
 const std::string matching2 = title + "key 4\nwait 3\nkey 2\nwait 3\n";
+const std::string pickup1 = title + "key 1\nwait 3\nkey 1\nwait 3\n";
 const std::string pickup2 = title + "key 1\nwait 3\nkey 2\nwait 3\n";
 const std::string blackjack3 = title + "key 6\nwait 3\nkey 3\nwait 3\nkey Up\nwait 2\n";
 const std::string blackjack3_turn = blackjack3 + "key b\nwait 3\nkey b\nwait 3\nkey b\nwait 40\n";
@@ -149,6 +150,31 @@ std::string soldeal(char mode, int number) {
 }
 // Deal 14769 (draw one): its queen of clubs onto the king of diamonds, the hint's first move.
 const std::string solmove = "click 380 60\nwait 2\nclick 520 100\nwait 2\n";
+
+// Deal 257 (draw one) played by its hints, 50 moves, to a table where none is left: the clicks
+// of each move (the stock at (277, 390), the waste at (387, 390)); {0, 0} answers No to "This
+// deal is lost." after the first card from the stock.
+std::string sol257() {
+    static const int clicks[][2] = {
+        {277, 390}, {0, 0},     {277, 390}, {387, 390}, {383, 95},  {277, 390}, {277, 390},
+        {277, 390}, {387, 390}, {239, 65},  {277, 390}, {277, 390}, {387, 390}, {311, 80},
+        {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {387, 390}, {455, 110},
+        {277, 390}, {387, 390}, {455, 125}, {277, 390}, {277, 390}, {277, 390}, {277, 390},
+        {277, 390}, {387, 429}, {277, 390}, {277, 390}, {387, 390}, {39, 69},   {311, 56},
+        {39, 69},   {277, 390}, {277, 390}, {277, 390}, {277, 390}, {387, 429}, {277, 390},
+        {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390},
+        {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {387, 429},
+        {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {387, 429}};
+    std::string s = soldeal('n', 257);
+    for (const auto& c : clicks)
+        s += c[0] == 0
+                 ? "key n\nwait 3\n"
+                 : "click " + std::to_string(c[0]) + " " + std::to_string(c[1]) + "\nwait 2\n";
+    return s;
+}
+// Deal 14769 scoring, won by the autoplay; past the winner screen a name typed on the scoreboard.
+const std::string solhigh = soldeal('s', 14769) + "key a\nwait 4000\nkey Space\nwait 5\n"
+                                                  "type Ann\nkey Enter\nwait 5\n";
 
 // Crazy Eights, seed 1: the four of hearts played, the computer's eight and its suit, the ten
 // and the ace of diamonds played until the computer's queen of spades asks for five cards.
@@ -235,6 +261,13 @@ const Screen screens[] = {
     // Deal 4 is lost from the start: the question after the first card from the stock; yes
     {"solitaire_lost",  play(soldeal('n', 4) + "click 270 420\nwait 5\n")},
     {"solitaire_lost_thanks", play(soldeal('n', 4) + "click 270 420\nwait 5\nkey y\nwait 3\n")},
+    // The hint asked where no move is left
+    {"solitaire_no_moves", play(sol257() + "key h\nwait 3\n")},
+    // The autoplay with the stock gone and every card up: (F)inish in place of the draw label
+    {"solitaire_finish", play(soldeal('s', 14769) + "key a\nwait 2700\n")},
+    // A scoring total that makes the scoreboard: the name typed, then the panel
+    {"solitaire_high_score", play(solhigh)},
+    {"solitaire_high_panel", play(solhigh + "key Space\nwait 5\n")},
     {"solitaire_scoring", play(soldeal('s', 14769) + solmove)},
     {"solitaire_betting", play(soldeal('b', 14769))},
     // The autoplay to the win: the winner screen with the score, and the panel after it
@@ -299,6 +332,9 @@ const Screen screens[] = {
     {"matching_two_shown", play(matching2 + "click 95 39\nwait 2\nclick 159 39\nwait 2\n")},
     {"matching_two_back", play(matching2 + "click 95 39\nwait 2\nclick 159 39\nwait 40\n")},
     {"matching_two_thanks", play(matching2 + "key q\nwait 5\n")},
+    // One player: the eight of clubs taken onto the stack, then the trick called
+    {"pickup52_taken",  play(pickup1 + "click 425 260\nwait 3\n")},
+    {"pickup52_trick",  play(pickup1 + "click 425 260\nwait 3\nkey c\nwait 3\n")},
     // Two players: the table with both scores and the first player's frames; quit: a tie
     {"pickup52_two",    play(pickup2)},
     {"pickup52_two_over", play(pickup2 + "key Esc\nwait 5\n")},
