@@ -189,6 +189,13 @@ const std::string thirtyone_laid = thirtyone + "click 285 235\nwait 3\nclick 255
 const std::string thirtyone_next = thirtyone_laid + "key k\nwait 30\nkey Space\nwait 5\n";
 const std::string thirtyone_over = thirtyone_next + "key k\nwait 30\nkey Space\nwait 5\n";
 
+// The five cards taken, the second into row 2 under the queen of hearts, which is played on the
+// queen of spades; after the computer's queen of clubs, the three of clubs under it.
+const std::string crazy8s_taken = crazy8s_five + "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
+                                                 "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
+                                                 "click 278 150\nwait 3\n";
+const std::string crazy8s_queen = crazy8s_taken + "click 130 245\nwait 3\n";
+
 // Thirty-one, seed 1: four turns of a card from the stock laid in place of the first of the
 // hand, until the computer knocks.
 std::string thirtyone_turns(int n) {
@@ -285,6 +292,9 @@ const Screen screens[] = {
     {"crazy8s_thanks",  play(crazy8s + "key q\nwait 5\nkey Space\nwait 5\n")},
     {"crazy8s_pickup_one", play(crazy8s_five + "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
                                 "click 278 150\nwait 3\nclick 278 150\nwait 3\n")},
+    // A card played from above a card of row 2, which is drawn again; then that card played
+    {"crazy8s_row1_played", play(crazy8s_queen)},
+    {"crazy8s_row2_played", play(crazy8s_queen + "key Space\nwait 20\nclick 130 320\nwait 3\n")},
     {"thirtyone_lay",   play(thirtyone + "click 285 235\nwait 3\n")},
     {"thirtyone_options_back", play(thirtyone + "click 285 235\nwait 3\nkey o\nwait 3\nkey Esc\n"
                                     "wait 3\n")},
