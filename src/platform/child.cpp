@@ -133,10 +133,12 @@ bool spawn_group(std::vector<std::string>& args, std::vector<std::string>& env, 
     auto argv = pointers(args);
     auto envp = pointers(env);
     // The signals that end us wait until the child's group is known, so that their handler
-    // always finds the group to end with us; the child starts with our usual mask.
+    // always finds the group to end with us (a QUIT sent just as the child starts once left its
+    // own children running); the child starts with our usual mask.
     sigset_t ending, before;
     sigemptyset(&ending);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
+    for (int sig : fatal_signals) sigaddset(&ending, sig);
     sigprocmask(SIG_BLOCK, &ending, &before);
     // The child's failure to start comes back through a pipe that its start closes.
     int report[2];
