@@ -1,5 +1,6 @@
 // Solitaire's solver beside the plain search of the tests (tests/support/solreference.h): on
-// seeds 1 to N (KW_CHECK_DEALS, 2000 without it) for each draw count and limit on turn-overs,
+// seeds 1 to N (KW_CHECK_DEALS, 2000 without it; from KW_CHECK_FROM on instead of 1) for each
+// draw count and limit on turn-overs,
 // the solver's verdict, then the check of it by a second way. A won deal's line is played move
 // by move under the plain search's own rules to the win; a deal the solver calls lost or leaves
 // undecided is searched by the plain search (KW_CHECK_BUDGET positions, 2000000 without it). A
@@ -72,6 +73,7 @@ outcome check(unsigned seed, int draw, int redeals, long budget) {
 
 int main() {
     const int n = int(setting("KW_CHECK_DEALS", 2000));
+    const int from = int(setting("KW_CHECK_FROM", 1));
     const long budget = setting("KW_CHECK_BUDGET", 2000000);
     const int threads = int(setting("KW_CHECK_THREADS", long(std::thread::hardware_concurrency())));
     struct rules {
@@ -93,7 +95,7 @@ int main() {
         for (int t = 0; t < threads; t++)
             pool.emplace_back([&] {
                 for (int s; (s = nextseed++) <= n;)
-                    out[std::size_t(s)] = check(unsigned(s), r.draw, r.redeals, budget);
+                    out[std::size_t(s)] = check(unsigned(from - 1 + s), r.draw, r.redeals, budget);
             });
         for (auto& t : pool) t.join();
         int won = 0, lost = 0, undecided = 0, contradictions = 0, plainlost = 0, plainwon = 0;
