@@ -69,8 +69,7 @@ int readinstructs() {
 }
 
 int printmouseopt() {
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
+    if (!mousepress()) return 0;
     int x = out.x.cx, y = out.x.dx;
     if (y < 381 || y > 424) return 0;
     if (x >= 146 && x <= 249) return pc::key::p;
@@ -79,9 +78,8 @@ int printmouseopt() {
 }
 
 int instructmouse() {
-    mousecall(1);
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
+    mouseshow();
+    if (!mousepress()) return 0;
     scrsaver(0, donothing);
     int x = out.x.cx, y = out.x.dx;
     if (x >= 10 && x <= 50 && y >= 441) return pc::key::left;
@@ -95,7 +93,7 @@ static int pagerinput() {
     // A click is one page: the button that made it has to come up before the next one counts,
     // or a click held for a few frames would run through all the pages.
     if (mouseon == 1) {
-        do mousecall(3);
+        do mousestate();
         while (out.x.bx & 1);
     }
     scrsaver(0, donothing);
@@ -110,7 +108,7 @@ static int pagerinput() {
             k = instructmouse();
         }
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     return k;
 }
 
@@ -184,7 +182,7 @@ void instructions() {
     pc::set_text_style(pc::sansserif_font, 4);
     pc::set_color(12);
     pc::out_text_xy(150, 380, "(P)rint file or (V)iew?");
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     int choice = 0;
     while (choice != 'P' && choice != 'V') {
         if (pc::key_waiting())
@@ -192,7 +190,7 @@ void instructions() {
         else if (mouseon == 1)
             choice = keychar(printmouseopt());
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
 
     whitescreen();
     pc::set_text_style(pc::triplex_font, 2);

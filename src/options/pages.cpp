@@ -20,10 +20,6 @@ static const int none = -1; // no input yet
 // watch gets a redraw that does nothing.
 static void optnothing() {}
 
-static void hidecursor() {
-    if (mouseon == 1) mousecall(2);
-}
-
 static void box(int x1, int y1, int x2, int y2, int colour) {
     pc::set_color(colour);
     pc::rectangle(x1, y1, x2, y2);
@@ -160,8 +156,8 @@ int begin::control(unsigned whi, unsigned& where, int& item, int& row) {
         }
         if (whi == 2 && data[3] == 1 && where > 3) tunes(data[where + 2]);
         if (mouseon == 1) {
-            mousecall(1);
-            mousecall(5);
+            mouseshow();
+            mousepress();
             // Decided: only a press since the driver was last asked counts (its press count),
             // not a button still held. The arrow that turns the page lies where the other page has
             // its exit icon, so a held click would otherwise leave the options the moment the
@@ -248,12 +244,12 @@ void page1::init() {
 
 void page1::scoreprep() {
     text({70, 380, pc::sansserif_font, 4, 15, "1) 52 Pickup"});
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     for (;;) {
         if (pc::key_waiting()) {
             if (keychar(pc::read_key()) == '1') break;
         } else if (mouseon == 1) {
-            mousecall(5);
+            mousepress();
             if ((out.x.ax & 1) && out.x.cx >= 70 && out.x.cx <= 369) break;
         }
     }

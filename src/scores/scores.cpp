@@ -240,7 +240,7 @@ void boardhandle() {
     pc::set_color(15);
     pc::set_text_style(pc::sansserif_font, 4);
     pc::out_text_xy(220, 380, "Which scoreboard?");
-    mousecall(1);
+    mouseshow();
 
     char board = 0;
     int c = 0;
@@ -251,15 +251,14 @@ void boardhandle() {
             for (const boardchoice& b : boardchoices)
                 if (c == b.key) board = b.x;
         } else {
-            mousecall(5);
-            if (out.x.ax & 1)
+            if (mousepress())
                 for (const boardchoice& b : boardchoices)
                     if (out.x.cx >= b.x1 && out.x.cx <= b.x2 && out.x.dx >= b.y1 &&
                         out.x.dx <= b.y2)
                         board = b.x;
         }
     }
-    mousecall(2);
+    mousehide();
 
     if (c == 23)
         newboards();

@@ -38,6 +38,6 @@ int askchoice(const char* choices, int (*hittest)()) {
         else if (mouseon == 1)
             c = keychar(hittest());
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     return c;
 }

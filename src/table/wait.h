@@ -17,6 +17,20 @@ unsigned wait4click(unsigned temp, int t, redrawfcn fcn, unsigned callfcn);
 void donothing();
 // One mouse service with in.x.bx = 0 (the left button); the reply is in out.
 void mousecall(unsigned service);
+
+// The driver's services by name, each one call of the driver whatever the mode; the reply stays
+// in out. Asking about the button (state, presses, releases) is an input poll.
+void mouseshow();           // the cursor one step nearer shown (never above shown)
+void mousehide();           // the cursor one step further hidden
+int mousestate();           // not 0 while the left button is down; out.x.cx, dx the cursor
+void mouseto(int x, int y); // the cursor moved to (x, y)
+int mousepress();           // not 0 while the left button is down; out.x.bx the presses
+                            // since the last ask, out.x.cx, dx where the last one was
+int mouserelease();         // the same for the releases
+void mouserange(int x1, int y1, int x2, int y2); // the cursor kept inside this rectangle
+// The cursor of mouse mode shown and hidden; in keyboard mode nothing.
+void showcursor();
+void hidecursor();
 // The character of a key code, upper-cased: what the menus and questions compare, so both cases
 // of a letter and the number-pad digits work and keys without a character give 0.
 int keychar(int code);

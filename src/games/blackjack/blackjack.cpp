@@ -246,7 +246,7 @@ void shufflebj() {
 
 void showbj(int what, int arg) {
     musicbj();
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     pointeroff();
     if (what == bjshowshuffle) {
         shufflebj();
@@ -274,9 +274,8 @@ void showbj(int what, int arg) {
 
 // A click on a word of the table, as the key it stands for; 0 for nothing.
 int bjmouse() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
+    mouseshow();
+    if (!mousepress()) return 0;
     scrsaver(0, redrawbj);
     int x = out.x.cx, y = out.x.dx;
     int k = 0;
@@ -297,7 +296,7 @@ int bjmouse() {
     }
     // One press is one click, however long the button is held.
     do {
-        mousecall(3);
+        mousestate();
         musicbj();
     } while (out.x.bx & 1);
     return k;
@@ -305,7 +304,7 @@ int bjmouse() {
 
 void optionsbj() {
     tunes(0);
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     pointeroff();
     optinterface();
     loadcrds();
@@ -323,7 +322,7 @@ int askbj(int what, int pl, int h) {
         drawprompt();
         pointerto();
     }
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     scrsaver(0, redrawbj);
     for (;;) {
         musicbj();
@@ -415,7 +414,7 @@ void playbj() {
     pan = 0;
     firsttime = 0;
     tunes(0);
-    mousecall(2);
+    mousehide();
     finalmoney();
 }
 
@@ -425,7 +424,7 @@ void blackjack() {
     if (player < 1 || player > 3) {
         highlight(10, 430, 280, "6) Blackjack");
         askon(10, 100, 130, "ONE, TWO OR THREE PLAYERS?");
-        if (mouseon == 1) mousecall(1);
+        showcursor();
         player = askchoice("123", bjmouseopts) - '0';
     }
     releasebuf(); // whatever an earlier game's pointer saved is not on this table
@@ -440,7 +439,7 @@ int bjmouseopts() {
         {224, 299, 381, 424, pc::key::two},   // TWO
         {351, 449, 381, 424, pc::key::three}, // THREE
     };
-    mousecall(5);
+    mousepress();
     return hitbox_code(boxes, 3);
 }
 

@@ -142,7 +142,7 @@ void shandy() {
         } else if (mouseon == 1) {
             k = crazymouse();
             if (k == pc::key::space) {
-                mousecall(2);
+                mousehide();
                 click8();
                 space8();
             }
@@ -150,7 +150,7 @@ void shandy() {
         if (keychar(k) == 'O') {
             tunes(0);
             if (mouseon == 1)
-                mousecall(2);
+                mousehide();
             else
                 erasepointer(pointerplace);
             optinterface();
@@ -163,7 +163,7 @@ void shandy() {
     }
     firsttime = 0;
     tunes(0);
-    mousecall(2);
+    mousehide();
 }
 
 void space8() {

@@ -55,7 +55,7 @@ void disgard8() {
     recover8();
     // The click that played the card must not count again as a click on the next screen.
     do {
-        mousecall(3);
+        mousestate();
         music8();
     } while (out.x.bx & 1);
     if (k.number == 8) changesuit8();
@@ -72,19 +72,18 @@ void disgard8() {
 void changesuit8() {
     say8(60, "INDICATE NEW SUIT");
     suitbox8(1);
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     int choice = 0;
     // Decided: the choice waits for the player like every other wait of the game, with the idle
     // watch; the saver's redraw brings the chooser back.
     scrsaver(0, drawcrazy);
     while (choice != 'C' && choice != 'D' && choice != 'H' && choice != 'S') {
-        if (scrsaver(1, drawcrazy) == 1 && mouseon == 1) mousecall(1);
+        if (scrsaver(1, drawcrazy) == 1) showcursor();
         if (pc::key_waiting()) {
             choice = keychar(pc::read_key());
             scrsaver(0, drawcrazy);
         } else if (mouseon == 1) {
-            mousecall(5);
-            if (out.x.ax & 1) scrsaver(0, drawcrazy);
+            if (mousepress()) scrsaver(0, drawcrazy);
             int x = out.x.cx, y = out.x.dx;
             if (x > 60 && x < 200 && y > 120 && y < 165) {
                 choice = 'C';
@@ -95,7 +94,7 @@ void changesuit8() {
         }
         music8();
     }
-    mousecall(2);
+    mousehide();
     clearmessage8(600);
     suitbox8(0);
     if (choice == 'C')

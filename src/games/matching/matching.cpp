@@ -18,8 +18,8 @@ int mgoptmouse() {
         {181, 239, 381, 424, pc::key::one}, // ONE
         {306, 374, 381, 424, pc::key::two}, // TWO
     };
-    mousecall(1);
-    mousecall(5);
+    mouseshow();
+    mousepress();
     return hitbox_code(boxes, 2);
 }
 

@@ -82,9 +82,8 @@ int matchhit(int x, int y) {
 }
 
 int matchmouse() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
+    mouseshow();
+    if (!mousepress()) return 0;
     scrsaver(0, drawmatch);
     return matchhit(out.x.cx, out.x.dx);
 }
@@ -93,7 +92,7 @@ int matchmouse() {
 static void mouseup() {
     if (mouseon != 1) return;
     do {
-        mousecall(3);
+        mousestate();
         musicmatch();
     } while (out.x.bx & 1);
 }
@@ -112,9 +111,8 @@ int pausematch() {
             return mouseon == 1 && k == pc::key::space ? 0 : k;
         }
         if (mouseon == 1) {
-            mousecall(1);
-            mousecall(5);
-            if ((out.x.ax & 1) == 0)
+            mouseshow();
+            if (!mousepress())
                 released = 1;
             else if (released)
                 return matchmouse();
@@ -125,7 +123,7 @@ int pausematch() {
 
 static void hidepointer() {
     if (mouseon == 1)
-        mousecall(2);
+        mousehide();
     else
         erasepointer(pointerplace);
 }

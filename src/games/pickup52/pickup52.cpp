@@ -209,7 +209,7 @@ void calltrick52() {
 static void take52(int p) {
     if (firsttime == 1) cardclick();
     if (mouseon == 1)
-        mousecall(2);
+        mousehide();
     else
         erasepointer(p);
     pointerplace = test52();
@@ -218,7 +218,7 @@ static void take52(int p) {
 }
 
 static void options52() {
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     tunes(0);
     optinterface();
     loadcrds();
@@ -245,10 +245,10 @@ void main52() {
         int p = mouseon == 1 ? 0 : pointerplace;
         if (mouseon == 1 && k != 0 && k != pc::key::q && k != pc::key::esc) {
             do {
-                mousecall(3);
+                mousestate();
                 keepmusic52();
             } while (out.x.bx & 1);
-            mousecall(2);
+            mousehide();
         }
 
         int ch = k & 0xFF;
@@ -276,7 +276,7 @@ void main52() {
     }
     tunes(0);
     firsttime = 1;
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
 }
 
 // Asks "ONE OR TWO PLAYERS?" over the title screen until 1 or 2 comes.
@@ -287,7 +287,7 @@ static void askplayers52() {
     pc::set_fill_color(0);
     pc::bar(100, 380, 600, 479);
     pc::out_text_xy(180, 380, "ONE OR TWO PLAYERS?");
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     while (player != 1 && player != 2) {
         int c = 0;
         if (pc::key_waiting())
@@ -297,7 +297,7 @@ static void askplayers52() {
         if (c == '1') player = 1;
         if (c == '2') player = 2;
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
 }
 
 // The table under the GAME OVER banner, the keyboard pointer where the game left it.

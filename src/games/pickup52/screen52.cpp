@@ -141,8 +141,7 @@ int movepointer52(int p, int key) {
 }
 
 int mouseopts52() {
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
+    if (!mousepress()) return 0;
     int x = out.x.cx, y = out.x.dx;
     if (y >= 381 && y <= 424) {
         if (x >= 181 && x <= 239) return pc::key::one;
@@ -173,9 +172,8 @@ static int drawnat52(int x, int y) {
 }
 
 int pickmouse() {
-    mousecall(1);
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
+    mouseshow();
+    if (!mousepress()) return 0;
     scrsaver(0, drawpickup);
     int x = out.x.cx, y = out.x.dx;
 

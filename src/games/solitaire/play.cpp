@@ -237,9 +237,8 @@ int placeat(int x, int y) {
 // One poll of the mouse: the key code the click stands for (the space bar for a place, which
 // pointerplace then names), else 0. A click counts once: the loop waits for the button to go up.
 int solmouse() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
+    mouseshow();
+    if (!mousepress()) return 0;
     scrsaver(0, drawsolitaire);
     int x = out.x.cx, y = out.x.dx, k = 0;
     if (asking[0]) {
@@ -258,7 +257,7 @@ int solmouse() {
         if (onsmall(autolabel, autolabel.text, x, y)) k = autolabel.key;
     }
     do {
-        mousecall(3);
+        mousestate();
         musicsol();
     } while (out.x.bx & 1);
     return k;
@@ -281,7 +280,7 @@ int pollsol() {
 }
 
 void redraw() {
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     drawsolitaire();
 }
 
@@ -309,7 +308,7 @@ void finish() {
 
 void options() {
     tunes(0);
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     std::int32_t before = pc::ticks();
     optinterface();
     loadcrds();
@@ -380,11 +379,10 @@ bool interrupted() {
         return true;
     }
     if (mouseon != 1) return false;
-    mousecall(1);
-    mousecall(3);
-    if ((out.x.bx & 1) == 0) return false;
+    mouseshow();
+    if (!mousestate()) return false;
     do {
-        mousecall(3);
+        mousestate();
         musicsol();
     } while (out.x.bx & 1);
     return true;
@@ -490,7 +488,7 @@ int playsol() {
 void endsol(int won) {
     firsttime = 0;
     tunes(0);
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     if (won && player == 2) score[0] += solbonus(playseconds());
     int shown = player == 2 ? score[0] : player == 1 ? score[1] : -1;
     if (won) winner(0, shown, -1, -1);

@@ -97,8 +97,8 @@ int optionwmouse() {
         {211, 384, 381, 424, pc::key::s}, // (S)coring
         {411, 634, 381, 424, pc::key::b}, // (B)etting
     };
-    mousecall(1);
-    mousecall(5);
+    mouseshow();
+    mousepress();
     return hitbox_code(boxes, 3);
 }
 

@@ -102,7 +102,7 @@ void drawtable31() {
 // The table brought up to date after a move, the keyboard pointer lifted off first.
 static void refresh31() {
     if (mouseon == 1)
-        mousecall(2);
+        mousehide();
     else
         erasepointer(pointerplace);
     drawcards31();
@@ -145,9 +145,8 @@ static void movepointer31(int k) {
 
 // One poll of the mouse on the table: the key a click stands for, or 0.
 static int mouse31() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
+    mouseshow();
+    if (!mousepress()) return 0;
     scrsaver(0, drawtable31);
     int x = out.x.cx, y = out.x.dx;
     static const int hits[] = {4, 5, 6, 7, 9, 10};
@@ -168,7 +167,7 @@ static int mouse31() {
 static void release31() {
     if (mouseon != 1) return;
     do {
-        mousecall(3);
+        mousestate();
         music31();
     } while (out.x.bx & 1);
 }
@@ -189,7 +188,7 @@ static void turnprompt31() {
 static void options31() {
     tunes(0);
     if (mouseon == 1)
-        mousecall(2);
+        mousehide();
     else
         erasepointer(pointerplace);
     optinterface();
@@ -280,9 +279,9 @@ static void showround31() {
     if (lost[2] == 2) cost = "COMPUTER LOSES 2";
     say31(head, cost, "SPACE OR CLICK");
     refresh31();
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     firsttime = wait4click(firsttime, data[10], drawtable31, 1);
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
 }
 
 void play31() {
@@ -308,7 +307,7 @@ void play31() {
         begin31();
         deal31();
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     if (quit == 1) say31("", "", ""), refresh31();
     gameover(drawtable31);
     firsttime = 0;
