@@ -246,8 +246,7 @@ void boardhandle() {
     int c = 0;
     while (board == 0 && c != 23) {
         if (pc::key_waiting()) {
-            c = pc::read_key() & 0xFF;
-            if (c >= 'a' && c <= 'z') c -= 32;
+            c = keychar(pc::read_key());
             for (const boardchoice& b : boardchoices)
                 if (c == b.key) board = b.x;
         } else {

@@ -281,9 +281,9 @@ int bjmouse() {
     int k = 0;
     pc::set_text_style(pc::triplex_font, 3);
     if (x >= 10 && x <= 10 + pc::text_width("(Q)uit") && y >= 12 && y <= 38)
-        k = 0x1071;
+        k = pc::key::q;
     else if (x >= 10 && x <= 10 + pc::text_width("(O)ptions") && y >= 42 && y <= 68)
-        k = 0x186F;
+        k = pc::key::o;
     else if (x >= 10 && x <= 10 + pc::text_width("(?)Hint") && y >= 72 && y <= 98)
         k = '?';
     else if (waitnext)

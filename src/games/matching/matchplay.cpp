@@ -75,8 +75,8 @@ int matchhit(int x, int y) {
         }
     }
     static const hitbox words[] = {
-        {0, 68, 404, 434, 0x1071}, // (Q)uit
-        {0, 68, 435, 464, 0x186F}, // (O)pts
+        {0, 68, 404, 434, pc::key::q}, // (Q)uit
+        {0, 68, 435, 464, pc::key::o}, // (O)pts
     };
     return hitbox_code(words, 2);
 }

@@ -251,8 +251,7 @@ void main52() {
             mousehide();
         }
 
-        int ch = k & 0xFF;
-        if (ch >= 'a' && ch <= 'z') ch -= 32;
+        int ch = keychar(k);
         if (k == pc::key::shift_c || k == pc::key::c) {
             calltrick52();
         } else if (k == pc::key::space) {

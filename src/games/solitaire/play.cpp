@@ -32,19 +32,19 @@ struct label {
     const char* text;
     int key;
 };
-const label undolabel = {90, 445, "(U)ndo", 0x1675};
-const label hintlabel = {440, 445, "(H)int", 0x2368};
-const label drawlabel = {525, 445, "(D)raw 1", 0x2064};
-const label finishlabel = {525, 445, "(F)inish", 0x2166};
-const label quitlabel = {90, 385, "(Q)uit", 0x1071};
-const label optionslabel = {90, 415, "(O)ptions", 0x186F};
-const label yeslabel = {200, 238, "(Y)es", 0x1579};
-const label nolabel = {350, 238, "(N)o", 0x316E};
+const label undolabel = {90, 445, "(U)ndo", pc::key::u};
+const label hintlabel = {440, 445, "(H)int", pc::key::h};
+const label drawlabel = {525, 445, "(D)raw 1", pc::key::d};
+const label finishlabel = {525, 445, "(F)inish", pc::key::f};
+const label quitlabel = {90, 385, "(Q)uit", pc::key::q};
+const label optionslabel = {90, 415, "(O)ptions", pc::key::o};
+const label yeslabel = {200, 238, "(Y)es", pc::key::y};
+const label nolabel = {350, 238, "(N)o", pc::key::n};
 
 // The deal's number and the "winnable deals" switch, in the small bitmap font below the score.
-const label deallabel = {440, 428, "Deal", 0x2267};      // G asks for a deal by number
-const label winlabel = {552, 428, "(W)innable", 0x1177}; // W switches winnable deals
-const label autolabel = {584, 412, "(A)uto", 0x1E61};    // A: the solver plays on
+const label deallabel = {440, 428, "Deal", pc::key::g};      // G asks for a deal by number
+const label winlabel = {552, 428, "(W)innable", pc::key::w}; // W switches winnable deals
+const label autolabel = {584, 412, "(A)uto", pc::key::a};    // A: the solver plays on
 
 bool onsmall(const label& l, const char* text, int x, int y) {
     pc::set_text_style(pc::bitmap_font, 1);

@@ -157,9 +157,9 @@ static int mouse31() {
             return pc::key::space;
         }
     }
-    if (x >= 138 && x <= 262 && y >= 253 && y <= 282) return 0x256B; // (K)NOCK!
-    if (x >= 463 && x <= 540 && y >= 386 && y <= 414) return 0x1071; // (Q)uit
-    if (x >= 463 && x <= 590 && y >= 416 && y <= 448) return 0x186F; // (O)ptions
+    if (x >= 138 && x <= 262 && y >= 253 && y <= 282) return pc::key::k; // (K)NOCK!
+    if (x >= 463 && x <= 540 && y >= 386 && y <= 414) return pc::key::q; // (Q)uit
+    if (x >= 463 && x <= 590 && y >= 416 && y <= 448) return pc::key::o; // (O)ptions
     return 0;
 }
 
