@@ -79,7 +79,7 @@ long playseconds() {
 
 // The bottom place of a run: the column's last card for a tableau place, else the place itself.
 int runend(int p) {
-    if (p < 1 || p > 133) return p;
+    if (!soltableau(p)) return p;
     int last = sollast(solcolumn(p));
     return last == 0 ? p : solplace(solcolumn(p), last);
 }
@@ -96,7 +96,7 @@ void frame(int p, int q, int color) {
 // What the hint's move lands on: the card it goes onto, or the empty column or foundation.
 int hinttarget() {
     int to = hint.to;
-    if (to >= 1 && to <= 133 && solrow(to) > 1) return to - 7;
+    if (soltableau(to) && solrow(to) > 1) return to - 7;
     if (hint.from == solstock) return solstock;
     return to;
 }
@@ -117,7 +117,7 @@ int columnspot(int column) {
 
 void movepointer(int k) {
     int p = pointerplace;
-    if (p >= 1 && p <= 133) {
+    if (soltableau(p)) {
         int c = solcolumn(p), r = solrow(p);
         if (k == pc::key::up && r > 1 && place[p - 7].quality == 1)
             p -= 7;
@@ -129,16 +129,16 @@ void movepointer(int k) {
             p = c == 1 ? solfirstfoundation : columnspot(c - 1);
         else if (k == pc::key::right && c < 7)
             p = columnspot(c + 1);
-    } else if (p >= solfirstfoundation && p < solstock) {
+    } else if (solfoundation(p)) {
         if (k == pc::key::up && p > solfirstfoundation)
             p--;
-        else if (k == pc::key::down)
-            p = p + 1 == solstock ? solstock : p + 1;
+        else if (k == pc::key::down) // the next foundation; below the last one the stock
+            p++;
         else if (k == pc::key::right)
             p = columnspot(1);
     } else if (p == solstock) {
         if (k == pc::key::left)
-            p = solstock - 1;
+            p = sollastfoundation;
         else if (k == pc::key::right)
             p = solwaste;
         else if (k == pc::key::up)
@@ -155,14 +155,14 @@ void movepointer(int k) {
 // After a move the pointer may stand where no card is left: it goes to its column's last card.
 void settlepointer() {
     int p = pointerplace;
-    if (p >= 1 && p <= 133 && place[p].quality != 1) pointerplace = columnspot(solcolumn(p));
+    if (soltableau(p) && place[p].quality != 1) pointerplace = columnspot(solcolumn(p));
 }
 
 // The card at a place that can be chosen: a face-up tableau card, the waste's or a foundation's
 // top card.
 bool choosable(int p) {
-    if (p >= 1 && p <= 133) return place[p].quality == 1;
-    if (p >= solfirstfoundation && p < solstock) return place[p].cardnum != 0;
+    if (soltableau(p)) return place[p].quality == 1;
+    if (solfoundation(p)) return place[p].cardnum != 0;
     return p == solwaste && place[solwaste].cardnum != 0;
 }
 
@@ -174,7 +174,7 @@ bool play(solmove m) {
 
 // Sends a single card to the foundation it fits; false when it fits none.
 bool tofoundation(int p) {
-    if (p >= solfirstfoundation && p < solstock) return false;
+    if (solfoundation(p)) return false;
     int card = place[p].cardnum;
     if (card == 0 || runend(p) != p) return false;
     int f = solfoundationfor(card);
@@ -198,9 +198,9 @@ void spacesol(int p) {
         return;
     }
     int to = p;
-    if (p >= 1 && p <= 133)
+    if (soltableau(p))
         to = sollanding(solcolumn(p));
-    else if (p >= solfirstfoundation && p < solstock) {
+    else if (solfoundation(p)) {
         int f = solfoundationfor(place[chosen].cardnum);
         if (f != 0) to = f;
     }
@@ -489,10 +489,10 @@ void endsol(int won) {
     firsttime = 0;
     tunes(0);
     hidecursor();
-    if (won && player == 2) score[0] += solbonus(playseconds());
-    int shown = player == 2 ? score[0] : player == 1 ? score[1] : -1;
+    if (won && solscoring()) score[0] += solbonus(playseconds());
+    int shown = solscoring() ? score[0] : solbetting() ? score[1] : -1;
     if (won) winner(0, shown, -1, -1);
-    if (player == 2 && score[0] > highscores[0] && highscores[0] != -1) {
+    if (solscoring() && score[0] > highscores[0] && highscores[0] != -1) {
         if (!won) winner(0, shown, -1, -1);
         scoreboards('1', score[0]);
         outtro("  Congratulations!!!", " ", " You made the high", "      score list.",
