@@ -63,7 +63,7 @@ void drawmatch() {
         else if (place[p].quality == 2)
             carddown(place[p].xposit, place[p].yposit);
     }
-    bool two = disgard == 2;
+    bool two = matchplayers() == 2;
     pc::set_color(4);
     pc::set_text_style(pc::triplex_font, 3);
     pc::out_text_xy(0, 20, "Player");

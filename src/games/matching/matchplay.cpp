@@ -53,7 +53,7 @@ static void showside(int side, int on) {
 }
 
 void marksmatch() {
-    if (disgard == 2) {
+    if (matchplayers() == 2) {
         showside(1, player == 1);
         showside(2, player == 2);
         shownumber(0, score[1]);
@@ -219,7 +219,7 @@ void endmatch() {
     char a[40], b[40];
     int over = pairsleftmatch() == 0;
     if (over) gameover(drawmatch);
-    if (disgard == 1) {
+    if (matchplayers() == 1) {
         if (over)
             std::snprintf(a, sizeof a, " All pairs found");
         else
