@@ -61,8 +61,8 @@ int openwords(const word* out[4]) {
     } else if (bjphase == bjaskplay) {
         out[n++] = &playwords[0];
         out[n++] = &playwords[1];
-        if (bjcandouble(pan, bjhandnow)) out[n++] = &playwords[2];
-        if (bjcansplit(pan, bjhandnow)) out[n++] = &playwords[3];
+        if (bjcandouble(bjseat(), bjhandnow)) out[n++] = &playwords[2];
+        if (bjcansplit(bjseat(), bjhandnow)) out[n++] = &playwords[3];
     }
     return n;
 }
@@ -102,15 +102,15 @@ void message(char* line, int size) {
         else
             std::snprintf(line, size, "DEALER HAS %d", t);
     } else if (bjphase == bjaskbet) {
-        std::snprintf(line, size, "PLAYER %d, YOUR BET", pan);
+        std::snprintf(line, size, "PLAYER %d, YOUR BET", bjseat());
     } else if (bjphase == bjaskins) {
-        std::snprintf(line, size, "PLAYER %d, INSURANCE?", pan);
+        std::snprintf(line, size, "PLAYER %d, INSURANCE?", bjseat());
     } else if (bjphase == bjaskplay) {
-        int t = handtotalnow(pan, bjhandnow);
-        if (bjhands[pan] == 2)
-            std::snprintf(line, size, "PLAYER %d, HAND %d: %d", pan, bjhandnow + 1, t);
+        int t = handtotalnow(bjseat(), bjhandnow);
+        if (bjhands[bjseat()] == 2)
+            std::snprintf(line, size, "PLAYER %d, HAND %d: %d", bjseat(), bjhandnow + 1, t);
         else
-            std::snprintf(line, size, "PLAYER %d: %d", pan, t);
+            std::snprintf(line, size, "PLAYER %d: %d", bjseat(), t);
     } else {
         line[0] = 0;
     }
@@ -167,7 +167,7 @@ void drawseat(int pl) {
     int c = column(pl), x = betx(pl);
     pc::set_fill_color(screencolor);
     pc::bar(seatx1[c], 172, seatx2[c], 424);
-    int now = pl == pan && bjphase != 0 && !waitnext;
+    int now = pl == bjseat() && bjphase != 0 && !waitnext;
     pc::set_color(now ? 4 : 1);
     pc::set_text_style(pc::sansserif_font, 4);
     pc::out_text_xy(x, 259, "Bet:");
@@ -206,12 +206,12 @@ void drawseat(int pl) {
 
 // The keyboard pointer marks the hand or seat whose turn it is.
 int pointeron() {
-    return mouseon != 1 && pan >= 1 && bjphase != 0 && !waitnext;
+    return mouseon != 1 && bjseat() >= 1 && bjphase != 0 && !waitnext;
 }
 
 void pointerto() {
     if (!pointeron()) return;
-    pointerplace = bjplace(pan, bjhandnow, 0);
+    pointerplace = bjplace(bjseat(), bjhandnow, 0);
     drawpointer();
 }
 
@@ -420,6 +420,10 @@ void playbj() {
 
 } // namespace
 
+int bjseat() {
+    return pan;
+}
+
 void blackjack() {
     if (player < 1 || player > 3) {
         highlight(10, 430, 280, "6) Blackjack");
@@ -490,12 +494,12 @@ void drawbj() {
 void BJmoney() {
     // The money stands under the seat of player `pan`: left, middle and right columns.
     static const struct { int x1, x2; } columns[3] = {{10, 210}, {226, 420}, {439, 639}};
-    if (player < 1 || player > 3 || pan < 1 || pan > player) return;
-    int c = column(pan);
+    if (player < 1 || player > 3 || bjseat() < 1 || bjseat() > player) return;
+    int c = column(bjseat());
     pc::set_fill_color(screencolor);
     pc::bar(columns[c].x1, 425, columns[c].x2, 479);
     char text[16];
-    std::snprintf(text, sizeof text, "$%d", score[pan]);
+    std::snprintf(text, sizeof text, "$%d", score[bjseat()]);
     pc::set_color(1);
     pc::set_text_style(pc::sansserif_font, 4);
     pc::out_text_xy(columns[c].x1, 425, text);
