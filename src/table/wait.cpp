@@ -1,4 +1,5 @@
-// Mouse set-up at start-up, the one mouse poll every screen uses, and the common wait for the
+// Mouse set-up at start-up, the driver's services by name, the click poll, the wait for the
+// button to come up and the options round-trip every game uses, and the common wait for the
 // space bar or a click.
 #include "table/wait.h"
 
@@ -6,6 +7,7 @@
 #include "saver/idle.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
+#include "table/draw.h"
 
 int mouseon;
 pc::Regs in, out;
@@ -119,10 +121,9 @@ unsigned wait4click(unsigned temp, int t, redrawfcn fcn, unsigned callfcn) {
     unsigned m = temp;
     if (mouseon == 1) {
         // A button still held from the last click must not count as this one.
-        do {
-            mousestate();
+        buttonup([&m, t] {
             if (m == 0) m = tunes(t);
-        } while (out.x.bx & 1);
+        });
         scrsaver(0, fcn);
         for (;;) {
             if (m == 0) m = tunes(t);
@@ -140,6 +141,23 @@ unsigned wait4click(unsigned temp, int t, redrawfcn fcn, unsigned callfcn) {
     }
     scrsaver(0, fcn);
     return m;
+}
+
+int clickpoll(redrawfcn fcn, int& x, int& y) {
+    mouseshow();
+    if (!mousepress()) return 0;
+    scrsaver(0, fcn);
+    x = out.x.cx;
+    y = out.x.dx;
+    return 1;
+}
+
+void tableoptions(void (*pages)(), redrawfcn redraw) {
+    tunes(0);
+    hidepointer();
+    pages();
+    loadcrds();
+    redraw();
 }
 
 void donothing() {}

@@ -19,8 +19,7 @@ int mgoptmouse() {
         {306, 374, 381, 424, pc::key::two}, // TWO
     };
     mouseshow();
-    mousepress();
-    return hitbox_code(boxes, 2);
+    return clickedbox(boxes, 2);
 }
 
 void matchbegin() {

@@ -82,19 +82,14 @@ int matchhit(int x, int y) {
 }
 
 int matchmouse() {
-    mouseshow();
-    if (!mousepress()) return 0;
-    scrsaver(0, drawmatch);
-    return matchhit(out.x.cx, out.x.dx);
+    int x, y;
+    if (!clickpoll(drawmatch, x, y)) return 0;
+    return matchhit(x, y);
 }
 
 // Waits until the left button is up (in mouse mode), keeping the music going.
 static void mouseup() {
-    if (mouseon != 1) return;
-    do {
-        mousestate();
-        musicmatch();
-    } while (out.x.bx & 1);
+    if (mouseon == 1) buttonup(musicmatch);
 }
 
 // The button that chose the card may still be down: only a press after it was seen up counts.
@@ -119,13 +114,6 @@ int pausematch() {
         }
     }
     return 0;
-}
-
-static void hidepointer() {
-    if (mouseon == 1)
-        mousehide();
-    else
-        erasepointer(pointerplace);
 }
 
 // The card at the pointer turned up; after the second card of a turn both stay up for a while,
@@ -163,13 +151,14 @@ static int turnmatch() {
     return k;
 }
 
-static void optionsmatch() {
-    tunes(0);
-    hidepointer();
-    optinterface();
-    loadcrds();
+// The table with the keyboard pointer, after the options.
+static void redrawmatch() {
     drawmatch();
     drawpointer();
+}
+
+static void optionsmatch() {
+    tableoptions(optinterface, redrawmatch);
 }
 
 void playmatch() {
