@@ -237,10 +237,8 @@ int placeat(int x, int y) {
 // One poll of the mouse: the key code the click stands for (the space bar for a place, which
 // pointerplace then names), else 0. A click counts once: the loop waits for the button to go up.
 int solmouse() {
-    mouseshow();
-    if (!mousepress()) return 0;
-    scrsaver(0, drawsolitaire);
-    int x = out.x.cx, y = out.x.dx, k = 0;
+    int x, y, k = 0;
+    if (!clickpoll(drawsolitaire, x, y)) return 0;
     if (asking[0]) {
         k = answerat(x, y);
     } else if (int p = placeat(x, y); p != 0) {
@@ -256,10 +254,7 @@ int solmouse() {
         if (onsmall(winlabel, winlabel.text, x, y)) k = winlabel.key;
         if (onsmall(autolabel, autolabel.text, x, y)) k = autolabel.key;
     }
-    do {
-        mousestate();
-        musicsol();
-    } while (out.x.bx & 1);
+    buttonup(musicsol);
     return k;
 }
 
@@ -306,14 +301,19 @@ void finish() {
     }
 }
 
-void options() {
-    tunes(0);
-    hidecursor();
-    std::int32_t before = pc::ticks();
+// The options' time is no time of play: the deal's clock leaves it out.
+std::int32_t optionsopened;
+void optionpages() {
+    optionsopened = pc::ticks();
     optinterface();
-    loadcrds();
-    dealtime += pc::ticks() - before; // the options' time is no time of play
+}
+void backfromoptions() {
+    dealtime += pc::ticks() - optionsopened;
     redraw();
+}
+
+void options() {
+    tableoptions(optionpages, backfromoptions);
 }
 
 void togglesol() {
@@ -381,10 +381,7 @@ bool interrupted() {
     if (mouseon != 1) return false;
     mouseshow();
     if (!mousestate()) return false;
-    do {
-        mousestate();
-        musicsol();
-    } while (out.x.bx & 1);
+    buttonup(musicsol);
     return true;
 }
 

@@ -99,8 +99,7 @@ int optionwmouse() {
         {411, 634, 381, 424, pc::key::b}, // (B)etting
     };
     mouseshow();
-    mousepress();
-    return hitbox_code(boxes, 3);
+    return clickedbox(boxes, 3);
 }
 
 void solbegin() {
