@@ -101,10 +101,7 @@ void drawtable31() {
 
 // The table brought up to date after a move, the keyboard pointer lifted off first.
 static void refresh31() {
-    if (mouseon == 1)
-        mousehide();
-    else
-        erasepointer(pointerplace);
+    hidepointer();
     drawcards31();
     drawstatus31();
     drawprompt31();
@@ -145,10 +142,8 @@ static void movepointer31(int k) {
 
 // One poll of the mouse on the table: the key a click stands for, or 0.
 static int mouse31() {
-    mouseshow();
-    if (!mousepress()) return 0;
-    scrsaver(0, drawtable31);
-    int x = out.x.cx, y = out.x.dx;
+    int x, y;
+    if (!clickpoll(drawtable31, x, y)) return 0;
     static const int hits[] = {4, 5, 6, 7, 9, 10};
     for (int p : hits) {
         if (x >= place[p].xposit && x <= place[p].xposit + 65 && y >= place[p].yposit &&
@@ -165,11 +160,7 @@ static int mouse31() {
 
 // The held button of a click that acted must not act again.
 static void release31() {
-    if (mouseon != 1) return;
-    do {
-        mousestate();
-        music31();
-    } while (out.x.bx & 1);
+    if (mouseon == 1) buttonup(music31);
 }
 
 static void turnprompt31() {
@@ -186,14 +177,7 @@ static void turnprompt31() {
 }
 
 static void options31() {
-    tunes(0);
-    if (mouseon == 1)
-        mousehide();
-    else
-        erasepointer(pointerplace);
-    optinterface();
-    loadcrds();
-    drawtable31();
+    tableoptions(optinterface, drawtable31);
 }
 
 // What Space or a click does at the pointer: 0 nothing more to do this turn, 1 the card is laid,
