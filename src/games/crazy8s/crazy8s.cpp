@@ -20,7 +20,8 @@ void music8() {
     if (firsttime == 0) firsttime = tunes(data[9]);
 }
 
-// The table under the GAME OVER banner, the keyboard pointer where the game left it.
+// The table with the keyboard pointer where the game left it: after the options and under the
+// GAME OVER banner.
 static void drawover8() {
     drawcrazy();
     drawpointer();
@@ -147,17 +148,7 @@ void shandy() {
                 space8();
             }
         }
-        if (keychar(k) == 'O') {
-            tunes(0);
-            if (mouseon == 1)
-                mousehide();
-            else
-                erasepointer(pointerplace);
-            optinterface();
-            loadcrds();
-            drawcrazy();
-            drawpointer();
-        }
+        if (keychar(k) == 'O') tableoptions(optinterface, drawover8);
         if (k == pc::key::shift_q || k == pc::key::q || k == pc::key::esc) break;
         if (playerwins8() == 0 || hand[1] == 0) break;
     }

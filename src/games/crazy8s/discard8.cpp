@@ -54,10 +54,7 @@ void disgard8() {
     for (int q = (p - 1) % 8 + 1; q < p; q += 8) drawplace8(q);
     recover8();
     // The click that played the card must not count again as a click on the next screen.
-    do {
-        mousestate();
-        music8();
-    } while (out.x.bx & 1);
+    buttonup(music8);
     if (k.number == 8) changesuit8();
     place[p].cardnum = 0;
     if (k.number != jack && playerwins8() == 1) {
