@@ -208,22 +208,21 @@ void calltrick52() {
 // A card taken with the space bar or a click on the table.
 static void take52(int p) {
     if (firsttime == 1) cardclick();
-    if (mouseon == 1)
-        mousehide();
-    else
-        erasepointer(p);
+    hidepointer();
     pointerplace = test52();
     if (pointerplace != 0 && space52() == 1) check52(-1);
     pointerplace = p;
 }
 
-static void options52() {
-    hidecursor();
-    tunes(0);
-    optinterface();
-    loadcrds();
+// The table with the keyboard pointer where the game left it: after the options and under the
+// GAME OVER banner.
+static void drawover52() {
     drawpickup();
     drawpointer();
+}
+
+static void options52() {
+    tableoptions(optinterface, drawover52);
 }
 
 void main52() {
@@ -244,10 +243,7 @@ void main52() {
         // In mouse mode there is no pointer to come back to: a take leaves pointerplace at 0.
         int p = mouseon == 1 ? 0 : pointerplace;
         if (mouseon == 1 && k != 0 && k != pc::key::q && k != pc::key::esc) {
-            do {
-                mousestate();
-                keepmusic52();
-            } while (out.x.bx & 1);
+            buttonup(keepmusic52);
             mousehide();
         }
 
@@ -297,12 +293,6 @@ static void askplayers52() {
         if (c == '2') player = 2;
     }
     hidecursor();
-}
-
-// The table under the GAME OVER banner, the keyboard pointer where the game left it.
-static void drawover52() {
-    drawpickup();
-    drawpointer();
 }
 
 void pickup52() {
