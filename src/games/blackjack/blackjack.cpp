@@ -274,11 +274,8 @@ void showbj(int what, int arg) {
 
 // A click on a word of the table, as the key it stands for; 0 for nothing.
 int bjmouse() {
-    mouseshow();
-    if (!mousepress()) return 0;
-    scrsaver(0, redrawbj);
-    int x = out.x.cx, y = out.x.dx;
-    int k = 0;
+    int x, y, k = 0;
+    if (!clickpoll(redrawbj, x, y)) return 0;
     pc::set_text_style(pc::triplex_font, 3);
     if (x >= 10 && x <= 10 + pc::text_width("(Q)uit") && y >= 12 && y <= 38)
         k = pc::key::q;
@@ -295,20 +292,18 @@ int bjmouse() {
             if (x >= w[i]->x && x <= w[i]->x + pc::text_width(w[i]->text)) k = w[i]->key;
     }
     // One press is one click, however long the button is held.
-    do {
-        mousestate();
-        musicbj();
-    } while (out.x.bx & 1);
+    buttonup(musicbj);
     return k;
 }
 
-void optionsbj() {
-    tunes(0);
-    hidecursor();
+// The pages without the pointer's saved area, which the table they cover no longer shows.
+void optionpagesbj() {
     pointeroff();
     optinterface();
-    loadcrds();
-    redrawbj();
+}
+
+void optionsbj() {
+    tableoptions(optionpagesbj, redrawbj);
 }
 
 // The wait for one answer of the round, by key or click; the options and the hint on the way.
@@ -443,8 +438,7 @@ int bjmouseopts() {
         {224, 299, 381, 424, pc::key::two},   // TWO
         {351, 449, 381, 424, pc::key::three}, // THREE
     };
-    mousepress();
-    return hitbox_code(boxes, 3);
+    return clickedbox(boxes, 3);
 }
 
 void BJbegin() {
