@@ -8,6 +8,7 @@
 
 #include "platform/pc.h"
 #include "saver/idle.h"
+#include "table/prompt.h"
 #include "table/table.h"
 
 char strings[maxinstructs][55];
@@ -69,19 +70,16 @@ int readinstructs() {
 }
 
 int printmouseopt() {
-    if (!mousepress()) return 0;
-    int x = out.x.cx, y = out.x.dx;
-    if (y < 381 || y > 424) return 0;
-    if (x >= 146 && x <= 249) return pc::key::p;
-    if (x >= 371 && x <= 499) return pc::key::v;
-    return 0;
+    static const hitbox boxes[] = {
+        {146, 249, 381, 424, pc::key::p}, // (P)rint file
+        {371, 499, 381, 424, pc::key::v}, // (V)iew
+    };
+    return clickedbox(boxes, 2);
 }
 
 int instructmouse() {
-    mouseshow();
-    if (!mousepress()) return 0;
-    scrsaver(0, donothing);
-    int x = out.x.cx, y = out.x.dx;
+    int x, y;
+    if (!clickpoll(donothing, x, y)) return 0;
     if (x >= 10 && x <= 50 && y >= 441) return pc::key::left;
     if (x >= 590 && y >= 441) return pc::key::right;
     if (x >= 295 && x <= 334 && y >= 405 && y <= 435) return pc::key::home;
@@ -92,10 +90,7 @@ int instructmouse() {
 static int pagerinput() {
     // A click is one page: the button that made it has to come up before the next one counts,
     // or a click held for a few frames would run through all the pages.
-    if (mouseon == 1) {
-        do mousestate();
-        while (out.x.bx & 1);
-    }
+    if (mouseon == 1) buttonup(donothing);
     scrsaver(0, donothing);
     int k = 0;
     while (k == 0) {

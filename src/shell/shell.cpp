@@ -69,10 +69,8 @@ int titlemouse() {
         {430, 639, 230, 275, pc::key::five},  // 5) Solitaire
         {430, 639, 280, 325, pc::key::six},   // 6) Blackjack
     };
-    mouseshow();
-    if (!mousepress()) return 0;
-    int x = out.x.cx, y = out.x.dx;
-    scrsaver(0, mainintro);
+    int x, y;
+    if (!clickpoll(mainintro, x, y)) return 0;
     for (const auto& b : boxes)
         if (x > b.x1 && x < b.x2 && y > b.y1 && y < b.y2) return b.key;
     return 0;
