@@ -49,6 +49,33 @@ int pointerblue(const Shot& s, int x, int y) {
     return s.count(x - 7, y + 3, x + 13, y + 13, 9);
 }
 
+// The Blackjack board: each player's final money that ranks goes on it with the usual name
+// entry, one player after another. A board whose lower half is below 0, so that leaving at the
+// first bet with $0 ranks for both players.
+TEST(BlackjackPlay, EachPlayersFinalMoneyThatRanksGoesOnTheBoard) {
+    kwtest::GameDir dir;
+    std::string board;
+    for (int k = 1; k <= 20; k++)
+        board += (k <= 10 ? "P" + std::to_string(k) + "\n" + std::to_string(1000 - k) : "LOW\n-5") +
+                 std::string("\n");
+    dir.write("data6.cgs", board);
+    auto r = kwtest::run(dir,
+                         intro +
+                             "key 2\nwait 3\nkey q\nwait 3\n"
+                             "key A\ntype NN\nkey Enter\nwait 2\nkey Space\nwait 3\n"
+                             "key B\ntype OB\nkey Enter\nwait 2\nkey Space\nwait 3\nkey Space\n"
+                             "wait 3\n" +
+                             toquit,
+                         {"--seed=5", "--no-mouse"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string saved = dir.read("data6.cgs");
+    EXPECT_NE(saved.find("ANN\n0\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("BOB\n0\n"), std::string::npos) << saved;
+    EXPECT_EQ(kwtest::line(saved, 1), "P1");
+    EXPECT_EQ(kwtest::line(saved, 39), "LOW"); // two of the ten lowest entries gave way
+    EXPECT_EQ(kwtest::line(saved, 35), "LOW");
+}
+
 TEST(BlackjackPlay, OneRoundByKeyboardWithTheHint) {
     kwtest::GameDir dir;
     auto r = kwtest::run(dir,
@@ -110,14 +137,15 @@ TEST(BlackjackPlay, ThreePlayersByMouseSplitDoubleAndTheDealer) {
 TEST(BlackjackPlay, OptionsAndTheSaverMidRoundBringTheRoundBackAsItWas) {
     for (const char* mode : {"--no-mouse", "--seed=5"}) {
         kwtest::GameDir dir;
-        auto r = kwtest::run(dir,
-                             intro +
-                                 "key 1\nwait 3\nkey b\nwait 3\nshot play.png\nkey o\nwait 5\n"
-                                 "shot options.png\nkey Esc\nwait 5\nshot back.png\n"
-                                 "wait 2450\nkey x\nwait 3\nshot saved.png\nkey q\nwait 3\n"
-                                 "key Space\nwait 3\n" +
-                                 toquit,
-                             {"--seed=5", mode});
+        auto r = kwtest::run(
+            dir,
+            intro +
+                "key 1\nwait 3\nkey b\nwait 3\nshot play.png\nkey o\nwait 5\n"
+                "shot options.png\nkey Esc\nwait 5\nshot back.png\n"
+                "wait 2450\nkey x\nwait 3\nshot saved.png\nkey q\nwait 3\nkey y\nwait 3\n"
+                "key Space\nwait 3\n" +
+                toquit,
+            {"--seed=5", mode});
         ASSERT_EQ(r.status, 0) << mode << r.err;
         EXPECT_EQ(kwtest::trace_lines(r.trace, "spawn source4.dat").size(), 1u) << mode;
         EXPECT_NE(dir.read("options.png"), dir.read("play.png")) << mode;

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "games/blackjack/blackjack.h"
+#include "support/cards.h"
 #include "table/deck.h"
 
 namespace {
 
-enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int n, int s = S) {
-    return (s - 1) * 13 + n;
-}
+using kwtest::card;
+using kwtest::Suit;
 
 std::deque<int> answers;
 std::string asked;                // one letter a question: b bet, i insurance, p play
@@ -76,15 +75,18 @@ TEST_F(BlackjackRules, TotalsCountAnAceElevenWhenItFits) {
         std::vector<int> hand;
         int total, soft;
     } cases[] = {
-        {{cd(1), cd(13)}, 21, 1},
-        {{cd(1), cd(6)}, 17, 1},
-        {{cd(1), cd(6), cd(10)}, 17, 0},
-        {{cd(1), cd(1, H)}, 12, 1},
-        {{cd(1), cd(1, H), cd(9)}, 21, 1},
-        {{cd(10), cd(6), cd(6, H)}, 22, 0},
-        {{cd(12), cd(11)}, 20, 0},
-        {{cd(5), cd(5, H), cd(1)}, 21, 1},
-        {{cd(1), cd(1, C), cd(1, D), cd(1, H)}, 14, 1},
+        {{card(Suit::spades, 1), card(Suit::spades, 13)}, 21, 1},
+        {{card(Suit::spades, 1), card(Suit::spades, 6)}, 17, 1},
+        {{card(Suit::spades, 1), card(Suit::spades, 6), card(Suit::spades, 10)}, 17, 0},
+        {{card(Suit::spades, 1), card(Suit::hearts, 1)}, 12, 1},
+        {{card(Suit::spades, 1), card(Suit::hearts, 1), card(Suit::spades, 9)}, 21, 1},
+        {{card(Suit::spades, 10), card(Suit::spades, 6), card(Suit::hearts, 6)}, 22, 0},
+        {{card(Suit::spades, 12), card(Suit::spades, 11)}, 20, 0},
+        {{card(Suit::spades, 5), card(Suit::hearts, 5), card(Suit::spades, 1)}, 21, 1},
+        {{card(Suit::spades, 1), card(Suit::clubs, 1), card(Suit::diamonds, 1),
+          card(Suit::hearts, 1)},
+         14,
+         1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bjtotal(c.hand.data(), (int)c.hand.size()), c.total);
@@ -94,7 +96,8 @@ TEST_F(BlackjackRules, TotalsCountAnAceElevenWhenItFits) {
 
 // Deal order: each seat, the dealer's up card, each seat again, the dealer's hole card.
 TEST_F(BlackjackRules, BlackjackPaysThreeToTwoWithoutAQuestion) {
-    stack({cd(1), cd(9), cd(13), cd(7)});
+    stack({card(Suit::spades, 1), card(Suit::spades, 9), card(Suit::spades, 13),
+           card(Suit::spades, 7)});
     EXPECT_EQ(round({10}), 0);
     EXPECT_EQ(score[1], 15);
     EXPECT_EQ(bjstate[1][0], bjnatural);
@@ -105,7 +108,8 @@ TEST_F(BlackjackRules, BlackjackPaysThreeToTwoWithoutAQuestion) {
 TEST_F(BlackjackRules, DealerPeeksUnderATenAndEndsTheRound) {
     seats(2);
     // Player 1 18, player 2 a blackjack; the dealer a ten and an Ace.
-    stack({cd(10), cd(1, H), cd(12), cd(8), cd(13, H), cd(1)});
+    stack({card(Suit::spades, 10), card(Suit::hearts, 1), card(Suit::spades, 12),
+           card(Suit::spades, 8), card(Suit::hearts, 13), card(Suit::spades, 1)});
     EXPECT_EQ(round({10, 20}), 0);
     EXPECT_EQ(asked, "bb"); // no insurance under a ten, no play
     EXPECT_EQ(score[1], -10);
@@ -116,7 +120,8 @@ TEST_F(BlackjackRules, DealerPeeksUnderATenAndEndsTheRound) {
 
 TEST_F(BlackjackRules, InsuranceUnderAnAcePaysTwoToOneOrIsLost) {
     // The dealer's Ace with a King beneath: the bet is lost, the insurance won twice.
-    stack({cd(10), cd(1), cd(9), cd(13)});
+    stack({card(Suit::spades, 10), card(Suit::spades, 1), card(Suit::spades, 9),
+           card(Suit::spades, 13)});
     round({10, 5});
     EXPECT_EQ(asked, "bi");
     EXPECT_EQ(score[1], -10 + 10);
@@ -124,25 +129,78 @@ TEST_F(BlackjackRules, InsuranceUnderAnAcePaysTwoToOneOrIsLost) {
     // With a 7 beneath the insurance is lost and the play goes on; more than half the bet
     // insures half.
     SetUp();
-    stack({cd(10), cd(1), cd(9), cd(7), cd(5)});
+    stack({card(Suit::spades, 10), card(Suit::spades, 1), card(Suit::spades, 9),
+           card(Suit::spades, 7), card(Suit::spades, 5)});
     round({10, 9, 'S'});
     EXPECT_EQ(bjins[1], 5);
     EXPECT_EQ(asked, "bip");
     EXPECT_EQ(score[1], -5 + 10); // 19 against the dealer's soft 18
 }
 
+// Leaving in the middle of a round loses what is on the table: the bets of the hands not yet
+// settled, both hands of a split, a player's insurance before the dealer has looked under his Ace;
+// before any bet nothing is lost.
+TEST_F(BlackjackRules, LeavingInTheMiddleOfARoundLosesWhatIsOnTheTable) {
+    const struct {
+        const char* name;
+        int players;
+        std::vector<int> deck, answers;
+        int atstake, money1, money2;
+    } cases[] = {
+        {"before any bet", 1, {}, {}, 0, 0, 0},
+        {"a 19 against a 7",
+         1,
+         {card(Suit::spades, 10), card(Suit::hearts, 7), card(Suit::spades, 9),
+          card(Suit::hearts, 10)},
+         {100},
+         100,
+         -100,
+         0},
+        {"the second hand of a split",
+         1,
+         {card(Suit::spades, 8), card(Suit::hearts, 7), card(Suit::hearts, 8),
+          card(Suit::hearts, 10), card(Suit::spades, 10), card(Suit::clubs, 2)},
+         {10, 'P', 'S'},
+         20,
+         -20,
+         0},
+        {"the second player's insurance question",
+         2,
+         {card(Suit::spades, 10), card(Suit::spades, 9), card(Suit::hearts, 1),
+          card(Suit::diamonds, 10), card(Suit::diamonds, 9), card(Suit::clubs, 7)},
+         {10, 20, 5},
+         35,
+         -15,
+         -20},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        seats(c.players);
+        stack(c.deck);
+        answers.assign(c.answers.begin(), c.answers.end());
+        ASSERT_EQ(bjround(ask, show), 1) << c.name;
+        EXPECT_EQ(bjatstake(), c.atstake) << c.name;
+        bjforfeit();
+        EXPECT_EQ(score[1], c.money1) << c.name;
+        EXPECT_EQ(score[2], c.money2) << c.name;
+        EXPECT_EQ(bjatstake(), 0) << c.name;
+    }
+}
+
 TEST_F(BlackjackRules, DoubleTakesOneCardOnTwiceTheBet) {
     // 6 and 5 against 6 and 10: the double draws a 10, the dealer a 9 and busts.
-    stack({cd(6), cd(6, H), cd(5), cd(10), cd(10, H), cd(9)});
+    stack({card(Suit::spades, 6), card(Suit::hearts, 6), card(Suit::spades, 5),
+           card(Suit::spades, 10), card(Suit::hearts, 10), card(Suit::spades, 9)});
     round({10, 'D'});
     EXPECT_EQ(asked, "bp");
     EXPECT_EQ(bjstake[1][0], 20);
-    EXPECT_EQ(cardat(1, 0, 2), cd(10, H));
+    EXPECT_EQ(cardat(1, 0, 2), card(Suit::hearts, 10));
     EXPECT_EQ(score[1], 20);
 
     // A double that busts loses the doubled bet at once.
     SetUp();
-    stack({cd(9), cd(6, H), cd(5), cd(10), cd(10, H), cd(9, H)});
+    stack({card(Suit::spades, 9), card(Suit::hearts, 6), card(Suit::spades, 5),
+           card(Suit::spades, 10), card(Suit::hearts, 10), card(Suit::hearts, 9)});
     round({10, 'D'});
     EXPECT_EQ(bjstate[1][0], bjbusted);
     EXPECT_EQ(money_at_dealer[1], -20);
@@ -150,13 +208,15 @@ TEST_F(BlackjackRules, DoubleTakesOneCardOnTwiceTheBet) {
 
 TEST_F(BlackjackRules, SplitPlaysTheSecondColumnWithoutADouble) {
     // 8s against 10 and 7: hand 1 draws a 10 (18), hand 2 a 2, then a 9 (19).
-    stack({cd(8), cd(10), cd(8, H), cd(7), cd(10, H), cd(2), cd(9)});
+    stack({card(Suit::spades, 8), card(Suit::spades, 10), card(Suit::hearts, 8),
+           card(Suit::spades, 7), card(Suit::hearts, 10), card(Suit::spades, 2),
+           card(Suit::spades, 9)});
     round({10, 'P', 'S', 'D', 'H', 'S'});
     EXPECT_EQ(asked, "bppppp"); // the double on hand 2 is refused and asked again
     EXPECT_EQ(bjhands[1], 2);
-    EXPECT_EQ(cardat(1, 1, 0), cd(8, H));
-    EXPECT_EQ(cardat(1, 0, 1), cd(10, H));
-    EXPECT_EQ(cardat(1, 1, 2), cd(9));
+    EXPECT_EQ(cardat(1, 1, 0), card(Suit::hearts, 8));
+    EXPECT_EQ(cardat(1, 0, 1), card(Suit::hearts, 10));
+    EXPECT_EQ(cardat(1, 1, 2), card(Suit::spades, 9));
     EXPECT_EQ(bjstake[1][1], 10);
     EXPECT_EQ(score[1], 20);
     EXPECT_EQ(bjstate[1][0], bjwon);
@@ -164,7 +224,8 @@ TEST_F(BlackjackRules, SplitPlaysTheSecondColumnWithoutADouble) {
 }
 
 TEST_F(BlackjackRules, SplitAcesTakeOneCardEachAndTwentyOneIsNoBlackjack) {
-    stack({cd(1), cd(10), cd(1, H), cd(7), cd(13), cd(9)});
+    stack({card(Suit::spades, 1), card(Suit::spades, 10), card(Suit::hearts, 1),
+           card(Suit::spades, 7), card(Suit::spades, 13), card(Suit::spades, 9)});
     round({10, 'P'});
     EXPECT_EQ(asked, "bp");
     EXPECT_EQ(bjstate[1][0], bjwon); // 21 pays 1 to 1
@@ -174,13 +235,15 @@ TEST_F(BlackjackRules, SplitAcesTakeOneCardEachAndTwentyOneIsNoBlackjack) {
 
 TEST_F(BlackjackRules, OnlyTwoCardsOfOneRankSplitOnce) {
     // A King and a Queen do not split; neither do a pair after a split.
-    stack({cd(13), cd(9), cd(12), cd(7)});
+    stack({card(Suit::spades, 13), card(Suit::spades, 9), card(Suit::spades, 12),
+           card(Suit::spades, 7)});
     round({10, 'P', 'S'});
     EXPECT_EQ(asked, "bpp");
     EXPECT_EQ(bjhands[1], 1);
 
     SetUp();
-    stack({cd(3), cd(9), cd(3, H), cd(8), cd(3, D), cd(10)});
+    stack({card(Suit::spades, 3), card(Suit::spades, 9), card(Suit::hearts, 3),
+           card(Suit::spades, 8), card(Suit::diamonds, 3), card(Suit::spades, 10)});
     round({10, 'P', 'P', 'S', 'S'});
     EXPECT_EQ(bjhands[1], 2);
     EXPECT_EQ(asked, "bpppp");
@@ -188,14 +251,17 @@ TEST_F(BlackjackRules, OnlyTwoCardsOfOneRankSplitOnce) {
 
 TEST_F(BlackjackRules, FiveCardsAndTwentyOneStandByThemselves) {
     // 2 3 2 3 then a 4: fourteen in five cards stands; the dealer's 10 and 7 wins.
-    stack({cd(2), cd(10), cd(3), cd(7), cd(2, H), cd(3, H), cd(4)});
+    stack({card(Suit::spades, 2), card(Suit::spades, 10), card(Suit::spades, 3),
+           card(Suit::spades, 7), card(Suit::hearts, 2), card(Suit::hearts, 3),
+           card(Suit::spades, 4)});
     round({10, 'H', 'H', 'H'});
     EXPECT_EQ(asked, "bppp");
-    EXPECT_EQ(cardat(1, 0, 4), cd(4));
+    EXPECT_EQ(cardat(1, 0, 4), card(Suit::spades, 4));
     EXPECT_EQ(score[1], -10);
 
     SetUp();
-    stack({cd(5), cd(10), cd(6), cd(7), cd(10, H)});
+    stack({card(Suit::spades, 5), card(Suit::spades, 10), card(Suit::spades, 6),
+           card(Suit::spades, 7), card(Suit::hearts, 10)});
     round({10, 'H'});
     EXPECT_EQ(asked, "bp"); // 21 asks nothing more
     EXPECT_EQ(score[1], 10);
@@ -207,11 +273,31 @@ TEST_F(BlackjackRules, DealerDrawsToSeventeenAndStandsOnSoftSeventeen) {
         std::initializer_list<int> answers;
         int money, dealercards;
     } cases[] = {
-        {{cd(10), cd(6), cd(8), cd(1), cd(5)}, {10, 'S'}, 10, 2},      // soft 17 stands
-        {{cd(10), cd(6), cd(8), cd(10, H), cd(5)}, {10, 'S'}, -10, 3}, // 16 draws to 21
-        {{cd(10), cd(6), cd(9), cd(10, H), cd(3)}, {10, 'S'}, 0, 3},   // 19 each: a push
-        {{cd(10), cd(5), cd(7), cd(1), cd(1, H)}, {10, 'S'}, 0, 3},    // soft 16 draws to soft 17
-        {{cd(10), cd(6), cd(6, H), cd(10, H), cd(10, D)}, {10, 'H'}, -10, 2}, // a bust: no draw
+        {{card(Suit::spades, 10), card(Suit::spades, 6), card(Suit::spades, 8),
+          card(Suit::spades, 1), card(Suit::spades, 5)},
+         {10, 'S'},
+         10,
+         2}, // soft 17 stands
+        {{card(Suit::spades, 10), card(Suit::spades, 6), card(Suit::spades, 8),
+          card(Suit::hearts, 10), card(Suit::spades, 5)},
+         {10, 'S'},
+         -10,
+         3}, // 16 draws to 21
+        {{card(Suit::spades, 10), card(Suit::spades, 6), card(Suit::spades, 9),
+          card(Suit::hearts, 10), card(Suit::spades, 3)},
+         {10, 'S'},
+         0,
+         3}, // 19 each: a push
+        {{card(Suit::spades, 10), card(Suit::spades, 5), card(Suit::spades, 7),
+          card(Suit::spades, 1), card(Suit::hearts, 1)},
+         {10, 'S'},
+         0,
+         3}, // soft 16 draws to soft 17
+        {{card(Suit::spades, 10), card(Suit::spades, 6), card(Suit::hearts, 6),
+          card(Suit::hearts, 10), card(Suit::diamonds, 10)},
+         {10, 'H'},
+         -10,
+         2}, // a bust: no draw
     };
     for (const auto& c : cases) {
         SetUp();
@@ -227,7 +313,9 @@ TEST_F(BlackjackRules, DealerDrawsToSeventeenAndStandsOnSoftSeventeen) {
 TEST_F(BlackjackRules, BustLosesAtOnce) {
     seats(2);
     // Player 1 busts; player 2 stands; the money is taken before the dealer plays.
-    stack({cd(10), cd(10, H), cd(7), cd(6), cd(10, D), cd(8), cd(9), cd(5)});
+    stack({card(Suit::spades, 10), card(Suit::hearts, 10), card(Suit::spades, 7),
+           card(Suit::spades, 6), card(Suit::diamonds, 10), card(Suit::spades, 8),
+           card(Suit::spades, 9), card(Suit::spades, 5)});
     round({10, 20, 'H', 'S'});
     EXPECT_EQ(money_at_dealer[1], -10);
     EXPECT_EQ(money_at_dealer[2], 0);
@@ -236,13 +324,17 @@ TEST_F(BlackjackRules, BustLosesAtOnce) {
 }
 
 TEST_F(BlackjackRules, ReshufflesBelowFifteenCards) {
-    stack({cd(10), cd(9), cd(8), cd(8, H)}, 15);
+    stack({card(Suit::spades, 10), card(Suit::spades, 9), card(Suit::spades, 8),
+           card(Suit::hearts, 8)},
+          15);
     round({10, 'S'});
     EXPECT_EQ(shuffles, 0);
     EXPECT_EQ(count, 11);
 
     SetUp();
-    stack({cd(10), cd(9), cd(8), cd(8, H)}, 14);
+    stack({card(Suit::spades, 10), card(Suit::spades, 9), card(Suit::spades, 8),
+           card(Suit::hearts, 8)},
+          14);
     round({10, 'S'});
     EXPECT_EQ(shuffles, 1);
     EXPECT_LE(count, 48); // a fresh deck, less this round's cards
@@ -252,8 +344,11 @@ TEST_F(BlackjackRules, ReshufflesBelowFifteenCards) {
 TEST_F(BlackjackRules, ADeckUsedUpInARoundIsMadeOfTheCardsOffTheTable) {
     seats(3);
     // Fifteen cards: eight dealt, then the players hit on through the rest and beyond.
-    stack({cd(2), cd(2, H), cd(2, D), cd(10), cd(3), cd(3, H), cd(3, D), cd(6), cd(4), cd(4, H),
-           cd(4, D), cd(5), cd(5, H), cd(5, D), cd(2, C)},
+    stack({card(Suit::spades, 2), card(Suit::hearts, 2), card(Suit::diamonds, 2),
+           card(Suit::spades, 10), card(Suit::spades, 3), card(Suit::hearts, 3),
+           card(Suit::diamonds, 3), card(Suit::spades, 6), card(Suit::spades, 4),
+           card(Suit::hearts, 4), card(Suit::diamonds, 4), card(Suit::spades, 5),
+           card(Suit::hearts, 5), card(Suit::diamonds, 5), card(Suit::clubs, 2)},
           15);
     round({2, 2, 2, 'H', 'H', 'H', 'H', 'H', 'H', 'H', 'H', 'H'});
     EXPECT_EQ(shuffles, 1);
@@ -265,8 +360,10 @@ TEST_F(BlackjackRules, ADeckUsedUpInARoundIsMadeOfTheCardsOffTheTable) {
 TEST_F(BlackjackRules, MoneyForThreeSeats) {
     seats(3);
     // Player 1 19 wins, player 2 a blackjack, player 3 17 loses; dealer 18.
-    const std::vector<int> deal = {cd(10),   cd(1),  cd(10, D), cd(9),
-                                   cd(9, H), cd(13), cd(7),     cd(9, D)};
+    const std::vector<int> deal = {card(Suit::spades, 10),   card(Suit::spades, 1),
+                                   card(Suit::diamonds, 10), card(Suit::spades, 9),
+                                   card(Suit::hearts, 9),    card(Suit::spades, 13),
+                                   card(Suit::spades, 7),    card(Suit::diamonds, 9)};
     stack(deal);
     round({2, 4, 100, 'S', 'S'});
     EXPECT_EQ(score[1], 2);
@@ -284,7 +381,8 @@ TEST_F(BlackjackRules, MoneyForThreeSeats) {
 }
 
 TEST_F(BlackjackRules, QuitEndsTheRoundAtAnyQuestion) {
-    stack({cd(10), cd(9), cd(8), cd(7)});
+    stack({card(Suit::spades, 10), card(Suit::spades, 9), card(Suit::spades, 8),
+           card(Suit::spades, 7)});
     EXPECT_EQ(round({}), 1);
     EXPECT_EQ(round({10}), 1); // the play is quit
     EXPECT_EQ(score[1], 0);
@@ -298,19 +396,38 @@ TEST_F(BlackjackRules, HintNamesTheBasicStrategyPlay) {
         std::vector<int> hand;
         int up, play;
     } cases[] = {
-        {{cd(6), cd(5)}, 6, 'D'},      {{cd(6), cd(5)}, 1, 'D'},
-        {{cd(8), cd(8, H)}, 10, 'P'},  {{cd(1), cd(1, H)}, 5, 'P'},
-        {{cd(10), cd(10, H)}, 6, 'S'}, {{cd(10), cd(2)}, 2, 'H'},
-        {{cd(10), cd(3)}, 2, 'H'},     {{cd(10), cd(7)}, 1, 'S'},
-        {{cd(9), cd(4)}, 2, 'S'},      {{cd(1), cd(7)}, 9, 'H'},
-        {{cd(1), cd(7)}, 2, 'S'},      {{cd(5), cd(5, H)}, 9, 'D'},
-        {{cd(5), cd(4)}, 2, 'D'},      {{cd(1), cd(2)}, 5, 'D'},
-        {{cd(9), cd(7)}, 7, 'H'},      {{cd(4), cd(4, H)}, 10, 'H'},
-        {{cd(9), cd(9, H)}, 7, 'S'},   {{cd(9), cd(9, H)}, 9, 'P'},
-        {{cd(10), cd(6)}, 6, 'S'},     {{cd(10), cd(5), cd(2)}, 6, 'S'},
+        {{card(Suit::spades, 6), card(Suit::spades, 5)}, 6, 'D'},
+        {{card(Suit::spades, 6), card(Suit::spades, 5)}, 1, 'D'},
+        {{card(Suit::spades, 8), card(Suit::hearts, 8)}, 10, 'P'},
+        {{card(Suit::spades, 1), card(Suit::hearts, 1)}, 5, 'P'},
+        {{card(Suit::spades, 10), card(Suit::hearts, 10)}, 6, 'S'},
+        {{card(Suit::spades, 10), card(Suit::spades, 2)}, 2, 'H'},
+        {{card(Suit::spades, 10), card(Suit::spades, 3)}, 2, 'H'},
+        {{card(Suit::spades, 10), card(Suit::spades, 7)}, 1, 'S'},
+        {{card(Suit::spades, 9), card(Suit::spades, 4)}, 2, 'S'},
+        {{card(Suit::spades, 1), card(Suit::spades, 7)}, 9, 'H'},
+        {{card(Suit::spades, 1), card(Suit::spades, 7)}, 2, 'S'},
+        {{card(Suit::spades, 5), card(Suit::hearts, 5)}, 9, 'D'},
+        {{card(Suit::spades, 5), card(Suit::spades, 4)}, 2, 'D'},
+        {{card(Suit::spades, 1), card(Suit::spades, 2)}, 5, 'D'},
+        {{card(Suit::spades, 9), card(Suit::spades, 7)}, 7, 'H'},
+        {{card(Suit::spades, 4), card(Suit::hearts, 4)}, 10, 'H'},
+        {{card(Suit::spades, 9), card(Suit::hearts, 9)}, 7, 'S'},
+        {{card(Suit::spades, 9), card(Suit::hearts, 9)}, 9, 'P'},
+        {{card(Suit::spades, 10), card(Suit::spades, 6)}, 6, 'S'},
+        {{card(Suit::spades, 10), card(Suit::spades, 5), card(Suit::spades, 2)}, 6, 'S'},
     };
-    static const int upcard[11] = {0,        cd(1, D), cd(2, D), cd(3, D), cd(4, D), cd(5, D),
-                                   cd(6, D), cd(7, D), cd(8, D), cd(9, D), cd(10, D)};
+    static const int upcard[11] = {0,
+                                   card(Suit::diamonds, 1),
+                                   card(Suit::diamonds, 2),
+                                   card(Suit::diamonds, 3),
+                                   card(Suit::diamonds, 4),
+                                   card(Suit::diamonds, 5),
+                                   card(Suit::diamonds, 6),
+                                   card(Suit::diamonds, 7),
+                                   card(Suit::diamonds, 8),
+                                   card(Suit::diamonds, 9),
+                                   card(Suit::diamonds, 10)};
     for (const auto& c : cases) {
         SetUp();
         for (size_t i = 0; i < c.hand.size(); i++) place[bjplace(1, 0, i)] = {0, 0, c.hand[i], 1};
@@ -322,9 +439,9 @@ TEST_F(BlackjackRules, HintNamesTheBasicStrategyPlay) {
     }
     // Never insurance from a full deck.
     SetUp();
-    place[1] = {0, 0, cd(1, D), 1};
-    place[bjplace(1, 0, 0)] = {0, 0, cd(10), 1};
-    place[bjplace(1, 0, 1)] = {0, 0, cd(9), 1};
+    place[1] = {0, 0, card(Suit::diamonds, 1), 1};
+    place[bjplace(1, 0, 0)] = {0, 0, card(Suit::spades, 10), 1};
+    place[bjplace(1, 0, 1)] = {0, 0, card(Suit::spades, 9), 1};
     EXPECT_EQ(bjinshint(1), 'N');
 }
 

@@ -1,6 +1,7 @@
-// Keeps the machine behind the PC: outside src/platform no source includes SDL or the PC's
-// internal headers, calls the C library's random numbers or clocks, sleeps, or starts
-// processes. (The compiler keeps the rest: src/platform/forbidden.h, tests/boundary/.)
+// Keeps the machine behind the PC: outside src/platform no source includes SDL, the PC's
+// internal headers or any of its headers but pc.h, calls the C library's random numbers or
+// clocks, sleeps, or starts processes. (The compiler keeps the rest: src/platform/forbidden.h,
+// tests/boundary/.)
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,13 @@ static bool includes_pc_internals(const std::string& line) {
     return false;
 }
 
+// True when `line` includes one of the PC's other headers on its own: a game includes the PC
+// whole, as platform/pc.h, and never one of its internal headers.
+static bool includes_part_of_pc(const std::string& line) {
+    return line.find("#include \"platform/") != std::string::npos &&
+           line.find("\"platform/pc.h\"") == std::string::npos && !includes_pc_internals(line);
+}
+
 TEST(Boundary, OnlyThePlatformTouchesTheMachine) {
     const fs::path src = fs::path(KW_SOURCE_DIR) / "src";
     int files = 0;
@@ -60,6 +68,8 @@ TEST(Boundary, OnlyThePlatformTouchesTheMachine) {
             EXPECT_FALSE(touches_machine(line.substr(0, line.find("//"))))
                 << p << ":" << n << ": " << line;
             EXPECT_FALSE(includes_pc_internals(line)) << p << ":" << n << ": " << line;
+            EXPECT_FALSE(includes_part_of_pc(line))
+                << p << ":" << n << ": include platform/pc.h in its place: " << line;
         }
     }
     EXPECT_GT(files, 10);
@@ -82,6 +92,12 @@ TEST(Boundary, TheCheckCatchesThePCsOwnHeaders) {
     for (const char* ok : {"#include \"platform/pc.h\"", "#include \"platform/keyboard.h\"",
                            "#include \"saver/idle.h\""})
         EXPECT_FALSE(includes_pc_internals(ok)) << ok;
+    for (const char* part : {"#include \"platform/keyboard.h\"", "#include \"platform/memory.h\"",
+                             "#include \"platform/datafile.h\" // the settings file"})
+        EXPECT_TRUE(includes_part_of_pc(part)) << part;
+    for (const char* ok : {"#include \"platform/pc.h\"", "#include \"platform/machine.h\"",
+                           "#include \"saver/idle.h\"", "#include \"games/solitaire/rules.h\""})
+        EXPECT_FALSE(includes_part_of_pc(ok)) << ok;
 }
 
 namespace {

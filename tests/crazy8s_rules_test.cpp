@@ -19,6 +19,7 @@
 #include "platform/png.h"
 #include "platform/testing.h"
 #include "settings/settings.h"
+#include "support/cards.h"
 #include "support/crazy8s_player.h"
 #include "support/run.h"
 #include "table/table.h"
@@ -29,10 +30,8 @@ using crazy8test::keys_empty;
 using crazy8test::Stuck;
 using crazy8test::TestPlayer;
 
-enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int s, int n) {
-    return (s - 1) * 13 + n;
-}
+using kwtest::card;
+using kwtest::Suit;
 
 // Keys handed to the game one at a time, each when the buffer has run empty; a game that keeps
 // waiting once they are used up is stopped.
@@ -155,9 +154,9 @@ TEST_F(Crazy8s, StartingCardNamesTheSuitAndDemandsNothing) {
         unsigned seed;
         int start;
     } cases[] = {
-        {14, cd(S, 8)},  // an eight: its own suit
-        {10, cd(S, 2)},  // a two
-        {18, cd(S, 12)}, // the Queen of spades
+        {14, card(Suit::spades, 8)},  // an eight: its own suit
+        {10, card(Suit::spades, 2)},  // a two
+        {18, card(Suit::spades, 12)}, // the Queen of spades
     };
     for (const Case& c : cases) {
         int seen[4] = {-1, -1, -1, -1};
@@ -170,7 +169,7 @@ TEST_F(Crazy8s, StartingCardNamesTheSuitAndDemandsNothing) {
         crazy8s();
         releasebuf();
         EXPECT_EQ(seen[0], c.start) << c.seed;
-        EXPECT_EQ(seen[1], S) << c.seed;
+        EXPECT_EQ(seen[1], spades) << c.seed;
         EXPECT_EQ(seen[2], 0) << c.seed;
         EXPECT_EQ(seen[3], 0) << c.seed;
     }
@@ -182,14 +181,22 @@ TEST_F(Crazy8s, DemandRule) {
     struct Case {
         int pan, card, want;
     } cases[] = {
-        {0, cd(C, 2), 2},  {2, cd(D, 2), 4},  {4, cd(H, 2), 6},
-        {6, cd(S, 2), 8},  {8, cd(C, 2), 0}, // a fifth step would be 10, which wraps to nothing
-        {5, cd(H, 2), 2}, // a two on the Queen of spades starts again at 2, not 7
-        {4, cd(S, 12), 5}, {0, cd(S, 12), 5}, {5, cd(H, 12), 0},
-        {6, cd(C, 13), 0}, {2, cd(D, 8), 0},
+        {0, card(Suit::clubs, 2), 2},
+        {2, card(Suit::diamonds, 2), 4},
+        {4, card(Suit::hearts, 2), 6},
+        {6, card(Suit::spades, 2), 8},
+        // a fifth step would be 10, which wraps to nothing
+        {8, card(Suit::clubs, 2), 0},
+        // a two on the Queen of spades starts again at 2, not 7
+        {5, card(Suit::hearts, 2), 2},
+        {4, card(Suit::spades, 12), 5},
+        {0, card(Suit::spades, 12), 5},
+        {5, card(Suit::hearts, 12), 0},
+        {6, card(Suit::clubs, 13), 0},
+        {2, card(Suit::diamonds, 8), 0},
     };
     for (const Case& c : cases) {
-        table({cd(H, 5), c.card}, {}, {});
+        table({card(Suit::hearts, 5), c.card}, {}, {});
         pan = c.pan;
         demand8();
         EXPECT_EQ(pan, c.want) << "pan " << c.pan << " card " << c.card;
@@ -203,20 +210,20 @@ TEST_F(Crazy8s, PlayableBySuitNumberOrEightOnly) {
         std::vector<int> mine;
         int want;
     } cases[] = {
-        {{cd(D, 3), cd(C, 9)}, 1},  // suit
-        {{cd(D, 3), cd(S, 7)}, 1},  // number of the top card
-        {{cd(D, 3), cd(S, 8)}, 1},  // an eight
-        {{cd(D, 3), cd(S, 13)}, 0}, // nothing
+        {{card(Suit::diamonds, 3), card(Suit::clubs, 9)}, 1},   // suit
+        {{card(Suit::diamonds, 3), card(Suit::spades, 7)}, 1},  // number of the top card
+        {{card(Suit::diamonds, 3), card(Suit::spades, 8)}, 1},  // an eight
+        {{card(Suit::diamonds, 3), card(Suit::spades, 13)}, 0}, // nothing
         {{}, 0},
     };
     for (const Case& c : cases) {
-        table({cd(C, 7)}, {cd(H, 1)}, {cd(H, 2)});
+        table({card(Suit::clubs, 7)}, {card(Suit::hearts, 1)}, {card(Suit::hearts, 2)});
         holds(c.mine);
         EXPECT_EQ(playable8(), c.want) << c.mine.size();
     }
     // Only the 32 places on the screen count, not whatever lies beyond them.
     holds({});
-    place[33] = {0, 0, cd(C, 1), 1};
+    place[33] = {0, 0, card(Suit::clubs, 1), 1};
     EXPECT_EQ(playable8(), 0);
     EXPECT_EQ(playerwins8(), 0);
 }
@@ -224,77 +231,83 @@ TEST_F(Crazy8s, PlayableBySuitNumberOrEightOnly) {
 // --- the player's discards ------------------------------------------------------------------
 
 TEST_F(Crazy8s, IllegalDiscardChangesNothing) {
-    table({cd(C, 7)}, {cd(H, 1), cd(H, 3)}, {cd(D, 4)});
-    holds({cd(D, 3)});
+    table({card(Suit::clubs, 7)}, {card(Suit::hearts, 1), card(Suit::hearts, 3)},
+          {card(Suit::diamonds, 4)});
+    holds({card(Suit::diamonds, 3)});
     pointerplace = 1;
     disgard8();
     EXPECT_EQ(top, 1);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(place[1].quality, 1);
-    EXPECT_EQ(place[1].cardnum, cd(D, 3));
-    EXPECT_EQ(comphand(), std::vector<int>{cd(D, 4)});
+    EXPECT_EQ(place[1].cardnum, card(Suit::diamonds, 3));
+    EXPECT_EQ(comphand(), std::vector<int>{card(Suit::diamonds, 4)});
 }
 
 TEST_F(Crazy8s, DiscardOfEqualNumberChangesSuitThenComputerFollows) {
     // 7 of clubs on top; the player's 7 of hearts makes hearts the suit; the computer holds the
     // 9 of hearts and the King of clubs and follows hearts.
-    table({cd(C, 7)}, {cd(S, 1), cd(S, 3)}, {cd(C, 13), cd(H, 9)});
-    holds({cd(H, 7), cd(S, 5)});
+    table({card(Suit::clubs, 7)}, {card(Suit::spades, 1), card(Suit::spades, 3)},
+          {card(Suit::clubs, 13), card(Suit::hearts, 9)});
+    holds({card(Suit::hearts, 7), card(Suit::spades, 5)});
     pointerplace = 1;
     feed = {pc::key::space};
     disgard8();
     EXPECT_EQ(place[1].quality, 0);
     EXPECT_EQ(place[1].cardnum, 0);
     EXPECT_EQ(top, 3);
-    EXPECT_EQ(pile[2], cd(H, 7));
-    EXPECT_EQ(pile[3], cd(H, 9));
-    EXPECT_EQ(suit, H);
-    EXPECT_EQ(stockcards(), (std::vector<int>{cd(S, 1), cd(S, 3)}));
-    EXPECT_EQ(comphand(), std::vector<int>{cd(C, 13)});
+    EXPECT_EQ(pile[2], card(Suit::hearts, 7));
+    EXPECT_EQ(pile[3], card(Suit::hearts, 9));
+    EXPECT_EQ(suit, hearts);
+    EXPECT_EQ(stockcards(), (std::vector<int>{card(Suit::spades, 1), card(Suit::spades, 3)}));
+    EXPECT_EQ(comphand(), std::vector<int>{card(Suit::clubs, 13)});
     EXPECT_EQ(player, 0);
 }
 
 TEST_F(Crazy8s, PlayersEightAsksForTheSuitAndMarksIt) {
-    table({cd(C, 7)}, {cd(S, 1), cd(S, 3)}, {cd(C, 13), cd(H, 9)});
-    holds({cd(D, 8), cd(S, 5)});
+    table({card(Suit::clubs, 7)}, {card(Suit::spades, 1), card(Suit::spades, 3)},
+          {card(Suit::clubs, 13), card(Suit::hearts, 9)});
+    holds({card(Suit::diamonds, 8), card(Suit::spades, 5)});
     pointerplace = 1;
     feed = {'x', 'h', pc::key::space};
     disgard8(); // 'x' is no suit and is passed over; 'h' names hearts; the computer follows
-    EXPECT_EQ(pile[2], cd(D, 8));
-    EXPECT_EQ(pile[3], cd(H, 9));
+    EXPECT_EQ(pile[2], card(Suit::diamonds, 8));
+    EXPECT_EQ(pile[3], card(Suit::hearts, 9));
     // The computer's 9 of hearts covers the mark, so look at it straight after the choice.
-    table({cd(C, 7)}, {cd(S, 1)}, {cd(C, 13)});
-    holds({cd(D, 8)}); // the last card: the hand ends, no computer turn, no prompt
+    table({card(Suit::clubs, 7)}, {card(Suit::spades, 1)}, {card(Suit::clubs, 13)});
+    holds({card(Suit::diamonds, 8)}); // the last card: the hand ends, no computer turn, no prompt
     pointerplace = 1;
     feed = {'s'};
     disgard8();
-    EXPECT_EQ(suit, S);
+    EXPECT_EQ(suit, spades);
     EXPECT_EQ(pc::get_pixel(364, 116), 15); // the white patch on the discard
     EXPECT_EQ(pc::get_pixel(380, 125), 15);
-    EXPECT_EQ(comphand(), std::vector<int>{cd(C, 13)});
+    EXPECT_EQ(comphand(), std::vector<int>{card(Suit::clubs, 13)});
     EXPECT_EQ(playerwins8(), 0);
     EXPECT_EQ(player, 0);
 }
 
 TEST_F(Crazy8s, PlayersJackSkipsTheComputerWithoutPrompt) {
-    table({cd(C, 7)}, {cd(S, 1)}, {cd(C, 13)});
-    holds({cd(C, 11), cd(S, 5)});
+    table({card(Suit::clubs, 7)}, {card(Suit::spades, 1)}, {card(Suit::clubs, 13)});
+    holds({card(Suit::clubs, 11), card(Suit::spades, 5)});
     pointerplace = 1;
     disgard8(); // no key fed: a prompt would stop the test
-    EXPECT_EQ(pile[top], cd(C, 11));
-    EXPECT_EQ(comphand(), std::vector<int>{cd(C, 13)});
+    EXPECT_EQ(pile[top], card(Suit::clubs, 11));
+    EXPECT_EQ(comphand(), std::vector<int>{card(Suit::clubs, 13)});
     EXPECT_EQ(player, 0);
 }
 
 TEST_F(Crazy8s, PlayersTwoMakesTheComputerTakeTwoThenItsTwoDemandsFour) {
-    table({cd(C, 7)}, {cd(S, 1), cd(S, 3), cd(S, 4)}, {cd(H, 2), cd(D, 13)});
-    holds({cd(C, 2), cd(S, 5)});
+    table({card(Suit::clubs, 7)},
+          {card(Suit::spades, 1), card(Suit::spades, 3), card(Suit::spades, 4)},
+          {card(Suit::hearts, 2), card(Suit::diamonds, 13)});
+    holds({card(Suit::clubs, 2), card(Suit::spades, 5)});
     pointerplace = 1;
     feed = {pc::key::space};
     disgard8();
-    EXPECT_EQ(pile[top], cd(H, 2));
-    EXPECT_EQ(suit, H);
-    EXPECT_EQ(comphand(), (std::vector<int>{cd(D, 13), cd(S, 1), cd(S, 3)}));
+    EXPECT_EQ(pile[top], card(Suit::hearts, 2));
+    EXPECT_EQ(suit, hearts);
+    EXPECT_EQ(comphand(), (std::vector<int>{card(Suit::diamonds, 13), card(Suit::spades, 1),
+                                            card(Suit::spades, 3)}));
     EXPECT_EQ(player, 4);
 }
 
@@ -307,35 +320,63 @@ TEST_F(Crazy8s, ComputersChoiceOrder) {
         std::vector<int> comp;
         int played, suitafter;
     } cases[] = {
-        {"a two answers a two before the suit", cd(C, 2), C, {cd(C, 5), cd(H, 2)}, cd(H, 2), H},
-        {"the suit before the number", cd(C, 13), C, {cd(D, 13), cd(C, 5)}, cd(C, 5), C},
-        {"the number changes the suit", cd(C, 13), C, {cd(H, 3), cd(D, 13)}, cd(D, 13), D},
-        {"an eight only when nothing else fits", cd(C, 13), C, {cd(S, 8), cd(C, 4)}, cd(C, 4), C},
-        {"an eight is not played as the suit", cd(D, 9), S, {cd(S, 8), cd(S, 4)}, cd(S, 4), S},
+        {"a two answers a two before the suit",
+         card(Suit::clubs, 2),
+         clubs,
+         {card(Suit::clubs, 5), card(Suit::hearts, 2)},
+         card(Suit::hearts, 2),
+         hearts},
+        {"the suit before the number",
+         card(Suit::clubs, 13),
+         clubs,
+         {card(Suit::diamonds, 13), card(Suit::clubs, 5)},
+         card(Suit::clubs, 5),
+         clubs},
+        {"the number changes the suit",
+         card(Suit::clubs, 13),
+         clubs,
+         {card(Suit::hearts, 3), card(Suit::diamonds, 13)},
+         card(Suit::diamonds, 13),
+         diamonds},
+        {"an eight only when nothing else fits",
+         card(Suit::clubs, 13),
+         clubs,
+         {card(Suit::spades, 8), card(Suit::clubs, 4)},
+         card(Suit::clubs, 4),
+         clubs},
+        {"an eight is not played as the suit",
+         card(Suit::diamonds, 9),
+         spades,
+         {card(Suit::spades, 8), card(Suit::spades, 4)},
+         card(Suit::spades, 4),
+         spades},
         // clubs 2, hearts 2, spades 1 with the eight: clubs wins the tie
         {"eight names clubs on a tie",
-         cd(D, 9),
-         D,
-         {cd(S, 8), cd(C, 2), cd(H, 4), cd(C, 3), cd(H, 5)},
-         cd(S, 8),
-         C},
+         card(Suit::diamonds, 9),
+         diamonds,
+         {card(Suit::spades, 8), card(Suit::clubs, 2), card(Suit::hearts, 4), card(Suit::clubs, 3),
+          card(Suit::hearts, 5)},
+         card(Suit::spades, 8),
+         clubs},
         // spades 2 (the eight itself counts), hearts 2: hearts wins the tie
         {"ties go hearts before spades",
-         cd(D, 9),
-         D,
-         {cd(S, 8), cd(S, 3), cd(H, 4), cd(H, 5)},
-         cd(S, 8),
-         H},
+         card(Suit::diamonds, 9),
+         diamonds,
+         {card(Suit::spades, 8), card(Suit::spades, 3), card(Suit::hearts, 4),
+          card(Suit::hearts, 5)},
+         card(Suit::spades, 8),
+         hearts},
         // spades 2 with the eight, hearts 1
         {"the eight counts in its own suit",
-         cd(D, 9),
-         D,
-         {cd(S, 8), cd(S, 3), cd(H, 4)},
-         cd(S, 8),
-         S},
+         card(Suit::diamonds, 9),
+         diamonds,
+         {card(Suit::spades, 8), card(Suit::spades, 3), card(Suit::hearts, 4)},
+         card(Suit::spades, 8),
+         spades},
     };
     for (const Case& c : cases) {
-        table({cd(C, 6), c.topcard}, {cd(D, 1), cd(D, 3)}, c.comp);
+        table({card(Suit::clubs, 6), c.topcard}, {card(Suit::diamonds, 1), card(Suit::diamonds, 3)},
+              c.comp);
         suit = c.suit;
         feed = {pc::key::space}; // the click before an eight's mark
         compgo8();
@@ -349,50 +390,62 @@ TEST_F(Crazy8s, ComputersChoiceOrder) {
 }
 
 TEST_F(Crazy8s, ComputerDrawsOneAtATimeUntilItCanPlay) {
-    table({cd(C, 6)}, {cd(D, 1), cd(H, 3), cd(C, 9), cd(S, 4)}, {cd(D, 13)});
+    table({card(Suit::clubs, 6)},
+          {card(Suit::diamonds, 1), card(Suit::hearts, 3), card(Suit::clubs, 9),
+           card(Suit::spades, 4)},
+          {card(Suit::diamonds, 13)});
     compgo8();
-    EXPECT_EQ(pile[top], cd(C, 9));
-    EXPECT_EQ(comphand(), (std::vector<int>{cd(D, 13), cd(D, 1), cd(H, 3)}));
-    EXPECT_EQ(stockcards(), std::vector<int>{cd(S, 4)});
+    EXPECT_EQ(pile[top], card(Suit::clubs, 9));
+    EXPECT_EQ(comphand(), (std::vector<int>{card(Suit::diamonds, 13), card(Suit::diamonds, 1),
+                                            card(Suit::hearts, 3)}));
+    EXPECT_EQ(stockcards(), std::vector<int>{card(Suit::spades, 4)});
     EXPECT_EQ(pan, 0);
 }
 
 TEST_F(Crazy8s, QueenOfSpadesMakesTheComputerTakeFive) {
     // Nothing in the hand fits; the first card taken would. Five are taken before it chooses.
-    table({cd(C, 6), cd(S, 12)}, {cd(S, 9), cd(D, 3), cd(D, 4), cd(D, 5), cd(D, 6), cd(D, 7)},
-          {cd(H, 13)});
+    table({card(Suit::clubs, 6), card(Suit::spades, 12)},
+          {card(Suit::spades, 9), card(Suit::diamonds, 3), card(Suit::diamonds, 4),
+           card(Suit::diamonds, 5), card(Suit::diamonds, 6), card(Suit::diamonds, 7)},
+          {card(Suit::hearts, 13)});
     pan = 5;
     compgo8();
-    EXPECT_EQ(pile[top], cd(S, 9));
-    EXPECT_EQ(comphand(), (std::vector<int>{cd(H, 13), cd(D, 3), cd(D, 4), cd(D, 5), cd(D, 6)}));
-    EXPECT_EQ(stockcards(), std::vector<int>{cd(D, 7)});
+    EXPECT_EQ(pile[top], card(Suit::spades, 9));
+    EXPECT_EQ(comphand(), (std::vector<int>{card(Suit::hearts, 13), card(Suit::diamonds, 3),
+                                            card(Suit::diamonds, 4), card(Suit::diamonds, 5),
+                                            card(Suit::diamonds, 6)}));
+    EXPECT_EQ(stockcards(), std::vector<int>{card(Suit::diamonds, 7)});
     EXPECT_EQ(pan, 0);
 }
 
 TEST_F(Crazy8s, ComputersJackGivesAnExtraPassThatTakesNoCards) {
     // The player's two: the computer takes two (hearts), plays its Jack of clubs, and in the extra
     // pass plays its 5 of clubs straight away instead of taking two more.
-    table({cd(C, 6), cd(C, 2)}, {cd(H, 3), cd(H, 4), cd(H, 5), cd(H, 6)}, {cd(C, 11), cd(C, 5)});
+    table({card(Suit::clubs, 6), card(Suit::clubs, 2)},
+          {card(Suit::hearts, 3), card(Suit::hearts, 4), card(Suit::hearts, 5),
+           card(Suit::hearts, 6)},
+          {card(Suit::clubs, 11), card(Suit::clubs, 5)});
     pan = 2;
     compgo8();
-    EXPECT_EQ(pile[top - 1], cd(C, 11));
-    EXPECT_EQ(pile[top], cd(C, 5));
-    EXPECT_EQ(comphand(), (std::vector<int>{cd(H, 3), cd(H, 4)}));
-    EXPECT_EQ(stockcards(), (std::vector<int>{cd(H, 5), cd(H, 6)}));
+    EXPECT_EQ(pile[top - 1], card(Suit::clubs, 11));
+    EXPECT_EQ(pile[top], card(Suit::clubs, 5));
+    EXPECT_EQ(comphand(), (std::vector<int>{card(Suit::hearts, 3), card(Suit::hearts, 4)}));
+    EXPECT_EQ(stockcards(), (std::vector<int>{card(Suit::hearts, 5), card(Suit::hearts, 6)}));
 }
 
 TEST_F(Crazy8s, ComputerWithNothingToDrawOrPlayEndsItsTurn) {
-    table({cd(C, 6)}, {}, {cd(D, 13), cd(H, 3)});
+    table({card(Suit::clubs, 6)}, {}, {card(Suit::diamonds, 13), card(Suit::hearts, 3)});
     compgo8();
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(comphand(), (std::vector<int>{cd(D, 13), cd(H, 3)}));
+    EXPECT_EQ(comphand(), (std::vector<int>{card(Suit::diamonds, 13), card(Suit::hearts, 3)}));
 }
 
 // --- drawing and the flip -------------------------------------------------------------------
 
 TEST_F(Crazy8s, StockOnlyAnswersWhenNothingIsPlayableOrADemandIsOpen) {
-    table({cd(C, 6)}, {cd(D, 1), cd(D, 2)}, {cd(H, 13)});
-    holds({cd(C, 3)});
+    table({card(Suit::clubs, 6)}, {card(Suit::diamonds, 1), card(Suit::diamonds, 2)},
+          {card(Suit::hearts, 13)});
+    holds({card(Suit::clubs, 3)});
     pointerplace = 49;
     space8();
     EXPECT_EQ(count, 3); // a playable club: no draw
@@ -400,62 +453,70 @@ TEST_F(Crazy8s, StockOnlyAnswersWhenNothingIsPlayableOrADemandIsOpen) {
     space8();
     EXPECT_EQ(count, 2);
     EXPECT_EQ(player, 1);
-    EXPECT_EQ(place[2].cardnum, cd(D, 1));
+    EXPECT_EQ(place[2].cardnum, card(Suit::diamonds, 1));
     EXPECT_EQ(pointerplace, 49);
 }
 
 TEST_F(Crazy8s, PlayerDrawsUntilACardFits) {
-    table({cd(C, 6)}, {cd(D, 1), cd(C, 9), cd(D, 2)}, {cd(H, 13)});
-    holds({cd(D, 4)});
+    table({card(Suit::clubs, 6)},
+          {card(Suit::diamonds, 1), card(Suit::clubs, 9), card(Suit::diamonds, 2)},
+          {card(Suit::hearts, 13)});
+    holds({card(Suit::diamonds, 4)});
     pointerplace = 49;
     space8();
     space8(); // the 9 of clubs fits: the stock answers no more
     space8();
-    EXPECT_EQ(place[2].cardnum, cd(D, 1));
-    EXPECT_EQ(place[3].cardnum, cd(C, 9));
+    EXPECT_EQ(place[2].cardnum, card(Suit::diamonds, 1));
+    EXPECT_EQ(place[3].cardnum, card(Suit::clubs, 9));
     EXPECT_EQ(place[4].quality, 0);
-    EXPECT_EQ(stockcards(), std::vector<int>{cd(D, 2)});
+    EXPECT_EQ(stockcards(), std::vector<int>{card(Suit::diamonds, 2)});
 }
 
 TEST_F(Crazy8s, PlayerDrawsIntoTheFirstFreePlace) {
-    table({cd(C, 6)}, {cd(D, 1), cd(D, 2), cd(D, 3)}, {cd(H, 13)});
-    holds({cd(D, 4), cd(D, 5), cd(D, 7)});
+    table({card(Suit::clubs, 6)},
+          {card(Suit::diamonds, 1), card(Suit::diamonds, 2), card(Suit::diamonds, 3)},
+          {card(Suit::hearts, 13)});
+    holds({card(Suit::diamonds, 4), card(Suit::diamonds, 5), card(Suit::diamonds, 7)});
     place[2].quality = 0; // played earlier
     place[2].cardnum = 0;
     pointerplace = 49;
     space8();
-    EXPECT_EQ(place[2].cardnum, cd(D, 1));
+    EXPECT_EQ(place[2].cardnum, card(Suit::diamonds, 1));
     EXPECT_EQ(place[2].quality, 1);
     space8();
-    EXPECT_EQ(place[4].cardnum, cd(D, 2));
+    EXPECT_EQ(place[4].cardnum, card(Suit::diamonds, 2));
 }
 
 TEST_F(Crazy8s, LastStockCardFlipsAtOnce) {
     // Discards oldest first 1, 2, 3, 4 of hearts and the 6 of clubs on top.
-    table({cd(H, 1), cd(H, 2), cd(H, 3), cd(H, 4), cd(C, 6)}, {cd(D, 9)}, {cd(H, 13)});
-    holds({cd(D, 4)});
+    table({card(Suit::hearts, 1), card(Suit::hearts, 2), card(Suit::hearts, 3),
+           card(Suit::hearts, 4), card(Suit::clubs, 6)},
+          {card(Suit::diamonds, 9)}, {card(Suit::hearts, 13)});
+    holds({card(Suit::diamonds, 4)});
     pointerplace = 49;
     feed = {pc::key::space}; // the flip prompt comes before the player can play
     space8();
-    EXPECT_EQ(place[2].cardnum, cd(D, 9));
+    EXPECT_EQ(place[2].cardnum, card(Suit::diamonds, 9));
     EXPECT_EQ(top, 1);
-    EXPECT_EQ(pile[1], cd(C, 6));
+    EXPECT_EQ(pile[1], card(Suit::clubs, 6));
     // four cards are not shuffled: the oldest discard is drawn first
-    EXPECT_EQ(stockcards(), (std::vector<int>{cd(H, 1), cd(H, 2), cd(H, 3), cd(H, 4)}));
+    EXPECT_EQ(stockcards(), (std::vector<int>{card(Suit::hearts, 1), card(Suit::hearts, 2),
+                                              card(Suit::hearts, 3), card(Suit::hearts, 4)}));
 }
 
 TEST_F(Crazy8s, FlipOfFiveOrMoreShuffles) {
-    std::vector<int> old = {cd(H, 1), cd(H, 2), cd(H, 3), cd(H, 4), cd(H, 5), cd(H, 6)};
+    std::vector<int> old = {card(Suit::hearts, 1), card(Suit::hearts, 2), card(Suit::hearts, 3),
+                            card(Suit::hearts, 4), card(Suit::hearts, 5), card(Suit::hearts, 6)};
     std::vector<int> discards = old;
-    discards.push_back(cd(C, 6));
+    discards.push_back(card(Suit::clubs, 6));
     bool moved = false;
     for (unsigned seed = 1; seed <= 3; seed++) {
-        table(discards, {}, {cd(H, 13)});
+        table(discards, {}, {card(Suit::hearts, 13)});
         pc::seed_random(seed);
         feed = {pc::key::space};
         flipdeck();
         EXPECT_EQ(top, 1);
-        EXPECT_EQ(pile[1], cd(C, 6));
+        EXPECT_EQ(pile[1], card(Suit::clubs, 6));
         std::vector<int> got = stockcards();
         EXPECT_TRUE(std::is_permutation(got.begin(), got.end(), old.begin(), old.end()));
         moved = moved || got != old;
@@ -464,8 +525,8 @@ TEST_F(Crazy8s, FlipOfFiveOrMoreShuffles) {
 }
 
 TEST_F(Crazy8s, OneCardLeftDrawsNothingAndDropsTheDemand) {
-    table({cd(C, 6)}, {}, {cd(H, 13)});
-    holds({cd(D, 4)});
+    table({card(Suit::clubs, 6)}, {}, {card(Suit::hearts, 13)});
+    holds({card(Suit::diamonds, 4)});
     player = 3;
     pointerplace = 49;
     space8();
@@ -476,28 +537,28 @@ TEST_F(Crazy8s, OneCardLeftDrawsNothingAndDropsTheDemand) {
 
 TEST_F(Crazy8s, EmptyStockUnderNewDiscardsIsTurnedOverBeforeADraw) {
     // After a flip that found one card the discard pile grew again: two discards, no stock.
-    table({cd(H, 1), cd(C, 6)}, {}, {cd(H, 13)});
-    holds({cd(D, 4)});
+    table({card(Suit::hearts, 1), card(Suit::clubs, 6)}, {}, {card(Suit::hearts, 13)});
+    holds({card(Suit::diamonds, 4)});
     pointerplace = 49;
     feed = {pc::key::space, pc::key::space}; // turned over, then the last card flips again
     space8();
-    EXPECT_EQ(place[2].cardnum, cd(H, 1));
-    EXPECT_EQ(pile[1], cd(C, 6));
+    EXPECT_EQ(place[2].cardnum, card(Suit::hearts, 1));
+    EXPECT_EQ(pile[1], card(Suit::clubs, 6));
     EXPECT_EQ(top, 1);
     EXPECT_EQ(count, 1);
     // The computer the same way: it turns the pile over and takes the card.
-    table({cd(H, 1), cd(C, 6)}, {}, {cd(D, 13)});
+    table({card(Suit::hearts, 1), card(Suit::clubs, 6)}, {}, {card(Suit::diamonds, 13)});
     feed = {pc::key::space, pc::key::space};
     compgo8();
-    EXPECT_EQ(comphand(), (std::vector<int>{cd(D, 13), cd(H, 1)}));
-    EXPECT_EQ(pile[1], cd(C, 6));
+    EXPECT_EQ(comphand(), (std::vector<int>{card(Suit::diamonds, 13), card(Suit::hearts, 1)}));
+    EXPECT_EQ(pile[1], card(Suit::clubs, 6));
 }
 
 TEST_F(Crazy8s, StuckTableWaitsForThePlayerToQuit) {
     // One card in the pile, nothing fits on either side: the stock does nothing, the loop goes
     // on until the player quits.
-    table({cd(C, 6)}, {}, {cd(D, 13)});
-    holds({cd(H, 4)});
+    table({card(Suit::clubs, 6)}, {}, {card(Suit::diamonds, 13)});
+    holds({card(Suit::hearts, 4)});
     pointerplace = 1;
     reservebuf(1);
     feed = {pc::key::up, pc::key::space, pc::key::space, 0x1071}; // 0x1071 is q
@@ -505,8 +566,8 @@ TEST_F(Crazy8s, StuckTableWaitsForThePlayerToQuit) {
     releasebuf();
     EXPECT_TRUE(feed.empty());
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(comphand(), std::vector<int>{cd(D, 13)});
-    EXPECT_EQ(place[1].cardnum, cd(H, 4));
+    EXPECT_EQ(comphand(), std::vector<int>{card(Suit::diamonds, 13)});
+    EXPECT_EQ(place[1].cardnum, card(Suit::hearts, 4));
     EXPECT_EQ(place[2].quality, 0);
     EXPECT_EQ(pointerplace, 49);
 }
@@ -514,10 +575,11 @@ TEST_F(Crazy8s, StuckTableWaitsForThePlayerToQuit) {
 TEST_F(Crazy8s, FullHandDrawsNothingButTheDemandCountsDown) {
     // 32 cards none of which goes on the 6 of clubs.
     std::vector<int> mine;
-    for (int s = D; s <= S; s++)
+    for (Suit s : {Suit::diamonds, Suit::hearts, Suit::spades})
         for (int n = 1; n <= 13; n++)
-            if (n != 6 && n != 8 && mine.size() < 32) mine.push_back(cd(s, n));
-    table({cd(C, 6)}, {cd(C, 9), cd(C, 10)}, {cd(C, 13)});
+            if (n != 6 && n != 8 && mine.size() < 32) mine.push_back(card(s, n));
+    table({card(Suit::clubs, 6)}, {card(Suit::clubs, 9), card(Suit::clubs, 10)},
+          {card(Suit::clubs, 13)});
     holds(mine);
     player = 2;
     pointerplace = 49;
@@ -533,19 +595,20 @@ TEST_F(Crazy8s, FullHandDrawsNothingButTheDemandCountsDown) {
 // --- places on the table --------------------------------------------------------------------
 
 TEST_F(Crazy8s, EmptyPlaceActsOnTheCardAboveIt) {
-    table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13), cd(C, 5)});
-    holds({cd(C, 3), cd(S, 4)});
+    table({card(Suit::clubs, 6)}, {card(Suit::diamonds, 1)},
+          {card(Suit::hearts, 13), card(Suit::clubs, 5)});
+    holds({card(Suit::clubs, 3), card(Suit::spades, 4)});
     pointerplace = 9; // empty, below the 3 of clubs
     feed = {pc::key::space};
     space8();
     EXPECT_EQ(place[1].quality, 0);
-    EXPECT_EQ(pile[2], cd(C, 3));
+    EXPECT_EQ(pile[2], card(Suit::clubs, 3));
     EXPECT_EQ(pointerplace, 9);
     // Row 1 has nothing above it: an empty place there does nothing.
-    table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13)});
-    holds({cd(D, 3)});
+    table({card(Suit::clubs, 6)}, {card(Suit::diamonds, 1)}, {card(Suit::hearts, 13)});
+    holds({card(Suit::diamonds, 3)});
     place[1].quality = place[1].cardnum = 0;
-    place[9] = {place[9].xposit, place[9].yposit, cd(C, 3), 1};
+    place[9] = {place[9].xposit, place[9].yposit, card(Suit::clubs, 3), 1};
     pointerplace = 1;
     space8();
     EXPECT_EQ(top, 1);
@@ -558,8 +621,8 @@ TEST_F(Crazy8s, MouseRegions) {
     mouseon = 1;
     // The deal's row 1 but for place 3, and cards in places 17 (row 3) and 26 (row 4).
     place[3].quality = place[3].cardnum = 0;
-    place[17] = {place[17].xposit, place[17].yposit, cd(C, 3), 1};
-    place[26] = {place[26].xposit, place[26].yposit, cd(D, 3), 1};
+    place[17] = {place[17].xposit, place[17].yposit, card(Suit::clubs, 3), 1};
+    place[26] = {place[26].xposit, place[26].yposit, card(Suit::diamonds, 3), 1};
     struct Case {
         int x, y, code, place;
     } cases[] = {
@@ -606,25 +669,27 @@ TEST_F(Crazy8s, MouseRegions) {
 
 TEST_F(Crazy8s, ClickOnTheLowerHalfOfARowOneCardPlaysIt) {
     mouseon = 1;
-    table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13), cd(C, 5)});
-    holds({cd(C, 3), cd(S, 4)});
+    table({card(Suit::clubs, 6)}, {card(Suit::diamonds, 1)},
+          {card(Suit::hearts, 13), card(Suit::clubs, 5)});
+    holds({card(Suit::clubs, 3), card(Suit::spades, 4)});
     pc::set_mouse(40, 300, true); // row 2's band, place 9 empty
     ASSERT_EQ(crazymouse(), pc::key::space);
     pc::set_mouse(40, 300, false);
     feed = {pc::key::space};
     space8();
-    EXPECT_EQ(pile[2], cd(C, 3));
+    EXPECT_EQ(pile[2], card(Suit::clubs, 3));
     // Below row 4 the same way.
-    table({cd(C, 6)}, {cd(D, 1)}, {cd(H, 13), cd(C, 5)});
-    holds({cd(S, 4)});
-    place[25] = {place[25].xposit, place[25].yposit, cd(C, 3), 1};
+    table({card(Suit::clubs, 6)}, {card(Suit::diamonds, 1)},
+          {card(Suit::hearts, 13), card(Suit::clubs, 5)});
+    holds({card(Suit::spades, 4)});
+    place[25] = {place[25].xposit, place[25].yposit, card(Suit::clubs, 3), 1};
     pc::set_mouse(40, 420, true);
     ASSERT_EQ(crazymouse(), pc::key::space);
     pc::set_mouse(40, 420, false);
     feed = {pc::key::space};
     space8();
     EXPECT_EQ(place[25].quality, 0);
-    EXPECT_EQ(pile[2], cd(C, 3));
+    EXPECT_EQ(pile[2], card(Suit::clubs, 3));
 }
 
 TEST_F(Crazy8s, ComputersHandIsDrawnUpTo38Cards) {
@@ -644,9 +709,10 @@ TEST_F(Crazy8s, ComputersHandIsDrawnUpTo38Cards) {
 }
 
 TEST_F(Crazy8s, RedrawRebuildsSuitMarkAndDemand) {
-    table({cd(C, 6), cd(D, 8)}, {cd(D, 1)}, {cd(H, 13)});
-    holds({cd(C, 3)});
-    suit = S;
+    table({card(Suit::clubs, 6), card(Suit::diamonds, 8)}, {card(Suit::diamonds, 1)},
+          {card(Suit::hearts, 13)});
+    holds({card(Suit::clubs, 3)});
+    suit = spades;
     player = 2;
     pc::set_fill_color(0);
     pc::bar(0, 0, 639, 479);

@@ -11,6 +11,7 @@
 #include "platform/pc.h"
 #include "platform/testing.h"
 #include "sound/sound.h"
+#include "support/cards.h"
 #include "support/crazy8s_player.h"
 #include "support/deal.h"
 #include "support/picture.h"
@@ -42,10 +43,8 @@ int messageblue(const Shot& s, int x1, int x2) {
     return s.count(x1, 198, x2, 225, 1);
 }
 
-enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int s, int n) {
-    return (s - 1) * 13 + n;
-}
+using kwtest::card;
+using kwtest::Suit;
 
 // The cards a screenshot shows in row 1 of the player's hand, each found by drawing every card
 // where it lies and comparing (right of where the keyboard pointer may stand).
@@ -95,8 +94,10 @@ TEST(Crazy8sRun, KeyboardDealJackAndOptionsRoundTrip) {
         thanks(dir, "thanks.png");
     ASSERT_TRUE(deal.ok() && marked.ok() && jack.ok() && prompt.ok() && answer.ok() && over.ok() &&
                 thanks.ok());
-    ASSERT_EQ(rowone(deal), (std::vector<int>{cd(H, 5), cd(C, 2), cd(S, 3), cd(D, 11), cd(H, 11),
-                                              cd(H, 4), cd(H, 6), cd(S, 8)}))
+    ASSERT_EQ(rowone(deal), (std::vector<int>{card(Suit::hearts, 5), card(Suit::clubs, 2),
+                                              card(Suit::spades, 3), card(Suit::diamonds, 11),
+                                              card(Suit::hearts, 11), card(Suit::hearts, 4),
+                                              card(Suit::hearts, 6), card(Suit::spades, 8)}))
         << newdeal;
     expectdeal(deal);
     EXPECT_GT(pointerat(deal, 1), 10);
@@ -201,8 +202,10 @@ TEST(Crazy8sRun, MouseIllegalCardsGapsAndTheComputersJack) {
     Shot deal(dir, "deal.png"), still(dir, "still.png"), prompt(dir, "prompt.png"),
         answer(dir, "answer.png"), over(dir, "over.png"), thanks(dir, "thanks.png");
     ASSERT_TRUE(deal.ok() && still.ok() && prompt.ok() && answer.ok() && over.ok() && thanks.ok());
-    ASSERT_EQ(rowone(deal), (std::vector<int>{cd(S, 1), cd(S, 9), cd(C, 3), cd(S, 3), cd(C, 4),
-                                              cd(C, 2), cd(D, 2), cd(H, 5)}))
+    ASSERT_EQ(rowone(deal),
+              (std::vector<int>{card(Suit::spades, 1), card(Suit::spades, 9), card(Suit::clubs, 3),
+                                card(Suit::spades, 3), card(Suit::clubs, 4), card(Suit::clubs, 2),
+                                card(Suit::diamonds, 2), card(Suit::hearts, 5)}))
         << newdeal;
     expectdeal(deal);
     EXPECT_EQ(pointerat(deal, 1), 0); // no keyboard pointer with the mouse
@@ -268,8 +271,10 @@ TEST(Crazy8sRun, RunOfTwosDemandCountsDownAndSurvivesTheOptions) {
     Shot deal(dir, "deal.png"), four(dir, "four.png"), redrawn(dir, "redrawn.png"),
         one(dir, "one.png"), free(dir, "free.png"), plainone(plain, "one.png");
     ASSERT_TRUE(deal.ok() && four.ok() && redrawn.ok() && one.ok() && free.ok() && plainone.ok());
-    ASSERT_EQ(rowone(deal), (std::vector<int>{cd(D, 10), cd(D, 12), cd(S, 3), cd(S, 2), cd(D, 4),
-                                              cd(C, 7), cd(C, 8), cd(H, 6)}))
+    ASSERT_EQ(rowone(deal), (std::vector<int>{card(Suit::diamonds, 10), card(Suit::diamonds, 12),
+                                              card(Suit::spades, 3), card(Suit::spades, 2),
+                                              card(Suit::diamonds, 4), card(Suit::clubs, 7),
+                                              card(Suit::clubs, 8), card(Suit::hearts, 6)}))
         << newdeal;
     EXPECT_GT(four.count(350, 108, 415, 198, 4), 60); // the 2 of diamonds on the discard
     EXPECT_GT(messageblue(four, 10, 230), 300);       // "YOU MUST PICK UP "
@@ -352,7 +357,7 @@ TEST(Crazy8sRun, ClickOnlyWhenTheGamesPieceIsNotPlaying) {
         EXPECT_EQ(r.status, 3) << r.err;
         Shot deal(dir, "deal.png");
         ASSERT_TRUE(deal.ok());
-        ASSERT_EQ(rowone(deal)[2], cd(C, 9)) << newdeal;
+        ASSERT_EQ(rowone(deal)[2], card(Suit::clubs, 9)) << newdeal;
         size_t clicks = 0, tones = 0;
         for (const std::string& line : kwtest::trace_lines(r.trace, "sound")) {
             tones++;

@@ -2,10 +2,30 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
+#include "games/solitaire/solver.h"
 #include "platform/random.h"
+#include "support/cards.h"
 #include "table/deck.h"
+
+// The tests' cards by suit and rank are the cards the deck and the solver mean by them, and
+// neither a number for the suit nor the arguments the wrong way round compile.
+TEST(Deck, TheTestsCardsAreTheDecksAndTheSolversCards) {
+    using kwtest::Suit;
+    initcards();
+    for (Suit s : {Suit::clubs, Suit::diamonds, Suit::hearts, Suit::spades})
+        for (int rank = 1; rank <= 13; rank++) {
+            const int k = kwtest::card(s, rank);
+            EXPECT_EQ(cards[k].suit, int(s)) << k;
+            EXPECT_EQ(cards[k].number, rank) << k;
+            EXPECT_EQ(kwtest::solver_card(s, rank), solcardof(int(s), rank)) << k;
+        }
+    static_assert(!std::is_invocable_v<decltype(&kwtest::card), int, Suit>);
+    static_assert(!std::is_invocable_v<decltype(&kwtest::card), int, int>);
+    static_assert(!std::is_invocable_v<decltype(&kwtest::solver_card), int, Suit>);
+}
 
 TEST(Deck, InitcardsNumbersTheCardsAndClearsOnlyItsCounters) {
     pile[7] = 9;

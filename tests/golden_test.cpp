@@ -138,6 +138,7 @@ const std::string blackjack = title + "key 6\nwait 3\nkey 1\nwait 3\n";
 // Two-player Matching and 52 Pickup; three-player Blackjack with the first bet raised, and the
 // first turn after the three bets.
 const std::string matching2 = title + "key 4\nwait 3\nkey 2\nwait 3\n";
+const std::string pickup1 = title + "key 1\nwait 3\nkey 1\nwait 3\n";
 const std::string pickup2 = title + "key 1\nwait 3\nkey 2\nwait 3\n";
 const std::string blackjack3 = title + "key 6\nwait 3\nkey 3\nwait 3\nkey Up\nwait 2\n";
 const std::string blackjack3_turn = blackjack3 + "key b\nwait 3\nkey b\nwait 3\nkey b\nwait 40\n";
@@ -149,6 +150,31 @@ std::string soldeal(char mode, int number) {
 }
 // Deal 14769 (draw one): its queen of clubs onto the king of diamonds, the hint's first move.
 const std::string solmove = "click 380 60\nwait 2\nclick 520 100\nwait 2\n";
+
+// Deal 257 (draw one) played by its hints, 50 moves, to a table where none is left: the clicks
+// of each move (the stock at (277, 390), the waste at (387, 390)); {0, 0} answers No to "This
+// deal is lost." after the first card from the stock.
+std::string sol257() {
+    static const int clicks[][2] = {
+        {277, 390}, {0, 0},     {277, 390}, {387, 390}, {383, 95},  {277, 390}, {277, 390},
+        {277, 390}, {387, 390}, {239, 65},  {277, 390}, {277, 390}, {387, 390}, {311, 80},
+        {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {387, 390}, {455, 110},
+        {277, 390}, {387, 390}, {455, 125}, {277, 390}, {277, 390}, {277, 390}, {277, 390},
+        {277, 390}, {387, 429}, {277, 390}, {277, 390}, {387, 390}, {39, 69},   {311, 56},
+        {39, 69},   {277, 390}, {277, 390}, {277, 390}, {277, 390}, {387, 429}, {277, 390},
+        {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390},
+        {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {387, 429},
+        {277, 390}, {277, 390}, {277, 390}, {277, 390}, {277, 390}, {387, 429}};
+    std::string s = soldeal('n', 257);
+    for (const auto& c : clicks)
+        s += c[0] == 0
+                 ? "key n\nwait 3\n"
+                 : "click " + std::to_string(c[0]) + " " + std::to_string(c[1]) + "\nwait 2\n";
+    return s;
+}
+// Deal 14769 scoring, won by the autoplay; past the winner screen a name typed on the scoreboard.
+const std::string solhigh = soldeal('s', 14769) + "key a\nwait 4000\nkey Space\nwait 5\n"
+                                                  "type Ann\nkey Enter\nwait 5\n";
 
 // Crazy Eights, seed 1: the four of hearts played, the computer's eight and its suit, the ten
 // and the ace of diamonds played until the computer's queen of spades asks for five cards.
@@ -162,6 +188,62 @@ const std::string crazy8s_five =
 const std::string thirtyone_laid = thirtyone + "click 285 235\nwait 3\nclick 255 430\nwait 30\n";
 const std::string thirtyone_next = thirtyone_laid + "key k\nwait 30\nkey Space\nwait 5\n";
 const std::string thirtyone_over = thirtyone_next + "key k\nwait 30\nkey Space\nwait 5\n";
+
+// The five cards taken, the second into row 2 under the queen of hearts, which is played on the
+// queen of spades; after the computer's queen of clubs, the three of clubs under it.
+const std::string crazy8s_taken = crazy8s_five + "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
+                                                 "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
+                                                 "click 278 150\nwait 3\n";
+const std::string crazy8s_queen = crazy8s_taken + "click 130 245\nwait 3\n";
+
+// Thirty-one, seed 1: four turns of a card from the stock laid in place of the first of the
+// hand, until the computer knocks.
+std::string thirtyone_turns(int n) {
+    std::string s = thirtyone;
+    for (int i = 0; i < n; i++) s += "click 285 235\nwait 3\nclick 255 430\nwait 30\n";
+    return s;
+}
+
+// The Matching Game's deal of seed 1, the same for one or two players: its 26 pairs by place.
+const int matchpairs[26][2] = {{1, 46},  {2, 10},  {3, 6},   {4, 23},  {5, 7},   {8, 11},  {9, 12},
+                               {13, 27}, {14, 16}, {15, 20}, {17, 24}, {18, 38}, {19, 40}, {21, 34},
+                               {22, 32}, {25, 30}, {26, 29}, {28, 31}, {33, 44}, {35, 37}, {36, 51},
+                               {39, 48}, {41, 49}, {42, 52}, {43, 45}, {47, 50}};
+
+// A click in the middle of Matching place p (1 to 52), on the deal's six rows.
+std::string matchclick(int p) {
+    struct Row {
+        int first, last, y, x;
+    };
+    static const Row rows[] = {{1, 8, 4, 70},    {9, 18, 84, 7},    {19, 26, 164, 70},
+                               {27, 36, 244, 7}, {37, 44, 324, 70}, {45, 52, 404, 70}};
+    for (const Row& r : rows)
+        if (p >= r.first && p <= r.last)
+            return "click " + std::to_string(r.x + 64 * (p - r.first) + 25) + " " +
+                   std::to_string(r.y + 35) + "\n";
+    return "";
+}
+
+// A turn of two places, left to end by itself; then the pairs from..to-1 of the deal found.
+std::string matchturn(int a, int b) {
+    return matchclick(a) + "wait 2\n" + matchclick(b) + "wait 30\n";
+}
+std::string matchfound(int from, int to) {
+    std::string s;
+    for (int i = from; i < to; i++) s += matchturn(matchpairs[i][0], matchpairs[i][1]);
+    return s;
+}
+
+const std::string matching1 = title + "key 4\nwait 3\nkey 1\nwait 3\n";
+// The first pair found, then the first card of the next turn up.
+const std::string matching_next = matching1 + matchfound(0, 1) + matchclick(2) + "wait 2\n";
+// One player, all pairs found: past GAME OVER and the winner, a name typed on the scoreboard.
+const std::string matching1_high = matching1 + matchfound(0, 26) +
+                                   "key Space\nwait 400\nkey Space\nwait 5\ntype Ann\nkey Enter\n"
+                                   "wait 5\n";
+// Two players: the first takes 13 pairs and misses; the second takes the other 13.
+const std::string matching2_tie =
+    matching2 + matchfound(0, 13) + matchturn(25, 26) + matchfound(13, 26);
 
 // clang-format off
 const Screen screens[] = {
@@ -186,6 +268,13 @@ const Screen screens[] = {
     // Deal 4 is lost from the start: the question after the first card from the stock; yes
     {"solitaire_lost",  play(soldeal('n', 4) + "click 270 420\nwait 5\n")},
     {"solitaire_lost_thanks", play(soldeal('n', 4) + "click 270 420\nwait 5\nkey y\nwait 3\n")},
+    // The hint asked where no move is left
+    {"solitaire_no_moves", play(sol257() + "key h\nwait 3\n")},
+    // The autoplay with the stock gone and every card up: (F)inish in place of the draw label
+    {"solitaire_finish", play(soldeal('s', 14769) + "key a\nwait 2700\n")},
+    // A scoring total that makes the scoreboard: the name typed, then the panel
+    {"solitaire_high_score", play(solhigh)},
+    {"solitaire_high_panel", play(solhigh + "key Space\nwait 5\n")},
     {"solitaire_scoring", play(soldeal('s', 14769) + solmove)},
     {"solitaire_betting", play(soldeal('b', 14769))},
     // The autoplay to the win: the winner screen with the score, and the panel after it
@@ -194,11 +283,25 @@ const Screen screens[] = {
     {"crazy8s_computer_go", play(crazy8s + "click 57 275\nwait 3\n")},
     {"crazy8s_computer_suit", play(crazy8s + "click 57 275\nwait 3\nkey Space\nwait 20\n")},
     {"crazy8s_pickup_five", play(crazy8s_five)},
+    // Seed 2: the eight of clubs played from the hand, the suit chooser up
+    {"crazy8s_suit_chooser", play(crazy8s + "click 130 275\nwait 3\n", "2")},
+    // The table drawn again after the options: an empty place, the demand line
+    {"crazy8s_options_back", play(crazy8s_five + "key o\nwait 3\nkey Esc\nwait 3\n")},
+    // Q: GAME OVER over the table, then the panel
+    {"crazy8s_over",    play(crazy8s + "key q\nwait 5\n")},
+    {"crazy8s_thanks",  play(crazy8s + "key q\nwait 5\nkey Space\nwait 5\n")},
     {"crazy8s_pickup_one", play(crazy8s_five + "click 278 150\nwait 3\nclick 278 150\nwait 3\n"
                                 "click 278 150\nwait 3\nclick 278 150\nwait 3\n")},
+    // A card played from above a card of row 2, which is drawn again; then that card played
+    {"crazy8s_row1_played", play(crazy8s_queen)},
+    {"crazy8s_row2_played", play(crazy8s_queen + "key Space\nwait 20\nclick 130 320\nwait 3\n")},
     {"thirtyone_lay",   play(thirtyone + "click 285 235\nwait 3\n")},
     {"thirtyone_options_back", play(thirtyone + "click 285 235\nwait 3\nkey o\nwait 3\nkey Esc\n"
                                     "wait 3\n")},
+    // The discard taken first: its empty place, and again on the table drawn after the options
+    {"thirtyone_discard_taken", play(thirtyone + "click 365 235\nwait 3\nkey o\nwait 3\n"
+                                     "key Esc\nwait 3\n")},
+    {"thirtyone_computer_knocks", play(thirtyone_turns(4))},
     {"thirtyone_drew",  play(thirtyone_laid)},
     {"thirtyone_showdown", play(thirtyone_laid + "key k\nwait 30\n")},
     {"thirtyone_took",  play(thirtyone_next)},
@@ -207,9 +310,15 @@ const Screen screens[] = {
     {"thirtyone_thanks", play(thirtyone_over + "key Space\nwait 5\n")},
     {"blackjack_bet",   play(blackjack)},
     {"blackjack_turn",  play(blackjack + "key b\nwait 30\n")},
+    // Seed 13 deals the player a blackjack; seed 20 the dealer an ace: insurance offered
+    {"blackjack_natural", play(blackjack + "key b\nwait 30\n", "13")},
+    {"blackjack_insurance", play(blackjack + "key b\nwait 30\n", "20")},
     {"blackjack_hint",  play(blackjack + "key b\nwait 30\nkey ?\nwait 3\n")},
     {"blackjack_dealer", play(blackjack + "key b\nwait 30\nkey s\nwait 40\n")},
     {"blackjack_money", play(blackjack + "key b\nwait 30\nkey s\nwait 40\nkey q\nwait 5\n")},
+    // Q with the bet on the table asks first; yes loses it before the final money.
+    {"blackjack_quitasked", play(blackjack + "key b\nwait 30\nkey q\nwait 3\n")},
+    {"blackjack_quitlost", play(blackjack + "key b\nwait 30\nkey q\nwait 3\nkey y\nwait 5\n")},
     // Three players: the first bet raised; after the three bets the first turn; all stand
     {"blackjack_three_bet", play(blackjack3)},
     {"blackjack_three_turn", play(blackjack3_turn)},
@@ -220,9 +329,25 @@ const Screen screens[] = {
     {"blackjack_three_busts", play(blackjack3_turn + "key s\nwait 20\nkey s\nwait 20\n"
                                    "key s\nwait 60\n")},
     // Two players: two cards turned, turned back, and the panel after Q
+    // One player: a pair's empty places and the next card up; the table drawn again after the
+    // options; Q after the first pair; all pairs found: GAME OVER, and the panel after the high
+    // score's name
+    {"matching_pair_found", play(matching_next)},
+    {"matching_options_back", play(matching_next + "key o\nwait 3\nkey Esc\nwait 3\n")},
+    {"matching_one_thanks", play(matching1 + matchfound(0, 1) + "key q\nwait 5\n")},
+    {"matching_one_over", play(matching1 + matchfound(0, 26) + "wait 2\n")},
+    {"matching_one_high_score", play(matching1_high)},
+    {"matching_one_high_panel", play(matching1_high + "key Space\nwait 5\n")},
+    // Two players: 13 pairs each, a tie; the first player takes all: the panel after the winner
+    {"matching_two_tie", play(matching2_tie + "key Space\nwait 5\n")},
+    {"matching_two_won", play(matching2 + matchfound(0, 26) + "key Space\nwait 400\n"
+                              "key Space\nwait 5\n")},
     {"matching_two_shown", play(matching2 + "click 95 39\nwait 2\nclick 159 39\nwait 2\n")},
     {"matching_two_back", play(matching2 + "click 95 39\nwait 2\nclick 159 39\nwait 40\n")},
     {"matching_two_thanks", play(matching2 + "key q\nwait 5\n")},
+    // One player: the eight of clubs taken onto the stack, then the trick called
+    {"pickup52_taken",  play(pickup1 + "click 425 260\nwait 3\n")},
+    {"pickup52_trick",  play(pickup1 + "click 425 260\nwait 3\nkey c\nwait 3\n")},
     // Two players: the table with both scores and the first player's frames; quit: a tie
     {"pickup52_two",    play(pickup2)},
     {"pickup52_two_over", play(pickup2 + "key Esc\nwait 5\n")},
@@ -233,6 +358,8 @@ const Screen screens[] = {
     {"options_page2",   play(title + "key o\nwait 3\nkey PgUp\nwait 3\n")},
     {"instructions_page1", play(title + "key i\nwait 2\nkey v\nwait 2\n")},
     {"scoreboard",      play(title + "key s\nwait 3\nkey 1\nwait 3\n")},
+    {"scoreboard_menu", play(title + "key s\nwait 3\n")},
+    {"scoreboard_blackjack", play(title + "key s\nwait 3\nkey 6\nwait 3\n")},
     {"saver_figures",   draw(saverfigures)},
     {"cards_small",     draw(smallcards)},
     {"cards_large1",    draw([] { largecards(0); })},

@@ -11,14 +11,13 @@
 #include "platform/testing.h"
 #include "scores/scores.h"
 #include "settings/settings.h"
+#include "support/cards.h"
 #include "support/screen_suite.h"
 
 namespace {
 
-enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int s, int n) {
-    return (s - 1) * 13 + n;
-}
+using kwtest::card;
+using kwtest::Suit;
 
 class MatchRules : public kwtest::ScreenSuite {
   protected:
@@ -48,9 +47,12 @@ TEST_F(MatchRules, ATurnOfTwoCards) {
         bool pair;
         int after; // the player to move after the turn
     } cases[] = {
-        {1, 1, cd(C, 5), cd(H, 5), true, 1},   {1, 1, cd(C, 5), cd(C, 6), false, 1},
-        {2, 1, cd(C, 5), cd(C, 6), false, 2},  {2, 2, cd(H, 12), cd(H, 13), false, 1},
-        {2, 2, cd(S, 13), cd(D, 13), true, 2}, {2, 1, cd(D, 1), cd(S, 1), true, 1},
+        {1, 1, card(Suit::clubs, 5), card(Suit::hearts, 5), true, 1},
+        {1, 1, card(Suit::clubs, 5), card(Suit::clubs, 6), false, 1},
+        {2, 1, card(Suit::clubs, 5), card(Suit::clubs, 6), false, 2},
+        {2, 2, card(Suit::hearts, 12), card(Suit::hearts, 13), false, 1},
+        {2, 2, card(Suit::spades, 13), card(Suit::diamonds, 13), true, 2},
+        {2, 1, card(Suit::diamonds, 1), card(Suit::spades, 1), true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -11,13 +11,13 @@
 #include "platform/pc.h"
 #include "platform/testing.h"
 #include "settings/settings.h"
+#include "support/cards.h"
 #include "table/table.h"
 
 namespace {
 
-int card(int suit, int number) {
-    return (suit - 1) * 13 + number;
-}
+using kwtest::card;
+using kwtest::Suit;
 
 class Rules : public ::testing::Test {
   protected:
@@ -195,19 +195,19 @@ TEST_F(Rules, WhatAStackAccepts) {
     };
     for (auto& c : cases) {
         table({});
-        stack({card(1, c.top)});
-        EXPECT_EQ(attempt(card(2, c.c)), c.ok ? 1 : 0) << c.c << " on " << c.top;
+        stack({card(Suit::clubs, c.top)});
+        EXPECT_EQ(attempt(card(Suit::diamonds, c.c)), c.ok ? 1 : 0) << c.c << " on " << c.top;
         EXPECT_EQ(top, c.ok ? 58 : 57);
-        EXPECT_EQ(place[30].cardnum, c.ok ? 0 : card(2, c.c)); // a refused card stays
+        EXPECT_EQ(place[30].cardnum, c.ok ? 0 : card(Suit::diamonds, c.c)); // a refused card stays
         if (c.ok) {
-            EXPECT_EQ(place[57].cardnum, card(2, c.c));
+            EXPECT_EQ(place[57].cardnum, card(Suit::diamonds, c.c));
         }
     }
     // Anything starts an empty stack, and earns nothing.
     table({});
-    EXPECT_EQ(attempt(card(3, 9)), 1);
+    EXPECT_EQ(attempt(card(Suit::hearts, 9)), 1);
     EXPECT_EQ(score[1], 0);
-    EXPECT_EQ(place[56].cardnum, card(3, 9));
+    EXPECT_EQ(place[56].cardnum, card(Suit::hearts, 9));
     EXPECT_EQ(place[56].quality, 1);
 }
 
@@ -215,8 +215,12 @@ TEST_F(Rules, EveryCardAfterTheFirstEarns19Or46) {
     struct {
         int below, c, points;
     } cases[] = {
-        {card(1, 8), card(2, 8), 19},  {card(1, 8), card(1, 7), 46},  {card(1, 8), card(4, 7), 19},
-        {card(3, 1), card(3, 13), 46}, {card(3, 1), card(2, 13), 19}, {card(3, 1), card(2, 1), 19},
+        {card(Suit::clubs, 8), card(Suit::diamonds, 8), 19},
+        {card(Suit::clubs, 8), card(Suit::clubs, 7), 46},
+        {card(Suit::clubs, 8), card(Suit::spades, 7), 19},
+        {card(Suit::hearts, 1), card(Suit::hearts, 13), 46},
+        {card(Suit::hearts, 1), card(Suit::diamonds, 13), 19},
+        {card(Suit::hearts, 1), card(Suit::diamonds, 1), 19},
     };
     for (auto& c : cases) {
         table({});
@@ -229,16 +233,16 @@ TEST_F(Rules, EveryCardAfterTheFirstEarns19Or46) {
     }
     // The running value adds up over a trick.
     table({});
-    stack({card(1, 8)});
-    attempt(card(1, 7), 30);
-    attempt(card(2, 7), 31);
-    attempt(card(2, 6), 32);
+    stack({card(Suit::clubs, 8)});
+    attempt(card(Suit::clubs, 7), 30);
+    attempt(card(Suit::diamonds, 7), 31);
+    attempt(card(Suit::diamonds, 6), 32);
     EXPECT_EQ(score[1], 46 + 19 + 46);
 }
 
 TEST_F(Rules, CallingBanksTheTrickAndMovesItToTheTricksRow) {
     table({});
-    stack({card(1, 8), card(1, 7), card(2, 7)});
+    stack({card(Suit::clubs, 8), card(Suit::clubs, 7), card(Suit::diamonds, 7)});
     score[1] = 65;
     score[0] = 100;
     source = 85; // three cards of an earlier trick
@@ -252,8 +256,8 @@ TEST_F(Rules, CallingBanksTheTrickAndMovesItToTheTricksRow) {
         EXPECT_EQ(place[56 + i].cardnum, 0);
         EXPECT_EQ(place[56 + i].quality, 0);
     }
-    EXPECT_EQ(place[85].cardnum, card(1, 8));
-    EXPECT_EQ(place[87].cardnum, card(2, 7));
+    EXPECT_EQ(place[85].cardnum, card(Suit::clubs, 8));
+    EXPECT_EQ(place[87].cardnum, card(Suit::diamonds, 7));
 
     // An empty stack: nothing moves, nothing changes.
     calltrick52();
@@ -264,7 +268,7 @@ TEST_F(Rules, CallingBanksTheTrickAndMovesItToTheTricksRow) {
     player = 2;
     table({});
     pan = 2;
-    stack({card(1, 8), card(2, 8)});
+    stack({card(Suit::clubs, 8), card(Suit::diamonds, 8)});
     score[2] = 19;
     calltrick52();
     EXPECT_EQ(score[3], 19);
@@ -277,10 +281,12 @@ TEST_F(Rules, AStackNeverHoldsMoreThan13) {
     for (bool fits : {true, false}) {
         table({});
         std::vector<int> twelve;
-        for (int n = 13; n >= 2; n--) twelve.push_back(card(n % 2 ? 1 : 4, n)); // K down to 2
+        for (int n = 13; n >= 2; n--)
+            twelve.push_back(card(n % 2 ? Suit::clubs : Suit::spades, n)); // K down to 2
         for (int c : twelve) stack({c});
         ASSERT_EQ(top, 68);
-        int c = fits ? card(2, 1) : card(2, 5); // an Ace fits the 2; a 5 does not
+        int c = fits ? card(Suit::diamonds, 1)
+                     : card(Suit::diamonds, 5); // an Ace fits the 2; a 5 does not
         EXPECT_EQ(attempt(c), fits ? 1 : 0);
         EXPECT_EQ(top, 56);
         EXPECT_EQ(source, fits ? 95 : 94);
@@ -295,18 +301,18 @@ TEST_F(Rules, AStackNeverHoldsMoreThan13) {
 TEST_F(Rules, TwoPlayersTakeTurnsAfterEveryAcceptedCard) {
     player = 2;
     table({});
-    EXPECT_EQ(attempt(card(1, 5), 30), 1);
+    EXPECT_EQ(attempt(card(Suit::clubs, 5), 30), 1);
     EXPECT_EQ(pan, 2);
-    EXPECT_EQ(attempt(card(2, 9), 31), 1);
+    EXPECT_EQ(attempt(card(Suit::diamonds, 9), 31), 1);
     EXPECT_EQ(pan, 1);
-    EXPECT_EQ(attempt(card(3, 9), 32), 0); // 9 on the 5: refused, the turn stays
+    EXPECT_EQ(attempt(card(Suit::hearts, 9), 32), 0); // 9 on the 5: refused, the turn stays
     EXPECT_EQ(pan, 1);
-    EXPECT_EQ(attempt(card(4, 4), 33), 1); // 4 on the 5
+    EXPECT_EQ(attempt(card(Suit::spades, 4), 33), 1); // 4 on the 5
     EXPECT_EQ(pan, 2);
     EXPECT_EQ(score[1], 19);
-    EXPECT_EQ(place[56].cardnum, card(1, 5));
-    EXPECT_EQ(place[57].cardnum, card(4, 4));
-    EXPECT_EQ(place[69].cardnum, card(2, 9));
+    EXPECT_EQ(place[56].cardnum, card(Suit::clubs, 5));
+    EXPECT_EQ(place[57].cardnum, card(Suit::spades, 4));
+    EXPECT_EQ(place[69].cardnum, card(Suit::diamonds, 9));
 }
 
 TEST_F(Rules, TakingACardFromThePlayLoop) {

@@ -17,17 +17,22 @@ using namespace soltest;
 // cards; foundation 0 up to the 2 of hearts; the waste's top the 6 of clubs.
 void sampletable(int mode, int draw) {
     cleartable(mode, draw);
-    column(1, {cd(1, S)}, {cd(7, H)});
-    column(2, {}, {cd(8, C)});
-    column(4, {cd(10, D), cd(11, D)}, {cd(9, S), cd(8, D), cd(7, C)});
-    column(5, {}, {cd(13, S)});
+    column(1, {card(Suit::spades, 1)}, {card(Suit::hearts, 7)});
+    column(2, {}, {card(Suit::clubs, 8)});
+    column(4, {card(Suit::diamonds, 10), card(Suit::diamonds, 11)},
+           {card(Suit::spades, 9), card(Suit::diamonds, 8), card(Suit::clubs, 7)});
+    column(5, {}, {card(Suit::spades, 13)});
     column(6,
-           {cd(2, S), cd(3, S), cd(4, S), cd(5, S), cd(6, S), cd(7, S), cd(8, S), cd(9, S),
-            cd(10, S), cd(11, S), cd(12, S), cd(2, D), cd(3, D), cd(4, D), cd(5, D), cd(6, D),
-            cd(7, D)},
-           {cd(12, D)});
-    foundation(0, cd(2, H));
-    stockandwaste({cd(1, D), cd(9, H)}, {cd(13, D), cd(6, C)}, draw);
+           {card(Suit::spades, 2), card(Suit::spades, 3), card(Suit::spades, 4),
+            card(Suit::spades, 5), card(Suit::spades, 6), card(Suit::spades, 7),
+            card(Suit::spades, 8), card(Suit::spades, 9), card(Suit::spades, 10),
+            card(Suit::spades, 11), card(Suit::spades, 12), card(Suit::diamonds, 2),
+            card(Suit::diamonds, 3), card(Suit::diamonds, 4), card(Suit::diamonds, 5),
+            card(Suit::diamonds, 6), card(Suit::diamonds, 7)},
+           {card(Suit::diamonds, 12)});
+    foundation(0, card(Suit::hearts, 2));
+    stockandwaste({card(Suit::diamonds, 1), card(Suit::hearts, 9)},
+                  {card(Suit::diamonds, 13), card(Suit::clubs, 6)}, draw);
 }
 
 int at(int c, int r) {
@@ -68,20 +73,20 @@ TEST(SolitaireRules, LegalAndIllegalMoves) {
 
     EXPECT_EQ(sollegal({solwaste, land(1)}), 1); // the waste's black 6 on the red 7
     // A run of three, 8 of diamonds and 7 of clubs under the 9 of spades, goes as a unit.
-    column(7, {}, {cd(10, H)});
+    column(7, {}, {card(Suit::hearts, 10)});
     EXPECT_EQ(sollegal({at(4, 3), land(7)}), 1);
     EXPECT_EQ(sollegal({at(4, 4), land(7)}), 0);
     // The 19th row is the last: the Queen's column takes the black Jack but no run of two.
-    column(2, {}, {cd(8, C), cd(11, C)});
+    column(2, {}, {card(Suit::clubs, 8), card(Suit::clubs, 11)});
     EXPECT_EQ(sollegal({at(2, 2), land(6)}), 1);
-    column(3, {}, {cd(11, S), cd(10, H)});
+    column(3, {}, {card(Suit::spades, 11), card(Suit::hearts, 10)});
     EXPECT_EQ(sollegal({at(3, 1), land(6)}), 0);
     // Up by suit from the Ace: the Ace of diamonds to an empty foundation, the 3 of hearts on
     // the 2.
-    place[at(7, 1)].cardnum = cd(3, H);
+    place[at(7, 1)].cardnum = card(Suit::hearts, 3);
     EXPECT_EQ(sollegal({at(7, 1), 134}), 1);
     EXPECT_EQ(sollegal({at(7, 1), 135}), 0);
-    place[at(7, 1)].cardnum = cd(1, D);
+    place[at(7, 1)].cardnum = card(Suit::diamonds, 1);
     EXPECT_EQ(sollegal({at(7, 1), 135}), 1);
     EXPECT_EQ(sollegal({at(7, 1), 134}), 0);
 }
@@ -94,15 +99,15 @@ TEST(SolitaireRules, MovesTurnUpTheUncoveredCardAndGenerateOnlyLegalOnes) {
     for (int i = 0; i < n; i++) EXPECT_EQ(sollegal(all[i]), 1) << all[i].from << "->" << all[i].to;
     ASSERT_TRUE(solapply({at(1, 2), land(2)}));
     EXPECT_EQ(place[at(1, 1)].quality, 1); // the Ace of spades turned up by itself
-    EXPECT_EQ(place[at(2, 2)].cardnum, cd(7, H));
+    EXPECT_EQ(place[at(2, 2)].cardnum, card(Suit::hearts, 7));
     ASSERT_TRUE(solapply({at(4, 3), land(3)}) == 0); // no King, no empty column
     ASSERT_TRUE(solapply({at(4, 3), land(6)}) == 0);
     EXPECT_FALSE(solapply({at(4, 4), land(4)}));
     // The run of three moves under the red 10 and the 11 of diamonds turns up.
-    column(7, {}, {cd(10, H)});
+    column(7, {}, {card(Suit::hearts, 10)});
     ASSERT_TRUE(solapply({at(4, 3), land(7)}));
-    EXPECT_EQ(place[at(7, 2)].cardnum, cd(9, S));
-    EXPECT_EQ(place[at(7, 4)].cardnum, cd(7, C));
+    EXPECT_EQ(place[at(7, 2)].cardnum, card(Suit::spades, 9));
+    EXPECT_EQ(place[at(7, 4)].cardnum, card(Suit::clubs, 7));
     EXPECT_EQ(place[at(4, 2)].quality, 1);
     EXPECT_EQ(place[at(4, 1)].quality, 2);
     EXPECT_EQ(sollast(4), 2);
@@ -114,7 +119,9 @@ TEST(SolitaireRules, PassesThroughTheStockByModeAndDraw) {
     } cases[] = {{1, 1, 0}, {1, 3, 2}, {2, 1, -1}, {2, 3, -1}, {3, 1, -1}, {3, 3, -1}};
     for (const auto& c : cases) {
         cleartable(c.mode, c.draw);
-        stockandwaste({cd(1, C), cd(2, C), cd(3, C), cd(4, C)}, {}, c.draw);
+        stockandwaste({card(Suit::clubs, 1), card(Suit::clubs, 2), card(Suit::clubs, 3),
+                       card(Suit::clubs, 4)},
+                      {}, c.draw);
         int turnovers = 0;
         for (int step = 0; step < 60 && sollegal({solstock, solwaste}); step++) {
             int before = top;
@@ -139,17 +146,20 @@ TEST(SolitaireRules, PassesThroughTheStockByModeAndDraw) {
     EXPECT_EQ(sollegal({solstock, solwaste}), 0);
     // Draw three turns the stock's first three cards with the third on top, in dealt order.
     cleartable(3, 3);
-    stockandwaste({cd(1, C), cd(2, C), cd(3, C), cd(4, C)}, {}, 3);
+    stockandwaste(
+        {card(Suit::clubs, 1), card(Suit::clubs, 2), card(Suit::clubs, 3), card(Suit::clubs, 4)},
+        {}, 3);
     solapply({solstock, solwaste});
-    EXPECT_EQ(place[139].cardnum, cd(3, C));
+    EXPECT_EQ(place[139].cardnum, card(Suit::clubs, 3));
     EXPECT_EQ(place[138].quality, 2);
     solapply({solstock, solwaste});
-    EXPECT_EQ(place[139].cardnum, cd(4, C));
+    EXPECT_EQ(place[139].cardnum, card(Suit::clubs, 4));
     EXPECT_EQ(place[138].quality, 0);
     solapply({solstock, solwaste});
     EXPECT_EQ(place[139].cardnum, 0);
     solapply({solstock, solwaste});
-    EXPECT_EQ(place[139].cardnum, cd(3, C)); // the turned-over waste deals in the same order
+    EXPECT_EQ(place[139].cardnum,
+              card(Suit::clubs, 3)); // the turned-over waste deals in the same order
 }
 
 TEST(SolitaireRules, EveryScoringLineAndTheFloor) {
@@ -171,22 +181,22 @@ TEST(SolitaireRules, EveryScoringLineAndTheFloor) {
         score[0] = c.start;
         solmove m = c.m;
         if (m.from == solwaste && m.to == 0) { // the waste's red 6 onto the black 7
-            column(1, {}, {cd(7, S)});
-            stockandwaste({}, {cd(6, H)}, 1);
+            column(1, {}, {card(Suit::spades, 7)});
+            stockandwaste({}, {card(Suit::hearts, 6)}, 1);
             m.to = land(1);
         } else if (m.from == solwaste) { // the Ace of diamonds up
-            stockandwaste({}, {cd(1, D)}, 1);
+            stockandwaste({}, {card(Suit::diamonds, 1)}, 1);
         } else if (m.to == 134) { // the 3 of hearts on the 2, from a face-up column of two
-            foundation(0, cd(2, H));
-            column(1, {}, {cd(4, S), cd(3, H)});
+            foundation(0, card(Suit::hearts, 2));
+            column(1, {}, {card(Suit::spades, 4), card(Suit::hearts, 3)});
             m.from = at(1, 2);
         } else if (m.from == 0) { // the red 6 off a face-down card onto the black 7
-            column(1, {cd(1, C)}, {cd(6, H)});
-            column(2, {}, {cd(7, S)});
+            column(1, {card(Suit::clubs, 1)}, {card(Suit::hearts, 6)});
+            column(2, {}, {card(Suit::spades, 7)});
             m = {at(1, 2), land(2)};
         } else { // the 6 of hearts down onto the 7 of spades
-            foundation(0, cd(6, H));
-            column(1, {}, {cd(7, S)});
+            foundation(0, card(Suit::hearts, 6));
+            column(1, {}, {card(Suit::spades, 7)});
             m.to = land(1);
         }
         score[0] = c.start;
@@ -199,7 +209,7 @@ TEST(SolitaireRules, EveryScoringLineAndTheFloor) {
     // second and third passes and 20 from the fourth on.
     for (int draw : {1, 3}) {
         cleartable(2, draw);
-        stockandwaste({}, {cd(1, C)}, draw);
+        stockandwaste({}, {card(Suit::clubs, 1)}, draw);
         score[0] = 1000;
         int expected = 1000;
         for (int pass = 2; pass <= 6; pass++) {
@@ -233,9 +243,9 @@ TEST(SolitaireRules, EveryScoringLineAndTheFloor) {
 TEST(SolitaireRules, BettingPaysFiveAFoundationCardAndUndoKeepsWhatWasWon) {
     cleartable(1, 1);
     score[1] = -52;
-    column(1, {}, {cd(2, H), cd(1, D)});
-    column(2, {}, {cd(3, S)});
-    stockandwaste({}, {cd(1, H)}, 1);
+    column(1, {}, {card(Suit::hearts, 2), card(Suit::diamonds, 1)});
+    column(2, {}, {card(Suit::spades, 3)});
+    stockandwaste({}, {card(Suit::hearts, 1)}, 1);
     solapply({solwaste, 134}); // Ace of hearts up: +5
     EXPECT_EQ(score[1], -47);
     EXPECT_EQ(solcanundo(), 0); // money won is never taken back
@@ -248,7 +258,7 @@ TEST(SolitaireRules, BettingPaysFiveAFoundationCardAndUndoKeepsWhatWasWon) {
     EXPECT_EQ(score[0], 0);  // no points in betting mode
     EXPECT_EQ(solundo(), 1); // a move off a foundation can be taken back, with its money
     EXPECT_EQ(score[1], -37);
-    EXPECT_EQ(place[134].cardnum, cd(2, H));
+    EXPECT_EQ(place[134].cardnum, card(Suit::hearts, 2));
     EXPECT_EQ(solundo(), 0);
 }
 
@@ -289,9 +299,9 @@ TEST(SolitaireRules, HintPrefersTheSoundOrderAndSaysWhenNothingIsLeft) {
     solmove m;
     // A safe Ace up before anything else.
     cleartable(3, 1);
-    column(1, {cd(5, C)}, {cd(7, H)});
-    column(2, {}, {cd(8, C)});
-    stockandwaste({cd(4, D)}, {cd(1, S)}, 1);
+    column(1, {card(Suit::clubs, 5)}, {card(Suit::hearts, 7)});
+    column(2, {}, {card(Suit::clubs, 8)});
+    stockandwaste({card(Suit::diamonds, 4)}, {card(Suit::spades, 1)}, 1);
     ASSERT_TRUE(solhint(&m));
     EXPECT_EQ(m.from, solwaste);
     EXPECT_EQ(m.to, 134);
@@ -302,8 +312,8 @@ TEST(SolitaireRules, HintPrefersTheSoundOrderAndSaysWhenNothingIsLeft) {
     EXPECT_EQ(m.to, land(2));
     // With nothing else, the stock; once the stock has shown all it can, nothing at all.
     cleartable(3, 1);
-    column(1, {}, {cd(9, H)});
-    stockandwaste({cd(4, D), cd(6, S)}, {}, 1);
+    column(1, {}, {card(Suit::hearts, 9)});
+    stockandwaste({card(Suit::diamonds, 4), card(Suit::spades, 6)}, {}, 1);
     int turns = 0;
     while (solhint(&m)) {
         ASSERT_EQ(m.from, solstock);
@@ -313,13 +323,13 @@ TEST(SolitaireRules, HintPrefersTheSoundOrderAndSaysWhenNothingIsLeft) {
     EXPECT_GE(turns, 3); // at least one whole pass and the turn-over
     // A column emptied only when a King waits for it; a King from row 1 never moves.
     cleartable(3, 1);
-    column(1, {}, {cd(7, H)});
-    column(2, {}, {cd(8, C)});
-    column(3, {cd(2, D)}, {cd(13, S)});
-    column(4, {}, {cd(13, H)});
-    column(5, {}, {cd(2, C)});
-    column(6, {}, {cd(3, C)});
-    column(7, {}, {cd(4, C)});
+    column(1, {}, {card(Suit::hearts, 7)});
+    column(2, {}, {card(Suit::clubs, 8)});
+    column(3, {card(Suit::diamonds, 2)}, {card(Suit::spades, 13)});
+    column(4, {}, {card(Suit::hearts, 13)});
+    column(5, {}, {card(Suit::clubs, 2)});
+    column(6, {}, {card(Suit::clubs, 3)});
+    column(7, {}, {card(Suit::clubs, 4)});
     ASSERT_TRUE(solhint(&m));
     EXPECT_EQ(m.from, at(1, 1));
     solapply(m);
@@ -329,9 +339,9 @@ TEST(SolitaireRules, HintPrefersTheSoundOrderAndSaysWhenNothingIsLeft) {
     // A foundation card never comes down by the hint, and the unsafe 5 goes up only when nothing
     // better is there.
     cleartable(3, 1);
-    foundation(0, cd(4, H));
-    foundation(1, cd(1, C));
-    column(1, {}, {cd(6, C), cd(5, H)});
+    foundation(0, card(Suit::hearts, 4));
+    foundation(1, card(Suit::clubs, 1));
+    column(1, {}, {card(Suit::clubs, 6), card(Suit::hearts, 5)});
     ASSERT_TRUE(solhint(&m));
     EXPECT_EQ(m.from, at(1, 2));
     EXPECT_EQ(m.to, 134);
@@ -344,12 +354,12 @@ TEST(SolitaireRules, TheHintNeverLooksAtFaceDownCards) {
     // stock, give the same hint.
     for (int variant = 0; variant < 2; variant++) {
         cleartable(2, 1);
-        int hidden1 = variant == 0 ? cd(12, H) : cd(1, C);
-        int hidden2 = variant == 0 ? cd(1, C) : cd(12, H);
-        column(1, {hidden1}, {cd(7, H)});
-        column(2, {hidden2}, {cd(8, C)});
-        column(3, {}, {cd(9, D)});
-        stockandwaste({cd(2, C), cd(13, D)}, {cd(5, S)}, 1);
+        int hidden1 = variant == 0 ? card(Suit::hearts, 12) : card(Suit::clubs, 1);
+        int hidden2 = variant == 0 ? card(Suit::clubs, 1) : card(Suit::hearts, 12);
+        column(1, {hidden1}, {card(Suit::hearts, 7)});
+        column(2, {hidden2}, {card(Suit::clubs, 8)});
+        column(3, {}, {card(Suit::diamonds, 9)});
+        stockandwaste({card(Suit::clubs, 2), card(Suit::diamonds, 13)}, {card(Suit::spades, 5)}, 1);
         if (variant == 1) std::swap(pile[2], pile[3]);
         solmove m;
         ASSERT_TRUE(solhint(&m));
@@ -360,14 +370,14 @@ TEST(SolitaireRules, TheHintNeverLooksAtFaceDownCards) {
 
 TEST(SolitaireRules, FinishGoesUpLowestCardFirst) {
     cleartable(3, 1);
-    foundation(0, cd(10, C));
-    foundation(1, cd(10, D));
-    foundation(2, cd(11, H));
-    foundation(3, cd(11, S));
-    column(1, {}, {cd(13, D), cd(12, S), cd(11, D)});
-    column(2, {}, {cd(13, C), cd(12, H), cd(11, C)});
-    column(3, {}, {cd(13, H), cd(12, C)});
-    column(4, {}, {cd(13, S), cd(12, D)});
+    foundation(0, card(Suit::clubs, 10));
+    foundation(1, card(Suit::diamonds, 10));
+    foundation(2, card(Suit::hearts, 11));
+    foundation(3, card(Suit::spades, 11));
+    column(1, {}, {card(Suit::diamonds, 13), card(Suit::spades, 12), card(Suit::diamonds, 11)});
+    column(2, {}, {card(Suit::clubs, 13), card(Suit::hearts, 12), card(Suit::clubs, 11)});
+    column(3, {}, {card(Suit::hearts, 13), card(Suit::clubs, 12)});
+    column(4, {}, {card(Suit::spades, 13), card(Suit::diamonds, 12)});
     ASSERT_TRUE(solfinishable());
     solmove m;
     int last = 0, moves = 0;
@@ -383,11 +393,11 @@ TEST(SolitaireRules, FinishGoesUpLowestCardFirst) {
     EXPECT_EQ(solfinishable(), 0);
     // A face-down card, or a card left in the stock, means no finish.
     cleartable(3, 1);
-    column(1, {cd(1, C)}, {cd(2, C)});
+    column(1, {card(Suit::clubs, 1)}, {card(Suit::clubs, 2)});
     EXPECT_EQ(solfinishable(), 0);
     cleartable(3, 1);
-    column(1, {}, {cd(2, C)});
-    stockandwaste({cd(1, C)}, {}, 1);
+    column(1, {}, {card(Suit::clubs, 2)});
+    stockandwaste({card(Suit::clubs, 1)}, {}, 1);
     EXPECT_EQ(solfinishable(), 0);
 }
 

@@ -281,7 +281,8 @@ TEST(SolitaireRun, HintAndOptionsAndBack) {
 }
 
 // D switches to draw three before the first move, and the choice outlives the deal and the
-// visit: it is kept beside the window's settings, and kwcards.ini stays as it was.
+// visit: it is kept in a small file of its own in the game's folder, and kwcards.ini stays as
+// it was.
 TEST(SolitaireRun, DrawThreeIsRememberedOutsideTheSettings) {
     kwtest::GameDir dir;
     const std::string settings = dir.read("kwcards.ini");
@@ -298,7 +299,7 @@ TEST(SolitaireRun, DrawThreeIsRememberedOutsideTheSettings) {
     EXPECT_FALSE(one.same(three, 525, 445, 639, 479));
     EXPECT_TRUE(one.same(three, 0, 0, 639, 440));
     EXPECT_TRUE(three.same(again, 525, 445, 639, 479)) << "the next deal forgot draw three";
-    EXPECT_EQ(dir.read(".config/kwcards/solitaire.conf"), "draw=3\n");
+    EXPECT_EQ(dir.read("solitaire.conf"), "draw=3\n");
     EXPECT_EQ(dir.read("kwcards.ini"), settings);
     // After a move the draw stays: D changes nothing.
     EXPECT_TRUE(dir.read("turned.png") == dir.read("still.png"));
@@ -375,7 +376,8 @@ TEST(SolitaireRun, NoMovesLeftOffersTheEndOfTheDeal) {
         mouseon = 0;
         highscores[0] = -1;
         soltest::cleartable(3, 1);
-        for (int c = 1; c <= 7; c++) place[c] = {135 + 72 * (c - 1), 5, soltest::cd(c + 1, 1), 1};
+        for (int c = 1; c <= 7; c++)
+            place[c] = {135 + 72 * (c - 1), 5, kwtest::card(kwtest::Suit::clubs, c + 1), 1};
         int polls = 0, asked = 0, after = -1;
         const int keys[] = {'h', answer, 'q'};
         std::vector<int> asking;

@@ -11,6 +11,7 @@
 #include "platform/pc.h"
 #include "platform/testing.h"
 #include "solitaire_table.h"
+#include "support/cards.h"
 #include "support/run.h"
 #include "support/soldeal.h"
 #include "support/solreference.h"
@@ -19,17 +20,14 @@
 
 namespace {
 
-const int clubs = 1, diamonds = 2, hearts = 3, spades = 4;
+using kwtest::solver_card;
+using kwtest::Suit;
 
 // Everything home but the clubs, which the test lays out.
 solposition clubsleft() {
     solposition p;
     p.home[1] = p.home[2] = p.home[3] = 13;
     return p;
-}
-
-solcard club(int n) {
-    return solcardof(clubs, n);
 }
 
 // Plays a line on the position under the plain search's rules (tests/support/solreference.h,
@@ -57,7 +55,7 @@ TEST(SolitaireSolver, KnownPositions) {
     solposition one;
     one.home[0] = 12;
     one.home[1] = one.home[2] = one.home[3] = 13;
-    one.up[3].push_back(club(13));
+    one.up[3].push_back(solver_card(Suit::clubs, 13));
     r = solve(one);
     ASSERT_EQ(r.verdict, solresult::won);
     ASSERT_EQ(r.line.size(), 1u);
@@ -67,17 +65,17 @@ TEST(SolitaireSolver, KnownPositions) {
     // Lost: the Ace of clubs lies face down under the King of clubs, which has no empty column
     // to go to: every other column is taken by a club that waits for the Ace.
     solposition blocked = clubsleft();
-    blocked.down[0].push_back(club(1));
-    blocked.up[0].push_back(club(13));
-    for (int c = 1; c < 7; c++) blocked.up[c].push_back(club(c + 1));
-    for (int n = 8; n <= 12; n++) blocked.stock.push_back(club(n));
+    blocked.down[0].push_back(solver_card(Suit::clubs, 1));
+    blocked.up[0].push_back(solver_card(Suit::clubs, 13));
+    for (int c = 1; c < 7; c++) blocked.up[c].push_back(solver_card(Suit::clubs, c + 1));
+    for (int n = 8; n <= 12; n++) blocked.stock.push_back(solver_card(Suit::clubs, n));
     r = solve(blocked);
     EXPECT_EQ(r.verdict, solresult::lost);
 
     // The same with an empty column: the King moves there and the Ace comes free.
     solposition freed = blocked;
     freed.up[6].clear();
-    freed.stock.push_back(club(7));
+    freed.stock.push_back(solver_card(Suit::clubs, 7));
     r = solve(freed);
     ASSERT_EQ(r.verdict, solresult::won);
     EXPECT_TRUE(replays(freed, r.line));
@@ -94,14 +92,15 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
     stuck.home[0] = stuck.home[3] = 4;
     stuck.home[1] = 13;
     stuck.home[2] = 2;
-    stuck.down[0] = {solcardof(hearts, 3), solcardof(spades, 5), solcardof(clubs, 5)};
-    stuck.up[0] = {solcardof(hearts, 4)};
-    stuck.up[1] = {solcardof(spades, 13)};
-    stuck.up[2] = {solcardof(clubs, 13)};
-    stuck.up[3] = {solcardof(hearts, 13)};
-    for (int suit : {hearts, spades, clubs})
-        for (int n = 6; n <= 12; n++) stuck.stock.push_back(solcardof(suit, n));
-    stuck.stock.push_back(solcardof(hearts, 5));
+    stuck.down[0] = {solver_card(Suit::hearts, 3), solver_card(Suit::spades, 5),
+                     solver_card(Suit::clubs, 5)};
+    stuck.up[0] = {solver_card(Suit::hearts, 4)};
+    stuck.up[1] = {solver_card(Suit::spades, 13)};
+    stuck.up[2] = {solver_card(Suit::clubs, 13)};
+    stuck.up[3] = {solver_card(Suit::hearts, 13)};
+    for (Suit s : {Suit::hearts, Suit::spades, Suit::clubs})
+        for (int n = 6; n <= 12; n++) stuck.stock.push_back(solver_card(s, n));
+    stuck.stock.push_back(solver_card(Suit::hearts, 5));
     EXPECT_EQ(solve(stuck).verdict, solresult::lost);
 
     // The only King that can take the Queen of hearts off the Four is the King of clubs on its
@@ -111,14 +110,15 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
     fromhome.home[0] = fromhome.home[1] = 13;
     fromhome.home[2] = 3;
     fromhome.home[3] = 6;
-    fromhome.down[0] = {solcardof(spades, 13), solcardof(spades, 7), solcardof(hearts, 4)};
-    fromhome.up[0] = {solcardof(hearts, 12)};
-    fromhome.up[1] = {solcardof(hearts, 7)};
-    fromhome.up[2] = {solcardof(spades, 8)};
-    fromhome.up[3] = {solcardof(hearts, 13)};
-    for (int c = 4; c < 7; c++) fromhome.up[c] = {solcardof(spades, c + 5)};
-    for (int n : {5, 6, 8, 9, 10, 11}) fromhome.stock.push_back(solcardof(hearts, n));
-    fromhome.stock.push_back(solcardof(spades, 12));
+    fromhome.down[0] = {solver_card(Suit::spades, 13), solver_card(Suit::spades, 7),
+                        solver_card(Suit::hearts, 4)};
+    fromhome.up[0] = {solver_card(Suit::hearts, 12)};
+    fromhome.up[1] = {solver_card(Suit::hearts, 7)};
+    fromhome.up[2] = {solver_card(Suit::spades, 8)};
+    fromhome.up[3] = {solver_card(Suit::hearts, 13)};
+    for (int c = 4; c < 7; c++) fromhome.up[c] = {solver_card(Suit::spades, c + 5)};
+    for (int n : {5, 6, 8, 9, 10, 11}) fromhome.stock.push_back(solver_card(Suit::hearts, n));
+    fromhome.stock.push_back(solver_card(Suit::spades, 12));
     solresult r = solve(fromhome);
     ASSERT_EQ(r.verdict, solresult::won);
     EXPECT_TRUE(replays(fromhome, r.line));
@@ -126,9 +126,9 @@ TEST(SolitaireSolver, StuckCardsAndLongChainsFromTheFoundations) {
     solposition king;
     king.home[0] = king.home[1] = king.home[3] = 13;
     king.home[2] = 2;
-    king.down[0] = {solcardof(hearts, 3), solcardof(hearts, 4)};
-    king.up[0] = {solcardof(hearts, 13)};
-    for (int n = 5; n <= 12; n++) king.stock.push_back(solcardof(hearts, n));
+    king.down[0] = {solver_card(Suit::hearts, 3), solver_card(Suit::hearts, 4)};
+    king.up[0] = {solver_card(Suit::hearts, 13)};
+    for (int n = 5; n <= 12; n++) king.stock.push_back(solver_card(Suit::hearts, n));
     for (int draw : {1, 3}) {
         king.draw = draw;
         r = solve(king);
@@ -163,8 +163,8 @@ TEST(SolitaireSolver, DealsOnceCalledLostAreWon) {
 // the turns after a turn-over show the Jack, never the Two: lost still.
 TEST(SolitaireSolver, TheLimitOnTurnOversCounts) {
     solposition p = clubsleft();
-    for (int c = 0; c < 7; c++) p.up[c].push_back(club(c + 4));
-    for (int n : {2, 3, 1, 11, 12, 13}) p.stock.push_back(club(n));
+    for (int c = 0; c < 7; c++) p.up[c].push_back(solver_card(Suit::clubs, c + 4));
+    for (int n : {2, 3, 1, 11, 12, 13}) p.stock.push_back(solver_card(Suit::clubs, n));
     struct row {
         int draw, redeals;
         solresult::verdict_t verdict;
@@ -204,12 +204,12 @@ TEST(SolitaireSolver, WinningLinesOfSeededDealsReplay) {
 // make are refused.
 TEST(SolitaireSolver, IllegalMovesAreRefused) {
     solposition p;
-    p.up[0] = {solcardof(hearts, 9)};
-    p.up[1] = {solcardof(diamonds, 8)};
-    p.up[2] = {solcardof(spades, 8), solcardof(hearts, 7)};
-    p.down[3] = {solcardof(clubs, 5)};
-    p.up[3] = {solcardof(spades, 13)};
-    p.stock = {solcardof(clubs, 2)};
+    p.up[0] = {solver_card(Suit::hearts, 9)};
+    p.up[1] = {solver_card(Suit::diamonds, 8)};
+    p.up[2] = {solver_card(Suit::spades, 8), solver_card(Suit::hearts, 7)};
+    p.down[3] = {solver_card(Suit::clubs, 5)};
+    p.up[3] = {solver_card(Suit::spades, 13)};
+    p.stock = {solver_card(Suit::clubs, 2)};
     struct row {
         solvmove m;
         int legal;
@@ -233,7 +233,7 @@ TEST(SolitaireSolver, IllegalMovesAreRefused) {
     kwtest::ref::pos q = kwtest::ref::packed(p);
     ASSERT_TRUE(kwtest::ref::play(q, {solvmove::column_to_column, 3, 5, 1}));
     EXPECT_EQ(q.len[3] - q.down[3], 1);
-    EXPECT_EQ(q.cards[3][q.len[3] - 1], solcardof(clubs, 5));
+    EXPECT_EQ(q.cards[3][q.len[3] - 1], solver_card(Suit::clubs, 5));
     EXPECT_EQ(q.down[3], 0);
 }
 
@@ -321,19 +321,19 @@ bool winsinthegame(const solposition& p, const std::vector<solvmove>& line) {
 TEST(SolitaireSolver, ThePlainSearchKnowsTheSmallPositions) {
     solposition one = clubsleft();
     one.home[0] = 12;
-    one.up[3].push_back(club(13));
+    one.up[3].push_back(solver_card(Suit::clubs, 13));
     solposition blocked = clubsleft();
-    blocked.down[0].push_back(club(1));
-    blocked.up[0].push_back(club(13));
-    for (int c = 1; c < 7; c++) blocked.up[c].push_back(club(c + 1));
-    for (int n = 8; n <= 12; n++) blocked.stock.push_back(club(n));
+    blocked.down[0].push_back(solver_card(Suit::clubs, 1));
+    blocked.up[0].push_back(solver_card(Suit::clubs, 13));
+    for (int c = 1; c < 7; c++) blocked.up[c].push_back(solver_card(Suit::clubs, c + 1));
+    for (int n = 8; n <= 12; n++) blocked.stock.push_back(solver_card(Suit::clubs, n));
     solposition freed = blocked;
     freed.up[6].clear();
-    freed.stock.push_back(club(7));
+    freed.stock.push_back(solver_card(Suit::clubs, 7));
     // The Ace turned after the Two and the Three (see TheLimitOnTurnOversCounts).
     solposition late = clubsleft();
-    for (int c = 0; c < 7; c++) late.up[c].push_back(club(c + 4));
-    for (int n : {2, 3, 1, 11, 12, 13}) late.stock.push_back(club(n));
+    for (int c = 0; c < 7; c++) late.up[c].push_back(solver_card(Suit::clubs, c + 4));
+    for (int n : {2, 3, 1, 11, 12, 13}) late.stock.push_back(solver_card(Suit::clubs, n));
     auto with = [](solposition p, int draw, int redeals) {
         p.draw = draw;
         p.redeals = redeals;

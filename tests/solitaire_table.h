@@ -7,14 +7,13 @@
 
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solver.h"
+#include "support/cards.h"
 #include "table/table.h"
 
 namespace soltest {
 
-enum { C = 1, D = 2, H = 3, S = 4 };
-inline int cd(int n, int s) {
-    return (s - 1) * 13 + n;
-}
+using kwtest::card;
+using kwtest::Suit;
 
 // An empty table: no cards anywhere, empty foundations, no stock.
 inline void cleartable(int mode, int draw) {
@@ -98,15 +97,15 @@ inline bool laysolposition(const solposition& p) {
     cleartable(p.redeals < 0 ? 3 : 1, p.draw);
     for (int c = 0; c < 7; c++) {
         int row = 1;
-        for (solcard x : p.down[c]) place[solplace(c + 1, row++)] = {0, 0, x + 1, 2};
-        for (solcard x : p.up[c]) place[solplace(c + 1, row++)] = {0, 0, x + 1, 1};
+        for (solcard x : p.down[c]) place[solplace(c + 1, row++)] = {0, 0, kwtest::game_card(x), 2};
+        for (solcard x : p.up[c]) place[solplace(c + 1, row++)] = {0, 0, kwtest::game_card(x), 1};
     }
     for (int su = 0; su < 4; su++)
-        if (p.home[su] > 0) foundation(su, su * 13 + p.home[su]);
+        if (p.home[su] > 0) foundation(su, kwtest::card(kwtest::Suit(su + 1), p.home[su]));
     count = 0;
-    for (solcard x : p.waste) pile[++count] = x + 1;
+    for (solcard x : p.waste) pile[++count] = kwtest::game_card(x);
     const int waste = count;
-    for (solcard x : p.stock) pile[++count] = x + 1;
+    for (solcard x : p.stock) pile[++count] = kwtest::game_card(x);
     solstart(p.draw);
     top = waste;
     place[solstock].quality = count > top ? 2 : 0;

@@ -6,14 +6,14 @@
 
 #include "games/thirtyone/thirtyone.h"
 #include "platform/pc.h"
+#include "scores/scorefile.h"
+#include "support/cards.h"
 #include "table/table.h"
 
 namespace {
 
-enum { C = 1, D = 2, H = 3, S = 4 };
-int cd(int s, int n) {
-    return (s - 1) * 13 + n;
-}
+using kwtest::card;
+using kwtest::Suit;
 
 // A table in mid-round without drawing: the hands, the discard pile (bottom first) and the
 // stock (next card first).
@@ -56,13 +56,18 @@ TEST(Total31, BestSuitWithAceElevenAndNoThreeOfAKindBonus) {
         std::vector<int> hand;
         int total;
     } cases[] = {
-        {{cd(C, 1), cd(C, 13), cd(C, 12)}, 31}, // ace and two pictures of one suit
-        {{cd(C, 1), cd(D, 13), cd(H, 12)}, 11}, // three suits: the best single card
-        {{cd(S, 2), cd(S, 3), cd(H, 11)}, 10},  // one picture beats two small spades
-        {{cd(S, 9), cd(S, 3), cd(H, 11)}, 12},
-        {{cd(C, 7), cd(D, 7), cd(H, 7)}, 7}, // three of a kind counts like any hand
-        {{cd(H, 1), cd(D, 1), cd(H, 5)}, 16},
-        {{cd(D, 10), cd(D, 4), 0}, 14}, // an empty place counts nothing
+        {{card(Suit::clubs, 1), card(Suit::clubs, 13), card(Suit::clubs, 12)},
+         31}, // ace and two pictures of one suit
+        {{card(Suit::clubs, 1), card(Suit::diamonds, 13), card(Suit::hearts, 12)},
+         11}, // three suits: the best single card
+        {{card(Suit::spades, 2), card(Suit::spades, 3), card(Suit::hearts, 11)},
+         10}, // one picture beats two small spades
+        {{card(Suit::spades, 9), card(Suit::spades, 3), card(Suit::hearts, 11)}, 12},
+        {{card(Suit::clubs, 7), card(Suit::diamonds, 7), card(Suit::hearts, 7)},
+         7}, // three of a kind counts like any hand
+        {{card(Suit::hearts, 1), card(Suit::diamonds, 1), card(Suit::hearts, 5)}, 16},
+        {{card(Suit::diamonds, 10), card(Suit::diamonds, 4), 0},
+         14}, // an empty place counts nothing
     };
     for (const auto& c : cases) EXPECT_EQ(total31(c.hand.data(), 3), c.total) << c.total;
 }
@@ -86,26 +91,49 @@ TEST(Rounds31, LivesLostInEachCase) {
     }
 }
 
+// A won game's score on a fresh board (twenty entries of 100, higher is better): a win that
+// keeps all three lives ranks whatever the hands counted (two rounds are the fewest a win takes,
+// and a hand counts 3 at the least); a narrow win ranks when the hands counted well.
+TEST(Score31, AWinThatKeepsItsLivesRanksOnAFreshBoard) {
+    scoreentry board[20];
+    freshscores(board);
+    const struct {
+        int lives, hands;
+        bool ranks;
+    } cases[] = {{3, 6, true}, {3, 62, true}, {2, 31, true}, {1, 40, false}, {1, 80, true}};
+    for (const auto& c : cases) {
+        score[1] = c.lives;
+        score[2] = c.hands;
+        const int s = wonscore31();
+        EXPECT_EQ(s > board[19].score, c.ranks) << c.lives << " lives, " << c.hands;
+        EXPECT_EQ(rankof(board, 0, s) == 0 && s > 100, c.ranks);
+    }
+}
+
 TEST_F(Rules31, TakeAndLayMoveCardsBetweenHandPileAndStock) {
-    table({cd(H, 2), cd(H, 3), cd(H, 4)}, {cd(C, 9), cd(D, 9), cd(S, 9)}, {cd(C, 5), cd(C, 10)},
-          {cd(S, 1), cd(D, 2)});
-    EXPECT_EQ(takecard31(1, 10), cd(C, 10)); // the discard's top into place 7
-    EXPECT_EQ(place[7].cardnum, cd(C, 10));
+    table({card(Suit::hearts, 2), card(Suit::hearts, 3), card(Suit::hearts, 4)},
+          {card(Suit::clubs, 9), card(Suit::diamonds, 9), card(Suit::spades, 9)},
+          {card(Suit::clubs, 5), card(Suit::clubs, 10)},
+          {card(Suit::spades, 1), card(Suit::diamonds, 2)});
+    EXPECT_EQ(takecard31(1, 10), card(Suit::clubs, 10)); // the discard's top into place 7
+    EXPECT_EQ(place[7].cardnum, card(Suit::clubs, 10));
     EXPECT_EQ(place[7].quality, 1);
     EXPECT_EQ(top, 1);
-    EXPECT_EQ(pile[2], cd(S, 1)); // the stock moved down
+    EXPECT_EQ(pile[2], card(Suit::spades, 1)); // the stock moved down
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(laycard31(1, 5), cd(D, 9)); // the 9 of diamonds goes, the 10 takes its place
-    EXPECT_EQ(place[5].cardnum, cd(C, 10));
+    EXPECT_EQ(laycard31(1, 5),
+              card(Suit::diamonds, 9)); // the 9 of diamonds goes, the 10 takes its place
+    EXPECT_EQ(place[5].cardnum, card(Suit::clubs, 10));
     EXPECT_EQ(place[7].cardnum, 0);
-    EXPECT_EQ(pile[top], cd(D, 9));
+    EXPECT_EQ(pile[top], card(Suit::diamonds, 9));
     EXPECT_EQ(handof31(1), 19);
-    EXPECT_EQ(takecard31(2, 9), cd(S, 1)); // the stock into place 8, face down
+    EXPECT_EQ(takecard31(2, 9), card(Suit::spades, 1)); // the stock into place 8, face down
     EXPECT_EQ(place[8].quality, 2);
-    EXPECT_EQ(laycard31(2, 8), cd(S, 1)); // the drawn card straight back
+    EXPECT_EQ(laycard31(2, 8), card(Suit::spades, 1)); // the drawn card straight back
     EXPECT_EQ(handof31(2), 9);
     EXPECT_EQ(std::vector<int>(pile + 1, pile + count + 1),
-              (std::vector<int>{cd(C, 5), cd(D, 9), cd(S, 1), cd(D, 2)}));
+              (std::vector<int>{card(Suit::clubs, 5), card(Suit::diamonds, 9),
+                                card(Suit::spades, 1), card(Suit::diamonds, 2)}));
     EXPECT_EQ(pan, 0);
     takecard31(1, 9); // the stock's last card
     EXPECT_EQ(pan, 1);
@@ -134,8 +162,9 @@ struct Scripted {
 };
 
 TEST_F(Rules31, AKnockGivesTheOtherSideOneLastTurn) {
-    std::vector<int> comp = {cd(H, 2), cd(H, 3), cd(C, 4)}, mine = {cd(C, 13), cd(C, 12), cd(D, 9)};
-    std::vector<int> disc = {cd(S, 6)};
+    std::vector<int> comp = {card(Suit::hearts, 2), card(Suit::hearts, 3), card(Suit::clubs, 4)},
+                     mine = {card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::diamonds, 9)};
+    std::vector<int> disc = {card(Suit::spades, 6)};
     table(comp, mine, disc, rest({comp, mine, disc}));
     Scripted::reset();
     Scripted::moves[1] = {{'k', 0}};
@@ -168,8 +197,9 @@ TEST_F(Rules31, AKnockGivesTheOtherSideOneLastTurn) {
 
 TEST_F(Rules31, ThirtyOneEndsTheRoundAtOnce) {
     // The player lays the 9 of diamonds for the ace of clubs: 31, and the computer never moves.
-    std::vector<int> comp = {cd(H, 2), cd(H, 3), cd(C, 4)}, mine = {cd(C, 13), cd(C, 12), cd(D, 9)};
-    std::vector<int> disc = {cd(C, 1)};
+    std::vector<int> comp = {card(Suit::hearts, 2), card(Suit::hearts, 3), card(Suit::clubs, 4)},
+                     mine = {card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::diamonds, 9)};
+    std::vector<int> disc = {card(Suit::clubs, 1)};
     table(comp, mine, disc, rest({comp, mine, disc}));
     Scripted::reset();
     Scripted::moves[1] = {{10, 6}, {9, 7}};
@@ -180,7 +210,9 @@ TEST_F(Rules31, ThirtyOneEndsTheRoundAtOnce) {
     EXPECT_EQ(handof31(1), 31);
 
     // A 31 in the deal ends the round before anyone moves.
-    table({cd(S, 1), cd(S, 10), cd(S, 11)}, {cd(C, 2), cd(D, 3), cd(H, 4)}, {cd(C, 5)}, {cd(C, 6)});
+    table({card(Suit::spades, 1), card(Suit::spades, 10), card(Suit::spades, 11)},
+          {card(Suit::clubs, 2), card(Suit::diamonds, 3), card(Suit::hearts, 4)},
+          {card(Suit::clubs, 5)}, {card(Suit::clubs, 6)});
     Scripted::reset();
     EXPECT_EQ(playround31(1, Scripted::turn), 1);
     EXPECT_EQ(Scripted::calls[1] + Scripted::calls[2], 0);
@@ -191,7 +223,8 @@ TEST_F(Rules31, ThirtyOneEndsTheRoundAtOnce) {
 }
 
 TEST_F(Rules31, AnEmptyStockIsTurnedOverFromTheDiscardsUnderTheTop) {
-    std::vector<int> comp = {cd(H, 2), cd(H, 3), cd(C, 4)}, mine = {cd(C, 13), cd(C, 12), cd(D, 9)};
+    std::vector<int> comp = {card(Suit::hearts, 2), card(Suit::hearts, 3), card(Suit::clubs, 4)},
+                     mine = {card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::diamonds, 9)};
     std::vector<int> disc = rest({comp, mine}); // all 46 on the discard pile, none in the stock
     table(comp, mine, disc, {});
     int oldtop = pile[top];
@@ -214,8 +247,9 @@ TEST_F(Rules31, AnEmptyStockIsTurnedOverFromTheDiscardsUnderTheTop) {
 }
 
 TEST_F(Rules31, TheComputerSeesNoHiddenCard) {
-    std::vector<int> comp = {cd(H, 2), cd(H, 3), cd(C, 4)}, mine = {cd(C, 13), cd(C, 12), cd(D, 9)};
-    std::vector<int> disc = {cd(S, 6)};
+    std::vector<int> comp = {card(Suit::hearts, 2), card(Suit::hearts, 3), card(Suit::clubs, 4)},
+                     mine = {card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::diamonds, 9)};
+    std::vector<int> disc = {card(Suit::spades, 6)};
     std::vector<int> stock = rest({comp, mine, disc});
     table(comp, mine, disc, stock);
     view31 a = viewof31(2);
@@ -234,19 +268,19 @@ TEST_F(Rules31, TheComputerSeesNoHiddenCard) {
     EXPECT_EQ(fields(a), fields(b));
     EXPECT_EQ(compdraw31(a), compdraw31(b));
     for (int c : mine) EXPECT_FALSE(a.seen[c]);
-    EXPECT_TRUE(a.seen[cd(S, 6)]);
+    EXPECT_TRUE(a.seen[card(Suit::spades, 6)]);
 
     // A card it saw the player take from the discard is known until the player lays it.
     takecard31(1, 10);
     laycard31(1, 4);
     view31 v = viewof31(2);
-    EXPECT_TRUE(v.seen[cd(S, 6)]);
+    EXPECT_TRUE(v.seen[card(Suit::spades, 6)]);
     EXPECT_TRUE(v.seen[other[0]]); // laid on the discard
     EXPECT_FALSE(v.seen[other[1]]);
     takecard31(1, 9);
     laycard31(1, 4); // lays the 6 of spades
-    EXPECT_TRUE(viewof31(2).seen[cd(S, 6)]);
-    EXPECT_EQ(thirtyone::shown[cd(S, 6)], 0);
+    EXPECT_TRUE(viewof31(2).seen[card(Suit::spades, 6)]);
+    EXPECT_EQ(thirtyone::shown[card(Suit::spades, 6)], 0);
 }
 
 TEST_F(Rules31, TheComputerDrawsByExpectedValueAndKnocksByItsLine) {
@@ -254,19 +288,65 @@ TEST_F(Rules31, TheComputerDrawsByExpectedValueAndKnocksByItsLine) {
         std::vector<int> comp;
         int discard, turns, lives, knocked, move;
     } cases[] = {
-        {{cd(C, 13), cd(C, 12), cd(H, 2)}, cd(C, 1), 4, 3, 0, 10}, // the ace makes 31
-        {{cd(C, 13), cd(C, 12), cd(H, 2)}, cd(D, 2), 4, 3, 0, 9},  // a 2 is worse than a draw
-        {{cd(C, 13), cd(C, 12), cd(H, 2)}, cd(H, 3), 4, 3, 0, 9},
-        {{cd(C, 13), cd(C, 12), cd(C, 5)}, cd(D, 2), 4, 3, 0, 0}, // 25: knocks
-        {{cd(C, 13), cd(C, 12), cd(C, 5)}, cd(D, 2), 0, 3, 0, 9}, // but not on its first turn
-        {{cd(C, 13), cd(C, 12), cd(C, 4)}, cd(D, 2), 4, 1, 0, 0}, // 24 with its last life
-        {{cd(C, 13), cd(C, 12), cd(C, 4)}, cd(D, 2), 4, 3, 0, 9},
-        {{cd(C, 13), cd(C, 12), cd(C, 9)}, cd(D, 2), 4, 3, 1, 9},  // a last turn never knocks
-        {{cd(C, 13), cd(C, 12), cd(C, 2)}, cd(D, 2), 60, 3, 0, 0}, // a long round: the line falls
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::hearts, 2)},
+         card(Suit::clubs, 1),
+         4,
+         3,
+         0,
+         10}, // the ace makes 31
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::hearts, 2)},
+         card(Suit::diamonds, 2),
+         4,
+         3,
+         0,
+         9}, // a 2 is worse than a draw
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::hearts, 2)},
+         card(Suit::hearts, 3),
+         4,
+         3,
+         0,
+         9},
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::clubs, 5)},
+         card(Suit::diamonds, 2),
+         4,
+         3,
+         0,
+         0}, // 25: knocks
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::clubs, 5)},
+         card(Suit::diamonds, 2),
+         0,
+         3,
+         0,
+         9}, // but not on its first turn
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::clubs, 4)},
+         card(Suit::diamonds, 2),
+         4,
+         1,
+         0,
+         0}, // 24 with its last life
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::clubs, 4)},
+         card(Suit::diamonds, 2),
+         4,
+         3,
+         0,
+         9},
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::clubs, 9)},
+         card(Suit::diamonds, 2),
+         4,
+         3,
+         1,
+         9}, // a last turn never knocks
+        {{card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::clubs, 2)},
+         card(Suit::diamonds, 2),
+         60,
+         3,
+         0,
+         0}, // a long round: the line falls
     };
     for (const auto& c : cases) {
         std::vector<int> disc = {c.discard};
-        std::vector<int> mine = {cd(S, 3), cd(S, 4), cd(D, 5)};
+        std::vector<int> mine = {card(Suit::spades, 3), card(Suit::spades, 4),
+                                 card(Suit::diamonds, 5)};
         table(c.comp, mine, disc, rest({c.comp, mine, disc}));
         thirtyone::turns = c.turns;
         thirtyone::knocker = c.knocked ? 1 : 0;
@@ -275,10 +355,12 @@ TEST_F(Rules31, TheComputerDrawsByExpectedValueAndKnocksByItsLine) {
             << total31(c.comp.data(), 3) << " turn " << c.turns;
     }
     // It lays the card that leaves the best hand, the drawn one or one of its three.
-    table({cd(C, 13), cd(H, 2), cd(C, 12)}, {cd(S, 3), cd(S, 4), cd(D, 5)}, {cd(C, 1)}, {cd(D, 7)});
+    table({card(Suit::clubs, 13), card(Suit::hearts, 2), card(Suit::clubs, 12)},
+          {card(Suit::spades, 3), card(Suit::spades, 4), card(Suit::diamonds, 5)},
+          {card(Suit::clubs, 1)}, {card(Suit::diamonds, 7)});
     EXPECT_EQ(compturn31(2), 10);
     EXPECT_EQ(handof31(2), 31);
-    EXPECT_EQ(pile[top], cd(H, 2));
+    EXPECT_EQ(pile[top], card(Suit::hearts, 2));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ int readinstructs() {
     std::memset(strings, 0, sizeof strings);
     // No more is read than the pager can show.
     static unsigned char text[textbytes];
-    std::FILE* f = pc::open_data_file("instruct.tex", sizeof text);
+    pc::file* f = pc::open_data_file("instruct.tex", sizeof text);
     if (!f) return -1;
     int len = int(std::fread(text, 1, sizeof text, f));
     std::fclose(f);

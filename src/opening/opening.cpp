@@ -33,7 +33,7 @@ static void openingfail(const char* message) {
 // The picture, the first block of "source3.dat". A file that is empty or holds a damaged block
 // shows nothing more than a missing one, and is treated as missing.
 static unsigned char* loadpic() {
-    std::FILE* f = pc::open_data_file("source3.dat");
+    pc::file* f = pc::open_data_file("source3.dat");
     if (!f) openingfail("Missing necessary files in opening");
     unsigned char* pic = nullptr;
     int r = pc::read_block(f, &pic);

@@ -199,7 +199,7 @@ void page1::write() {
 
 // The ways out of the card pages: the message goes to the text screen, which the graphics
 // screen hides until graphics mode is left.
-static void cardsfail(std::FILE* f, const char* message, int beforeclose) {
+static void cardsfail(pc::file* f, const char* message, int beforeclose) {
     if (f) std::fclose(f);
     if (beforeclose) pc::con_print(message);
     pc::close_graphics();
@@ -208,7 +208,7 @@ static void cardsfail(std::FILE* f, const char* message, int beforeclose) {
 }
 
 void page1::cards() {
-    std::FILE* f = pc::open_data_file("source0.dat");
+    pc::file* f = pc::open_data_file("source0.dat");
     if (!f) cardsfail(nullptr, "Missing vital files. Terminating", 1);
     // Decided: a damaged block (a header that claims more than the screen, or a block cut off
     // by the end of the file) ends the pictures like the end of the file does; what was read

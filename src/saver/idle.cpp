@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/child.h"
-#include "platform/clock.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/speaker.h"
+#include "platform/pc.h"
 #include "settings/settings.h"
 
 static std::int32_t start; // tick count of the last restart

@@ -1,5 +1,5 @@
 // The screen saver program's entry (shipped as source4.dat).
-#include "platform/program.h"
+#include "platform/pc.h"
 
 int saver_main(); // the saver itself
 

@@ -36,7 +36,7 @@ static int leave(const char* message) {
 // 0 ok, -1 file error, -2 no memory. A file that ends before its eighth block, or holds a
 // damaged block, counts as a file error: there would be no figure to show.
 static int loadmovers(const char* name, int first) {
-    std::FILE* f = pc::open_data_file(name);
+    pc::file* f = pc::open_data_file(name);
     if (!f) return -1;
     int rc = 0;
     for (int i = 0; i < 8 && rc == 0; i++) {

@@ -6,8 +6,7 @@
 
 #include <cstring>
 
-#include "platform/datafile.h"
-#include "platform/replace.h"
+#include "platform/pc.h"
 
 void freshscores(scoreentry board[20]) {
     for (int k = 0; k < 20; k++) {
@@ -18,7 +17,7 @@ void freshscores(scoreentry board[20]) {
 
 // One line without its end into s (at most size - 1 characters; the rest of a longer line is
 // skipped). 0 at the end of the file.
-static int readline(std::FILE* f, char* s, int size) {
+static int readline(pc::file* f, char* s, int size) {
     int n = 0, c = 0, any = 0;
     while ((c = std::fgetc(f)) != EOF && c != '\n') {
         any = 1;
@@ -59,7 +58,7 @@ static int takescore(const char* line) {
 constexpr std::size_t boardbytes = 40 * 257;
 
 int readscorefile(const char* file, scoreentry board[20]) {
-    std::FILE* f = pc::open_data_file(file, boardbytes);
+    pc::file* f = pc::open_data_file(file, boardbytes);
     if (!f) return -1;
     // Decided: a short file is read as far as it goes; the entries it lacks (an entry needs both
     // of its lines) are fresh ones, as on a new board.
@@ -78,7 +77,7 @@ int readscorefile(const char* file, scoreentry board[20]) {
 static int writeboard(const char* file, const scoreentry board[20]) {
     // Mended: the board is written to a temporary file beside it and renamed over it, so a
     // failed save keeps the old board instead of leaving none.
-    std::FILE* f = pc::open_replacement(file);
+    pc::file* f = pc::open_replacement(file);
     if (!f) return -1;
     int bad = 0;
     for (int k = 0; k < 20; k++)

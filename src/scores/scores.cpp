@@ -4,17 +4,13 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/image.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "platform/pc.h"
 #include "scores/scorefile.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/wait.h"
 
-int highscores[4];
+int highscores[5];
 
 struct boardrec {
     char x;
@@ -23,15 +19,15 @@ struct boardrec {
     int lowbest; // 1 when a lower score is better
 };
 
-static const boardrec boards[4] = {
-    {'1', "data1.cgs", "   Solitaire", 0},
-    {'2', "data2.cgs", "Matching Game", 1},
-    {'4', "data4.cgs", "     31", 0},
-    {'5', "data5.cgs", "   52 Pickup", 0},
+static const boardrec boards[5] = {
+    {'1', "data1.cgs", "   Solitaire", 0}, {'2', "data2.cgs", "Matching Game", 1},
+    {'4', "data4.cgs", "     31", 0},      {'5', "data5.cgs", "   52 Pickup", 0},
+    {'6', "data6.cgs", "   Blackjack", 0},
 };
+static const int boardcount = 5;
 
 static int boardindex(char x) {
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < boardcount; i++)
         if (boards[i].x == x) return i;
     return -1;
 }
@@ -197,7 +193,7 @@ void scoreboards(char x, int cs) {
 
 void getlowhighs() {
     scoreentry board[20];
-    for (int b = 0; b < 4; b++)
+    for (int b = 0; b < boardcount; b++)
         highscores[b] = readscorefile(boards[b].file, board) == 0 ? board[19].score : -1;
 }
 
@@ -216,26 +212,26 @@ void newboards() {
     getlowhighs();
 }
 
-// The board menu keeps the title's entries of the four games that have a board, each key and
-// each entry's box standing for its game's board; the other entries and the title's help lines
-// are blanked.
+// The board menu keeps the title's entries of the five games that have a board, each key and
+// each entry's box standing for its game's board; the other entry and the title's help lines are
+// blanked.
 struct boardchoice {
     int key;            // the title's menu key of the game
     char x;             // its board
     int x1, x2, y1, y2; // the entry's box on the title screen
 };
-static const boardchoice boardchoices[4] = {
+static const boardchoice boardchoices[5] = {
     {'1', '5', 11, 199, 231, 274},  // "1) 52 Pickup"
     {'3', '4', 221, 409, 231, 274}, // "3) 31"
     {'4', '2', 221, 409, 281, 344}, // "4) Matching" "   Game"
     {'5', '1', 431, 629, 231, 274}, // "5) Solitaire"
+    {'6', '6', 431, 629, 281, 344}, // "6) Blackjack"
 };
 
 void boardhandle() {
     pc::set_fill_color(0);
     pc::bar(110, 170, 600, 229);
     pc::bar(10, 280, 215, 344);
-    pc::bar(425, 280, 635, 344);
     pc::bar(10, 345, 635, 475);
     pc::set_color(15);
     pc::set_text_style(pc::sansserif_font, 4);

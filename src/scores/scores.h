@@ -2,7 +2,9 @@
 // menu and the reset.
 #pragma once
 
-extern int highscores[4];
+// The lowest entry of each board, -1 when its file cannot be read: 0 Solitaire, 1 the Matching
+// Game, 2 Thirty-one, 3 52 Pickup, 4 Blackjack.
+extern int highscores[5];
 
 void scoreboards(char x, int cs);
 void getlowhighs();

@@ -5,8 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/datafile.h"
-#include "platform/replace.h"
+#include "platform/pc.h"
 
 // Backs 2 and 5, a green table, music, sound and mouse on, pieces 1 to 8 for the eight parts.
 int data[14] = {2, 5, 3, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -22,7 +21,7 @@ void setscreencolor(int choice) {
 // Reads one decimal integer the way the file has always been read: blanks and line breaks
 // before it are skipped, a sign may lead. Returns 1 with the value, 0 when the field is not a
 // number (its offending character is then already taken), EOF at the end of the file.
-static int readnumber(std::FILE* f, int* value) {
+static int readnumber(pc::file* f, int* value) {
     int c = std::fgetc(f);
     while (c != EOF && std::isspace(c)) c = std::fgetc(f);
     if (c == EOF) return EOF;
@@ -48,7 +47,7 @@ static int readnumber(std::FILE* f, int* value) {
 }
 
 void fillarray() {
-    std::FILE* f = pc::open_data_file(settingsfile, 4096); // 14 numbers fit many times over
+    pc::file* f = pc::open_data_file(settingsfile, 4096); // 14 numbers fit many times over
     if (f) {
         for (int i = 0; i <= 13; i++) {
             int r = readnumber(f, &data[i]);
@@ -68,7 +67,7 @@ void fillarray() {
 void savechanges() {
     int lock = pc::lock_beside(settingsfile);
     if (lock < 0) return;
-    std::FILE* f = pc::open_replacement(settingsfile);
+    pc::file* f = pc::open_replacement(settingsfile);
     if (f) {
         int bad = 0;
         for (int i = 0; i <= 13; i++)

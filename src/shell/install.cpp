@@ -9,9 +9,9 @@
 
 // The game's files, in the order they are copied; the program itself comes first.
 static const char* const gamefiles[] = {
-    "kwplay",       "source0.dat", "source1.dat", "source2.dat", "source3.dat", "source4.dat",
-    "source5.dat",  "source6.dat", "data1.cgs",   "data2.cgs",   "data4.cgs",   "data5.cgs",
-    "instruct.tex", "readme.doc",  "vendor.doc",  "file_id.diz"};
+    "kwplay",      "source0.dat",  "source1.dat", "source2.dat", "source3.dat", "source4.dat",
+    "source5.dat", "source6.dat",  "data1.cgs",   "data2.cgs",   "data4.cgs",   "data5.cgs",
+    "data6.cgs",   "instruct.tex", "readme.doc",  "vendor.doc",  "file_id.diz"};
 
 // A directory on lines of its own, indented by two, so that no line of the 80-column text screen
 // wraps: a longer one is broken after a '/' that falls within the line, else at the line's end.
@@ -86,7 +86,7 @@ void install() {
 
     if (!pc::dir_exists(c)) y = 1;
     if (pc::count_matches(c, "source*.dat") < 7) y = 1;
-    if (pc::count_matches(c, "data*.cgs") < 4) y = 1;
+    if (pc::count_matches(c, "data*.cgs") < 5) y = 1;
     for (const char* name : {"kwplay", "instruct.tex", "readme.doc", "vendor.doc", "file_id.diz"})
         if (!pc::file_exists(c + "/" + name)) y = 1;
 

@@ -1,5 +1,5 @@
 // kwplay's entry: the PC's command line and frontend, then the game's own start-up.
-#include "platform/program.h"
+#include "platform/pc.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {

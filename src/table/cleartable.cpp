@@ -1,5 +1,5 @@
 // The empty card table every game's full redraw starts from.
-#include "platform/screen.h"
+#include "platform/pc.h"
 #include "settings/settings.h"
 #include "table/draw.h"
 

@@ -1,7 +1,7 @@
 // The shared table state and the deck functions every game deals with.
 #include "table/deck.h"
 
-#include "platform/random.h"
+#include "platform/pc.h"
 
 cardrec cards[53];
 placerec place[140];

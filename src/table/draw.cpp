@@ -14,7 +14,7 @@ static const char openfail[] = "Unable to open files. Program terminating.";
 
 // The loaders' way out: the file is closed first, then graphics mode is left and the message
 // printed on the text screen.
-static void loadfail(std::FILE* f, const char* message, int clear) {
+static void loadfail(pc::file* f, const char* message, int clear) {
     if (f) std::fclose(f);
     pc::close_graphics();
     if (clear) pc::con_clear();
@@ -24,7 +24,7 @@ static void loadfail(std::FILE* f, const char* message, int clear) {
 
 // One block of an open image file. A file that ends early or holds a damaged block is as
 // useless as a missing one and ends the program the same way.
-static unsigned char* loadblock(std::FILE* f, const char* nomemory, int clear) {
+static unsigned char* loadblock(pc::file* f, const char* nomemory, int clear) {
     unsigned char* block = nullptr;
     int r = pc::read_block(f, &block);
     if (r == pc::block_no_memory) loadfail(f, nomemory, clear);
@@ -36,7 +36,7 @@ void loadicons(unsigned w) {
     const char* name = w == 0 ? "source1.dat" : "source2.dat";
     int blocks = w == 0 ? 19 : 24;
     int first = w == 0 ? 0 : 19;
-    std::FILE* f = pc::open_data_file(name);
+    pc::file* f = pc::open_data_file(name);
     if (!f) loadfail(nullptr, openfail, 0);
     for (int i = 0; i < blocks; i++) {
         unsigned char* block = loadblock(f, "Memory Error.", 1);
@@ -51,7 +51,7 @@ void loadcrds() {
     // taken then, instead of reading past the six backs of each size.
     int large = data[0] >= 1 && data[0] <= 6 ? data[0] : 2;
     int small = data[1] >= 1 && data[1] <= 6 ? data[1] : 5;
-    std::FILE* f = pc::open_data_file("source0.dat");
+    pc::file* f = pc::open_data_file("source0.dat");
     if (!f) loadfail(nullptr, openfail, 0);
     for (int i = 1; i <= 6 + small; i++) {
         unsigned char* block = loadblock(f, "Memory error!", 0);

@@ -3,7 +3,7 @@
 // space bar or a click.
 #include "table/wait.h"
 
-#include "platform/keyboard.h"
+#include "platform/pc.h"
 #include "saver/idle.h"
 #include "settings/settings.h"
 #include "sound/sound.h"

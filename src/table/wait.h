@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/mouse.h"
+#include "platform/pc.h"
 #include "settings/settings.h"
 
 extern int mouseon; // 1 mouse mode, 0 keyboard mode; fixed at start-up

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     kwfuzz::setup();
-    for (const char* f : {"data1.cgs", "data2.cgs", "data4.cgs", "data5.cgs"})
+    for (const char* f : {"data1.cgs", "data2.cgs", "data4.cgs", "data5.cgs", "data6.cgs"})
         kwfuzz::write_file(f, bytes, size);
     scoreentry board[20];
     std::memset(board, 0x55, sizeof board);

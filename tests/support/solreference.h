@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "games/solitaire/solver.h"
+#include "support/cards.h"
 
 namespace kwtest {
 
@@ -74,8 +75,7 @@ inline bool legal(const pos& p, const solvmove& m) {
         return fitson(p.cards[a][p.len[a] - m.cards], p, b);
     }
     case solvmove::home_to_column:
-        return p.home[m.from] > 0 &&
-               fitson(std::uint8_t(m.from * 13 + p.home[m.from] - 1), p, m.to);
+        return p.home[m.from] > 0 && fitson(solver_card(Suit(m.from + 1), p.home[m.from]), p, m.to);
     }
     return false;
 }
@@ -110,7 +110,7 @@ inline void make(pos& p, const solvmove& m) {
         break;
     }
     case solvmove::home_to_column:
-        p.cards[m.to][p.len[m.to]++] = std::uint8_t(m.from * 13 + p.home[m.from] - 1);
+        p.cards[m.to][p.len[m.to]++] = solver_card(Suit(m.from + 1), p.home[m.from]);
         p.home[m.from]--;
         break;
     }

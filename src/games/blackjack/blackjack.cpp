@@ -7,6 +7,7 @@
 #include "options/options.h"
 #include "platform/pc.h"
 #include "saver/idle.h"
+#include "scores/scores.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
 #include "table/prompt.h"
@@ -18,6 +19,7 @@ unsigned firsttime; // the game's piece plays once
 int offer;          // the bet or insurance being set by player `pan`
 int waitnext;       // 1 while the finished round waits for the next deal
 int hintplay;       // the hint last asked for this turn, 0 for none
+int askingquit;     // 1 while Q in the middle of a round waits for its (Y)es or (N)o
 
 const int askdeal = 99; // the wait between rounds
 
@@ -48,13 +50,16 @@ const word inswords[] = {
     {150, "(+)", '+'}, {200, "(-)", '-'}, {250, "(I)nsurance", 'I'}, {430, "(N)o", 'N'}};
 const word playwords[] = {
     {150, "(H)it", 'H'}, {230, "(S)tand", 'S'}, {345, "(D)ouble", 'D'}, {475, "s(P)lit", 'P'}};
+const word quitwords[] = {{150, "(Y)es", 'Y'}, {260, "(N)o", 'N'}};
 const int messagey = 92, wordsy = 128;
 
 // The words open now; returns how many.
 int openwords(const word* out[4]) {
     int n = 0;
     if (waitnext) return 0;
-    if (bjphase == bjaskbet) {
+    if (askingquit) {
+        for (const word& w : quitwords) out[n++] = &w;
+    } else if (bjphase == bjaskbet) {
         for (const word& w : betwords) out[n++] = &w;
     } else if (bjphase == bjaskins) {
         for (const word& w : inswords) out[n++] = &w;
@@ -93,6 +98,10 @@ int handtotalnow(int pl, int h) {
 // The prompt's first line: whose turn and what is asked, or how the round ended.
 void message(char* line, int size) {
     int c[10];
+    if (askingquit) {
+        std::snprintf(line, size, "QUIT AND LOSE $%d ON THE TABLE?", bjatstake());
+        return;
+    }
     if (waitnext) {
         int n = bjdealercards(c), t = bjtotal(c, n);
         if (n == 2 && t == 21)
@@ -306,6 +315,45 @@ void optionsbj() {
     tableoptions(optionpagesbj, redrawbj);
 }
 
+// One look for input while a question of the table waits, the music and the idle watch going
+// on: a key, a click's key (bjmouse), or 0.
+int nextinput() {
+    musicbj();
+    scrsaver(1, redrawbj);
+    if (pc::key_waiting()) {
+        const int k = pc::read_key();
+        scrsaver(0, redrawbj);
+        return k;
+    }
+    return mouseon == 1 ? bjmouse() : 0;
+}
+
+// Q in the middle of a round, with money on the table: the prompt line asks first, and the
+// money is lost when the players leave (bjforfeit, after the round). 1 for (Y)es; (N)o, Esc or
+// Q again go back to the question of the round.
+int quitasked() {
+    if (bjatstake() == 0) return 1;
+    askingquit = 1;
+    pointeroff();
+    drawprompt();
+    pointerto();
+    int yes = 0;
+    scrsaver(0, redrawbj);
+    for (;;) {
+        const int k = nextinput();
+        const int c = keychar(k);
+        if (c == 'Y' || c == 'N' || c == 'Q' || k == pc::key::esc) {
+            yes = c == 'Y';
+            break;
+        }
+    }
+    askingquit = 0;
+    pointeroff();
+    drawprompt();
+    pointerto();
+    return yes;
+}
+
 // The wait for one answer of the round, by key or click; the options and the hint on the way.
 int askbj(int what, int pl, int h) {
     (void)h;
@@ -320,21 +368,15 @@ int askbj(int what, int pl, int h) {
     showcursor();
     scrsaver(0, redrawbj);
     for (;;) {
-        musicbj();
-        scrsaver(1, redrawbj);
-        int k = 0;
-        if (pc::key_waiting()) {
-            k = pc::read_key();
-            scrsaver(0, redrawbj);
-        } else if (mouseon == 1) {
-            k = bjmouse();
-        }
+        const int k = nextinput();
         if (k == 0) continue;
         int c = keychar(k);
         if (k == pc::key::up || c == '=') c = '+';
         if (k == pc::key::down) c = '-';
-        if (k == pc::key::esc || c == 'Q')
+        if (k == pc::key::esc || c == 'Q') {
+            if (what != askdeal && !quitasked()) continue;
             return what == bjaskbet ? 0 : what == bjaskins ? -1 : 'Q';
+        }
         if (c == 'O') {
             optionsbj();
             continue;
@@ -395,7 +437,10 @@ void playbj() {
     count = 0; // the first round shuffles
     centercursor();
     for (;;) {
-        if (bjround(askbj, showbj)) break;
+        if (bjround(askbj, showbj)) {
+            bjforfeit();
+            break;
+        }
         waitnext = 1;
         pointeroff();
         drawprompt();
@@ -410,6 +455,10 @@ void playbj() {
     firsttime = 0;
     tunes(0);
     mousehide();
+    // Each player's final money that makes the Blackjack board goes on it, one after another,
+    // before the panel of everybody's money.
+    for (int pl = 1; pl <= player; pl++)
+        if (highscores[4] != -1 && score[pl] > highscores[4]) scoreboards('6', score[pl]);
     finalmoney();
 }
 

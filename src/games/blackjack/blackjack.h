@@ -60,6 +60,11 @@ int bjcandouble(int pl, int h);
 int bjcansplit(int pl, int h);
 void bjshuffle(); // the whole deck shuffled into `hand`
 int bjround(int (*ask)(int what, int pl, int h), void (*show)(int what, int arg));
+// The money on the table not yet won or lost in the round: the stakes of the hands still played
+// or waiting for the dealer (a double's doubled), and insurance not yet paid or lost.
+int bjatstake();
+// The players leave in the middle of a round: all that is on the table (bjatstake) is lost.
+void bjforfeit();
 
 // The hint: the play of best expected value for the hand against the dealer's up card, from a
 // full deck less the cards in view of that hand, under this table's rules.

@@ -131,7 +131,11 @@ static void setstate(int pl, int h, int state) {
     tell(bjshowhand, pl);
 }
 
+// 1 once the round's insurance is paid or lost (after the dealer's look under his Ace).
+static int insurancesettled;
+
 static void gatherin() {
+    insurancesettled = 0;
     for (int p = 1; p <= 40; p++) place[p].cardnum = 0, place[p].quality = 0;
     for (int pl = 0; pl < 4; pl++) {
         bjstake[pl][0] = bjstake[pl][1] = 0;
@@ -264,6 +268,7 @@ int bjround(int (*ask)(int what, int pl, int h), void (*show)(int what, int arg)
         int c[10];
         if (bjdealercards(c) == 2 && bjtotal(c, 2) == 21) {
             turnhole();
+            insurancesettled = 1;
             for (int pl = 1; pl <= player; pl++) {
                 if (bjins[pl] > 0) pay(pl, 2 * bjins[pl]);
                 if (bjstate[pl][0] == bjnatural) {
@@ -276,6 +281,7 @@ int bjround(int (*ask)(int what, int pl, int h), void (*show)(int what, int arg)
             return endround(0);
         }
     }
+    insurancesettled = 1;
     for (int pl = 1; pl <= player; pl++) {
         if (bjins[pl] > 0) pay(pl, -bjins[pl]);
         if (bjstate[pl][0] == bjnatural) {
@@ -321,4 +327,31 @@ int bjround(int (*ask)(int what, int pl, int h), void (*show)(int what, int arg)
             }
         }
     return endround(0);
+}
+
+// A hand still to be settled: being played, or standing and waiting for the dealer.
+static bool unsettled(int pl, int h) {
+    return bjstate[pl][h] == bjplaying || bjstate[pl][h] == bjstood;
+}
+
+int bjatstake() {
+    int n = 0;
+    for (int pl = 1; pl <= player; pl++) {
+        for (int h = 0; h < 2; h++)
+            if (unsettled(pl, h)) n += bjstake[pl][h];
+        if (!insurancesettled) n += bjins[pl];
+    }
+    return n;
+}
+
+void bjforfeit() {
+    for (int pl = 1; pl <= player; pl++) {
+        for (int h = 0; h < 2; h++)
+            if (unsettled(pl, h)) {
+                pay(pl, -bjstake[pl][h]);
+                setstate(pl, h, bjlost);
+            }
+        if (!insurancesettled && bjins[pl] > 0) pay(pl, -bjins[pl]);
+    }
+    insurancesettled = 1;
 }

@@ -204,6 +204,11 @@ void playmatch() {
     releasebuf();
 }
 
+// The ending of a count's noun: "1 pair", "2 pairs".
+static const char* plural(int n) {
+    return n == 1 ? "" : "s";
+}
+
 void endmatch() {
     char a[40], b[40];
     int over = pairsleftmatch() == 0;
@@ -212,8 +217,8 @@ void endmatch() {
         if (over)
             std::snprintf(a, sizeof a, " All pairs found");
         else
-            std::snprintf(a, sizeof a, " %d pair%s found", score[1], score[1] == 1 ? "" : "s");
-        std::snprintf(b, sizeof b, "   in %d turn%s.", score[0], score[0] == 1 ? "" : "s");
+            std::snprintf(a, sizeof a, " %d pair%s found", score[1], plural(score[1]));
+        std::snprintf(b, sizeof b, "   in %d turn%s.", score[0], plural(score[0]));
         if (over && highscores[1] != -1 && score[0] < highscores[1]) {
             winner(0, score[0], -1, -1);
             scoreboards('2', score[0]);
@@ -224,8 +229,8 @@ void endmatch() {
         return;
     }
     int w = winnermatch();
-    std::snprintf(a, sizeof a, "  Player 1: %d pairs", score[1]);
-    std::snprintf(b, sizeof b, "  Player 2: %d pairs", score[2]);
+    std::snprintf(a, sizeof a, "  Player 1: %d pair%s", score[1], plural(score[1]));
+    std::snprintf(b, sizeof b, "  Player 2: %d pair%s", score[2], plural(score[2]));
     if (!over) {
         outtro("   Thank you for", "       playing", " ", a, b, " ");
     } else if (w == 0) {

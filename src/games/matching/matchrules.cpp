@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "games/matching/matching.h"
-#include "platform/keyboard.h"
+#include "platform/pc.h"
 #include "table/table.h"
 
 int matchplayers() {

@@ -5,10 +5,7 @@
 #include <cstdlib>
 
 #include "options/options.h"
-#include "platform/keyboard.h"
-#include "platform/random.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "platform/pc.h"
 #include "saver/idle.h"
 #include "scores/scores.h"
 #include "settings/settings.h"

@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include "games/pickup52/pickup52.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "platform/pc.h"
 #include "saver/idle.h"
 #include "settings/settings.h"
 #include "table/prompt.h"

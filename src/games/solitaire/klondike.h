@@ -455,84 +455,99 @@ struct rules {
     // there, and the cards brought back from the foundations since, which came to take another
     // card or to let a card under them on the foundation come back.
     void safemoves(spos& s, std::uint64_t exempt) {
-        // Only the next card of a suit can go home: the ones of the four that are safe, as
-        // bits. When none is on top of a column (or in the talon), a pass over the columns (or
-        // the talon) moves none, and so none comes safe during it.
-        auto safenext = [&s] {
-            std::uint64_t b = 0;
-            for (int su = 0; su < 4; su++)
-                if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su])))
-                    b |= std::uint64_t(1) << (su * 13 + s.home[su]);
-            return b;
-        };
         for (bool moved = true; moved;) {
-            moved = false;
-            // When no such card is on top, the pass over the columns would find none (and
-            // moves none, so none comes).
-            if (freehome(s, exempt))
-                for (int c = 0; c < 7; c++)
-                    while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
-                           !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
-                        smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
-                        apply(s, m);
-                        path.push_back(m);
-                        moved = true;
-                    }
-            // A talon card goes home when nothing could go on the card under it there, nor on
-            // the cards that could go on that one: the other colour's foundations hold two ranks
-            // below it, its colour's other foundation three. From there it can still come to a
-            // column as it could from the talon, and the card under it never needs to come
-            // back while it waits. Not drawing three with turn-overs left: a card taken out of
-            // the talon changes what the turns after a turn-over show (`homereach`). Such a
-            // card is next on its foundation and in reach: when none is, none comes during the
-            // pass.
-            if (homereach(s) & s.next)
-                for (int su = 0; su < 4; su++) {
-                    if (s.home[su] == 13) continue;
-                    std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
-                    if (!nearsafe(s, x)) continue;
-                    int at = -1;
-                    if (anycard) {
-                        for (int i = 0; i < s.n; i++)
-                            if (s.talon[i] == x) at = i;
-                    } else if (s.w > 0 && s.talon[s.w - 1] == x) {
-                        at = s.w - 1;
-                    }
-                    if (at < 0) continue;
-                    smove m = anycard
-                                  ? fromtalon(s, solvmove::waste_to_home, at, 0)
-                                  : smove{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(at), 0, 0};
-                    apply(s, m);
-                    path.push_back(m);
+            moved = freepass(s, exempt);
+            moved |= nearsafepass(s);
+            if (safenext(s) == 0) continue;
+            moved |= safepass(s);
+        }
+    }
+
+    // Makes a safe move and puts it on the path.
+    void makesafe(spos& s, const smove& m) {
+        apply(s, m);
+        path.push_back(m);
+    }
+
+    // Only the next card of a suit can go home: the ones of the four that are safe, as bits.
+    // When none is on top of a column (or in the talon), a pass over the columns (or the talon)
+    // moves none, and so none comes safe during it.
+    static std::uint64_t safenext(const spos& s) {
+        std::uint64_t b = 0;
+        for (int su = 0; su < 4; su++)
+            if (s.home[su] < 13 && safehome(s, std::uint8_t(su * 13 + s.home[su])))
+                b |= std::uint64_t(1) << (su * 13 + s.home[su]);
+        return b;
+    }
+
+    // The cards on top of a face-up card that their foundation takes, but those in `exempt`, go
+    // home. When no such card is on top, the pass would find none (and moves none, so none
+    // comes). True when one went.
+    bool freepass(spos& s, std::uint64_t exempt) {
+        bool moved = false;
+        if (freehome(s, exempt))
+            for (int c = 0; c < 7; c++)
+                while (s.len[c] - s.down[c] >= 2 && tophome(s, s.cards[c][s.len[c] - 1]) &&
+                       !(exempt >> s.cards[c][s.len[c] - 1] & 1)) {
+                    makesafe(s, {solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0});
                     moved = true;
                 }
-            const std::uint64_t safe = safenext();
-            if (safe == 0) continue;
-            if (s.tops & safe)
-                for (int c = 0; c < 7; c++)
-                    while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
-                        smove m{solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0};
-                        apply(s, m);
-                        path.push_back(m);
-                        moved = true;
-                    }
-            if (anycard) {
-                if (s.intalon & safenext())
+        return moved;
+    }
+
+    // A talon card goes home when nothing could go on the card under it there, nor on the cards
+    // that could go on that one: the other colour's foundations hold two ranks below it, its
+    // colour's other foundation three. From there it can still come to a column as it could from
+    // the talon, and the card under it never needs to come back while it waits. Not drawing three
+    // with turn-overs left: a card taken out of the talon changes what the turns after a
+    // turn-over show (`homereach`). Such a card is next on its foundation and in reach: when none
+    // is, none comes during the pass. True when one went.
+    bool nearsafepass(spos& s) {
+        bool moved = false;
+        if (homereach(s) & s.next)
+            for (int su = 0; su < 4; su++) {
+                if (s.home[su] == 13) continue;
+                std::uint8_t x = std::uint8_t(su * 13 + s.home[su]);
+                if (!nearsafe(s, x)) continue;
+                int at = -1;
+                if (anycard) {
                     for (int i = 0; i < s.n; i++)
-                        if (safehome(s, s.talon[i])) {
-                            smove m = fromtalon(s, solvmove::waste_to_home, i, 0);
-                            apply(s, m);
-                            path.push_back(m);
-                            moved = true;
-                            i--;
-                        }
-            } else if (homereach(s) & safenext()) {
-                smove m{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0};
-                apply(s, m);
-                path.push_back(m);
+                        if (s.talon[i] == x) at = i;
+                } else if (s.w > 0 && s.talon[s.w - 1] == x) {
+                    at = s.w - 1;
+                }
+                if (at < 0) continue;
+                makesafe(s, anycard
+                                ? fromtalon(s, solvmove::waste_to_home, at, 0)
+                                : smove{solvmove::waste_to_home, 0, 0, 1, std::uint8_t(at), 0, 0});
                 moved = true;
             }
+        return moved;
+    }
+
+    // The safe cards (`safehome`) go home from the tops of the columns and from the talon where
+    // `homereach` allows. True when one went.
+    bool safepass(spos& s) {
+        bool moved = false;
+        if (s.tops & safenext(s))
+            for (int c = 0; c < 7; c++)
+                while (s.len[c] > s.down[c] && safehome(s, s.cards[c][s.len[c] - 1])) {
+                    makesafe(s, {solvmove::column_to_home, std::uint8_t(c), 0, 1, 0, 0, 0});
+                    moved = true;
+                }
+        if (anycard) {
+            if (s.intalon & safenext(s))
+                for (int i = 0; i < s.n; i++)
+                    if (safehome(s, s.talon[i])) {
+                        makesafe(s, fromtalon(s, solvmove::waste_to_home, i, 0));
+                        moved = true;
+                        i--;
+                    }
+        } else if (homereach(s) & safenext(s)) {
+            makesafe(s, {solvmove::waste_to_home, 0, 0, 1, std::uint8_t(s.w - 1), 0, 0});
+            moved = true;
         }
+        return moved;
     }
 
     // 0 when safemoves finds nothing to move: no card on top of a column or in reach in the
@@ -586,7 +601,30 @@ struct rules {
     // that can wait, with the reason why waiting loses nothing: a line that makes such a move
     // early can make it later, just before its first use, and meet the same positions.
     int moves(const spos& s) {
-        std::size_t base = tries.size();
+        const std::size_t base = tries.size();
+        lookat(s);
+        readykings(s);
+        findheads(s);
+        columnmoves(s);
+        talonmoves(s);
+        homemoves(s);
+        return sortfrom(base);
+    }
+
+    // What the moves of a position are made from, worked out once for each position: the tops
+    // (`where`, `tops`, `home`, `empty`, as `targets` reads them), the talon's places in reach,
+    // the Kings an empty column would take, the heads of the runs that may move, and the cards
+    // something of use could go on.
+    std::uint8_t reachat[64], reachredealt[64]; // the talon's places in reach (see reachable)
+    int nt = 0;
+    std::uint64_t inreach = 0; // the cards at those places, as bits
+    smove kings[8];            // the Kings ready for an empty column, as the moves taking them
+    int nk = 0;
+    std::uint32_t heads[7];      // each column's places whose run may move, as bits
+    std::uint64_t useful = 0;    // the cards that a move onto them would be of use to
+    std::uint64_t placeable = 0; // the cards that could go onto a top or into an empty column
+
+    void lookat(const spos& s) {
         std::memset(where, -1, sizeof where);
         std::memcpy(home, s.home, 4);
         tops = s.tops;
@@ -595,16 +633,16 @@ struct rules {
             if (s.len[c] == 0) empty = c;
             if (s.len[c] > s.down[c]) where[s.cards[c][s.len[c] - 1]] = std::int8_t(c);
         }
-        std::uint8_t at[64], redealt[64];
-        std::uint64_t inreach; // the cards at those places, as bits
-        int nt = reachable(s, draw, at, redealt, inreach);
-        // The Kings that an empty column would take now, as the moves that take them there:
-        // face up on a face-down card (a King lies on nothing else), in reach in the talon, or
-        // on top of its foundation.
-        smove kings[8];
-        int nk = 0;
-        auto kingfrom = [&kings, &nk](std::uint8_t kind, std::uint8_t from, std::uint8_t place,
-                                      std::uint8_t redeal, int order) {
+        nt = reachable(s, draw, reachat, reachredealt, inreach);
+    }
+
+    // The Kings that an empty column would take now, as the moves that take them there: face up
+    // on a face-down card (a King lies on nothing else), in reach in the talon, or on top of its
+    // foundation.
+    void readykings(const spos& s) {
+        nk = 0;
+        auto kingfrom = [this](std::uint8_t kind, std::uint8_t from, std::uint8_t place,
+                               std::uint8_t redeal, int order) {
             smove m{};
             m.kingkind = kind;
             m.kingfrom = from;
@@ -615,8 +653,9 @@ struct rules {
         };
         if (inreach & kingcards)
             for (int i = 0; i < nt; i++)
-                if (solrank(s.talon[at[i]]) == 13)
-                    kingfrom(solvmove::waste_to_column, 0, at[i], redealt[i], ord.kingtalon);
+                if (solrank(s.talon[reachat[i]]) == 13)
+                    kingfrom(solvmove::waste_to_column, 0, reachat[i], reachredealt[i],
+                             ord.kingtalon);
         for (int su = 0; su < 4; su++)
             if (s.home[su] == 13)
                 kingfrom(solvmove::home_to_column, std::uint8_t(su), 0, 0, ord.kinghome);
@@ -626,26 +665,26 @@ struct rules {
                 if (s.down[c] > 0 && s.len[c] > s.down[c] && solrank(s.cards[c][s.down[c]]) == 13)
                     kingfrom(solvmove::column_to_column, std::uint8_t(c), 0, 0,
                              ord.kingcolumn + s.down[c]);
-        const bool kingready = nk > 0;
-        // The cards that a move onto a new card would be of use to: face up in a column where
-        // moving them turns a card, empties the column or lets the card under them go home.
-        // Then those whose own move onto it can wait until something of use goes on them in
-        // turn: the cards on the foundations (a card there also counts when one under it does,
-        // which it lets come back), and the talon's cards where any can be reached at any time.
-        // Otherwise taking a card from the talon changes what the turns reach: each card in
-        // reach counts.
-        //
-        // Those cards are the heads of the runs that the moves below may move: in each column
-        // its lowest face-up card, when moving it turns a card or empties the column for a King,
-        // and each card on a face-up one that can go home. They are found once: the cards of
-        // use take them all, and the moves below, as each column's places (bits), those whose
-        // card goes onto a top one rank higher of the other colour or, a King, into an empty
-        // column (`targets`; the others have nowhere to go). The cards that can go home and
-        // have a card on them are looked for only until all are found.
-        const std::uint64_t placeable = takenby(s.tops) | (empty >= 0 ? kingcards : 0);
-        std::uint32_t heads[7];
+    }
+
+    // The cards that a move onto a new card would be of use to: face up in a column where moving
+    // them turns a card, empties the column or lets the card under them go home. Then those whose
+    // own move onto it can wait until something of use goes on them in turn: the cards on the
+    // foundations (a card there also counts when one under it does, which it lets come back), and
+    // the talon's cards where any can be reached at any time. Otherwise taking a card from the
+    // talon changes what the turns reach: each card in reach counts.
+    //
+    // Those cards are the heads of the runs that the moves below may move: in each column its
+    // lowest face-up card, when moving it turns a card or empties the column for a King, and each
+    // card on a face-up one that can go home. They are found once: the cards of use take them
+    // all, and the moves below, as each column's places (bits), those whose card goes onto a top
+    // one rank higher of the other colour or, a King, into an empty column (`targets`; the others
+    // have nowhere to go). The cards that can go home and have a card on them are looked for only
+    // until all are found.
+    void findheads(const spos& s) {
+        placeable = takenby(s.tops) | (empty >= 0 ? kingcards : 0);
         std::uint64_t inner = s.next & s.faceup & ~s.tops; // those not found yet
-        std::uint64_t useful = 0, athome = 0;
+        useful = 0;
         auto head = [&](int c, int i) {
             const std::uint8_t x = s.cards[c][i];
             useful |= std::uint64_t(1) << x;
@@ -654,7 +693,7 @@ struct rules {
         for (int c = 0; c < 7; c++) {
             heads[c] = 0;
             if (s.len[c] == s.down[c]) continue;
-            if (s.down[c] > 0 || kingready) head(c, s.down[c]);
+            if (s.down[c] > 0 || nk > 0) head(c, s.down[c]);
             for (int i = s.down[c]; inner != 0 && i + 1 < s.len[c]; i++)
                 if (inner >> s.cards[c][i] & 1) {
                     inner &= ~(std::uint64_t(1) << s.cards[c][i]);
@@ -662,6 +701,7 @@ struct rules {
                 }
         }
         if (!anycard) useful |= inreach;
+        std::uint64_t athome = 0;
         for (int su = 0; su < 4; su++)
             athome |= ((std::uint64_t(1) << s.home[su]) - 1) << (su * 13);
         // A card's worth comes from the cards one rank lower: all the cards of a rank at once,
@@ -673,7 +713,10 @@ struct rules {
             if (more == 0) break;
             useful |= more;
         }
+    }
 
+    // The moves from the columns: a top home, and the runs of `heads` onto the tops they fit.
+    void columnmoves(const spos& s) {
         // A column's top goes home when it is next there: looked at where any top is.
         const bool tophomes = (s.tops & s.next) != 0;
         for (int c = 0; c < 7; c++) {
@@ -712,41 +755,47 @@ struct rules {
                             0,
                             0,
                             std::int16_t(order)};
-                    if (order >= 0) {
+                    if (order >= 0)
                         add(m);
-                        continue;
-                    }
-                    for (int k = 0; k < nk; k++) {
-                        // As below, a King comes from the talon (where any card can be reached
-                        // at any time) or from its foundation only for something of use to go
-                        // on it.
-                        std::uint8_t king = kings[k].kingkind == solvmove::waste_to_column
-                                                ? s.talon[kings[k].at]
-                                                : std::uint8_t(kings[k].kingfrom * 13 + 12);
-                        if (kings[k].kingkind == solvmove::home_to_column
-                                ? !(useful >> king & 1)
-                                : kings[k].kingkind == solvmove::waste_to_column && anycard &&
-                                      !takes(useful, king))
-                            continue;
-                        m.kind = emptyforking;
-                        m.kingkind = kings[k].kingkind;
-                        m.kingfrom = kings[k].kingfrom;
-                        m.at = kings[k].at;
-                        m.redeal = kings[k].redeal;
-                        m.order = kings[k].order;
-                        add(m);
-                    }
+                    else
+                        emptyfor(s, m);
                 }
             }
         }
-        // The talon cards in reach that can go home or to a column (`placeable`), as bits.
+    }
+
+    // The run `m` empties its column: a move for each King ready to go there at once. As below, a
+    // King comes from the talon (where any card can be reached at any time) or from its
+    // foundation only for something of use to go on it.
+    void emptyfor(const spos& s, smove m) {
+        for (int k = 0; k < nk; k++) {
+            std::uint8_t king = kings[k].kingkind == solvmove::waste_to_column
+                                    ? s.talon[kings[k].at]
+                                    : std::uint8_t(kings[k].kingfrom * 13 + 12);
+            if (kings[k].kingkind == solvmove::home_to_column
+                    ? !(useful >> king & 1)
+                    : kings[k].kingkind == solvmove::waste_to_column && anycard &&
+                          !takes(useful, king))
+                continue;
+            m.kind = emptyforking;
+            m.kingkind = kings[k].kingkind;
+            m.kingfrom = kings[k].kingfrom;
+            m.at = kings[k].at;
+            m.redeal = kings[k].redeal;
+            m.order = kings[k].order;
+            add(m);
+        }
+    }
+
+    // The moves of the talon cards in reach that can go home or to a column (`placeable`).
+    void talonmoves(const spos& s) {
         const std::uint64_t playable = inreach & (s.next | placeable);
         for (int i = 0; i < nt && playable != 0; i++) {
-            std::uint8_t x = s.talon[at[i]];
+            std::uint8_t x = s.talon[reachat[i]];
             if (!(playable >> x & 1)) continue;
-            int cost = redealt[i] ? 30 : 0;
+            int cost = reachredealt[i] ? 30 : 0;
             if (tophome(s, x) && (!anycard || followed(x, s.intalon, s.faceup)))
-                add({solvmove::waste_to_home, 0, 0, 1, at[i], redealt[i],
+                add({solvmove::waste_to_home, 0, 0, 1, reachat[i], reachredealt[i],
                      std::int16_t(ord.talonhome - cost)});
             // Where any talon card can be reached at any time, a card goes from the talon to a
             // column only when something of use could go on it: until then it can wait in the
@@ -755,12 +804,15 @@ struct rules {
             std::uint8_t to[3];
             int nto = targets(x, -1, to);
             for (int j = 0; j < nto; j++)
-                add({solvmove::waste_to_column, 0, to[j], 1, at[i], redealt[i],
+                add({solvmove::waste_to_column, 0, to[j], 1, reachat[i], reachredealt[i],
                      std::int16_t(ord.taloncolumn - cost)});
         }
-        // A card comes back from its foundation only when something of use could go on it, or
-        // on one of the cards under it on the foundation, which its going lets come back too:
-        // until then it can wait there (and an Ace or a Two back out holds nothing of use).
+    }
+
+    // A card comes back from its foundation only when something of use could go on it, or on
+    // one of the cards under it on the foundation, which its going lets come back too: until then
+    // it can wait there (and an Ace or a Two back out holds nothing of use).
+    void homemoves(const spos& s) {
         for (int su = 0; su < 4; su++) {
             if (s.home[su] < 3) continue;
             std::uint8_t x = std::uint8_t(su * 13 + s.home[su] - 1);
@@ -771,7 +823,11 @@ struct rules {
                 add({solvmove::home_to_column, std::uint8_t(su), to[j], 1, 0, 0,
                      std::int16_t(ord.fromhome)});
         }
-        // Few moves: an insertion sort, stable, without the allocation of a library sort.
+    }
+
+    // The moves from `base` on in the order the search tries them; how many. Few moves: an
+    // insertion sort, stable, without the allocation of a library sort.
+    int sortfrom(std::size_t base) {
         smove* out = tries.data() + base;
         int k = int(tries.size() - base);
         for (int i = 1; i < k; i++) {
@@ -835,6 +891,33 @@ struct rules {
         return solrank(std::uint8_t(a)) == solrank(std::uint8_t(b)) &&
                solred(std::uint8_t(a)) != solred(std::uint8_t(b));
     }
+    // Of the `k` moves from `base` on, those a line may make with cards pending (see brings):
+    // one that brings another such card while one move could still use them all, or one that
+    // uses them all and does not put a card alone onto one that its foundation could take. How
+    // many are kept, in their order.
+    int keepfor(const spos& s, std::size_t base, int k, std::uint64_t pending) {
+        int kept = 0;
+        for (int i = 0; i < k; i++) {
+            const smove& m = tries[base + std::size_t(i)];
+            if (brings(s, m) ? usable(after(s, m, pending))
+                             : uses(s, m, pending) == pending && !gohome(s, m))
+                tries[base + std::size_t(kept++)] = m;
+        }
+        tries.resize(base + std::size_t(kept));
+        return kept;
+    }
+
+    // The card the move puts down, as a bit: the card from the foundation or the talon, or the
+    // head of the run; none for a move home or a column emptied for a King.
+    static std::uint64_t putdown(const spos& s, const smove& m) {
+        if (m.kind == solvmove::home_to_column)
+            return std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
+        if (m.kind == solvmove::waste_to_column) return std::uint64_t(1) << s.talon[m.at];
+        if (m.kind == solvmove::column_to_column)
+            return std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
+        return 0;
+    }
+
     // The cards at the waste's bottom that the position after the move keeps from `s`, found
     // not buried there (`clean` for it): with no turn-over left, where `s` was looked at, those
     // below the card the move takes from the talon, or all of them.

@@ -10,7 +10,7 @@
 
 #include "games/solitaire/klondike.h"
 #include "games/solitaire/rules.h"
-#include "platform/memory.h"
+#include "platform/pc.h"
 #include "table/table.h"
 
 namespace {
@@ -153,32 +153,13 @@ struct search : rules {
             finish(s);
             return 1;
         }
-        if (!visit(s, pending)) {
-            path.resize(mark);
-            return 0;
-        }
-        if (++nodes > budget) {
-            outofbudget = true;
-            path.resize(mark);
-            return 0;
-        }
-        if (s.redeals == 0 && buried(s, clean)) {
+        if (!worthsearching(s, pending, clean)) {
             path.resize(mark);
             return 0;
         }
         std::size_t base = tries.size();
         int k = moves(s);
-        if (pending != 0) {
-            int kept = 0;
-            for (int i = 0; i < k; i++) {
-                const smove& m = tries[base + std::size_t(i)];
-                if (brings(s, m) ? usable(after(s, m, pending))
-                                 : uses(s, m, pending) == pending && !gohome(s, m))
-                    tries[base + std::size_t(kept++)] = m;
-            }
-            k = kept;
-            tries.resize(base + std::size_t(k));
-        }
+        if (pending != 0) k = keepfor(s, base, k, pending);
         // The next positions are made before the one in hand is searched, and their places in
         // the table fetched meanwhile: most positions are found there at once. Two ahead, in
         // turn with the one searched: one ahead is often too soon for the fetch.
@@ -197,30 +178,41 @@ struct search : rules {
         for (int i = 0; i < k; i++) {
             smove m = tries[base + std::size_t(i)];
             if (i + ahead < k) make(i + ahead);
-            if (m.kind == emptyforking) {
-                smove run, king;
-                kingparts(s, m, run, king);
-                path.push_back(run);
-                path.push_back(king);
-            } else {
-                path.push_back(m);
-            }
+            const std::size_t before = path.size();
+            online(s, m);
             // The cards pending stay, and the card the move puts down stays for the next.
             const std::uint64_t now = childpending[i % (ahead + 1)];
-            std::uint64_t ex = now;
-            if (m.kind == solvmove::home_to_column)
-                ex |= std::uint64_t(1) << (m.from * 13 + s.home[m.from] - 1);
-            else if (m.kind == solvmove::waste_to_column)
-                ex |= std::uint64_t(1) << s.talon[m.at];
-            else if (m.kind == solvmove::column_to_column)
-                ex |= std::uint64_t(1) << s.cards[m.from][s.len[m.from] - 1];
-            if (dfs(child[i % (ahead + 1)], ex, now, keptwaste(s, m))) return 1;
-            path.resize(path.size() - (m.kind == emptyforking ? 2 : 1));
+            if (dfs(child[i % (ahead + 1)], now | putdown(s, m), now, keptwaste(s, m))) return 1;
+            path.resize(before);
             if (outofbudget) break;
         }
         tries.resize(base);
         path.resize(mark);
         return 0;
+    }
+
+    // Whether the position is to be searched: not searched before (as the table knows it),
+    // within the budget, and not lost at once by a card buried in the waste.
+    bool worthsearching(const spos& s, std::uint64_t pending, int clean) {
+        if (!visit(s, pending)) return false;
+        if (++nodes > budget) {
+            outofbudget = true;
+            return false;
+        }
+        return !(s.redeals == 0 && buried(s, clean));
+    }
+
+    // The move goes on the line as the player's moves of the search: a column emptied for a King
+    // as its two moves.
+    void online(const spos& s, const smove& m) {
+        if (m.kind == emptyforking) {
+            smove run, king;
+            kingparts(s, m, run, king);
+            path.push_back(run);
+            path.push_back(king);
+        } else {
+            path.push_back(m);
+        }
     }
 };
 

@@ -251,3 +251,7 @@ void endround31(int lost[3]) {
     score[0] = score[0] > lost[2] ? score[0] - lost[2] : 0;
     score[2] += total[1];
 }
+
+int wonscore31() {
+    return score[2] + 35 * score[1];
+}

@@ -53,7 +53,19 @@ static void number31(int x, int y, int x2, int y2, int n) {
     pc::out_text_xy(x, y, text);
 }
 
+// "(K)NOCK!" as the player may use it: dimmed once a side has knocked (the last turn after the
+// computer's knock, or after the player's own), on its own cleared patch.
+static void drawknock31() {
+    const char* word = "(K)NOCK!";
+    pc::set_text_style(pc::sansserif_font, 3);
+    pc::set_fill_color(screencolor);
+    pc::bar(140, 253, 140 + pc::text_width(word), 253 + pc::text_height(word) + 4);
+    pc::set_color(knocker == 0 ? 1 : 8);
+    pc::out_text_xy(140, 253, word);
+}
+
 static void drawstatus31() {
+    drawknock31();
     pc::set_color(1);
     pc::set_text_style(pc::sansserif_font, 3);
     number31(575, 140, 639, 175, score[0]);
@@ -297,6 +309,7 @@ void play31() {
     firsttime = 0;
     tunes(0);
     if (quit == 0 && score[0] == 0) {
+        score[2] = wonscore31();
         winner(0, score[2], -1, -1);
         if (score[2] > highscores[2] && highscores[2] != -1) {
             scoreboards('4', score[2]);

@@ -24,6 +24,10 @@ int playround31(int first, int (*turn)(int side));
 // Counts the round's end: the lives lost (index 1 player, 2 computer) come off score[1] and
 // score[0], and the player's total goes onto score[2].
 void endround31(int lost[3]);
+// The score of a game the player won: what the player's hand counted at every round's end
+// (score[2]) and 35 for each life kept (score[1]). A win that keeps all three lives makes 105 or
+// more whatever the hands, past every entry of a fresh board (100); a lost game goes on no board.
+int wonscore31();
 int takecard31(int side, int from); // from 9 (the stock) or 10 (the discard) into the drawn place
 int laycard31(int side, int p);     // lays place p's card on the discard; the drawn card fills p
 int knock31(int side);              // 1 when the knock stands (nobody has knocked yet)
