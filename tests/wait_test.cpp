@@ -1,15 +1,18 @@
-// Mouse set-up and the common wait for the space bar or a click, run in-process on a test
-// machine whose hook plays the player poll by poll.
+// Mouse set-up, the click poll, the wait for the button to come up, the options round-trip and
+// the common wait for the space bar or a click, run in-process on a test machine whose hook plays
+// the player poll by poll.
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/testing.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
-#include "table/wait.h"
+#include "table/table.h"
 
 namespace {
 
@@ -166,4 +169,79 @@ TEST_F(Wait, IdleWatchOnlyWhenAskedFor) {
         wait4click(1, 0, redraw, callfcn);
         EXPECT_EQ(redraws, callfcn == 1 ? 2 : 0);
     }
+}
+
+// The wait for the button to come up asks about the button alone, steps the music after every
+// look and ends at the first look that finds the button up; a key waiting meanwhile stays.
+TEST_F(Wait, ButtonUpLooksAtTheButtonUntilItIsUp) {
+    for (int upat : {1, 25}) {
+        SCOPED_TRACE(upat);
+        polls = 0;
+        pc::set_mouse(50, 60, true);
+        pc::push_key(pc::key::space);
+        every([&](int n) {
+            if (n == upat) pc::set_mouse(50, 60, false);
+        });
+        int steps = 0;
+        buttonup([&] { steps++; });
+        EXPECT_EQ(polls, upat);
+        EXPECT_EQ(steps, upat);
+        EXPECT_EQ(pc::machine().buttons & 1, 0u);
+        EXPECT_TRUE(keywaiting());
+        pc::read_key();
+    }
+}
+
+// The click poll shows the cursor and, while the button is down, answers where it went down
+// (not where the cursor is now); the idle watch starts again without a redraw.
+TEST_F(Wait, ClickPollAnswersWhereTheButtonWentDown) {
+    int x = -1, y = -1;
+    EXPECT_EQ(clickpoll(redraw, x, y), 0);
+    EXPECT_EQ(pc::machine().cursor_level, 0);
+    EXPECT_EQ(x, -1);
+    pc::set_mouse(100, 120, true);
+    pc::set_mouse(300, 310, true);
+    EXPECT_EQ(clickpoll(redraw, x, y), 1);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 120);
+    pc::set_mouse(300, 310, false);
+    EXPECT_EQ(clickpoll(redraw, x, y), 0);
+    EXPECT_EQ(redraws, 0);
+}
+
+// The options from a table: the music is off and the cursor hidden while the pages run, and the
+// backs chosen there are loaded before the table is drawn again.
+TEST_F(Wait, TableOptionsLoadTheChosenBacksBeforeTheRedraw) {
+    static std::vector<unsigned char> before;
+    static int pagesran, cursorinpages, toneinpages;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(KW_GAME_DIR);
+    data[0] = 2;
+    loadcrds();
+    // The whole block: width - 1 and height - 1, then four planes of each row.
+    const unsigned char* b = icons[43];
+    const int w = (b[0] | b[1] << 8) + 1, h = (b[2] | b[3] << 8) + 1;
+    before.assign(b, b + 4 + 4 * ((w + 7) / 8) * h);
+    pagesran = 0;
+    mouseshow();
+    tunes(4);
+    ASSERT_NE(pc::machine().tone_hz, 0);
+    tableoptions(
+        [] {
+            pagesran = 1;
+            cursorinpages = pc::machine().cursor_level;
+            toneinpages = pc::machine().tone_hz;
+            data[0] = 6; // another large back
+        },
+        [] {
+            redraws++;
+            EXPECT_EQ(pagesran, 1);
+            EXPECT_NE(std::memcmp(icons[43], before.data(), before.size()), 0);
+        });
+    EXPECT_EQ(redraws, 1);
+    EXPECT_LT(cursorinpages, 0);
+    EXPECT_EQ(toneinpages, 0);
+    data[0] = 2;
+    loadcrds();
+    std::filesystem::current_path(old);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/pc.h"
 #include "saver/idle.h"
+#include "table/prompt.h"
 #include "table/table.h"
 
 char strings[maxinstructs][55];
@@ -69,21 +70,16 @@ int readinstructs() {
 }
 
 int printmouseopt() {
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
-    int x = out.x.cx, y = out.x.dx;
-    if (y < 381 || y > 424) return 0;
-    if (x >= 146 && x <= 249) return pc::key::p;
-    if (x >= 371 && x <= 499) return pc::key::v;
-    return 0;
+    static const hitbox boxes[] = {
+        {146, 249, 381, 424, pc::key::p}, // (P)rint file
+        {371, 499, 381, 424, pc::key::v}, // (V)iew
+    };
+    return clickedbox(boxes, 2);
 }
 
 int instructmouse() {
-    mousecall(1);
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
-    scrsaver(0, donothing);
-    int x = out.x.cx, y = out.x.dx;
+    int x, y;
+    if (!clickpoll(donothing, x, y)) return 0;
     if (x >= 10 && x <= 50 && y >= 441) return pc::key::left;
     if (x >= 590 && y >= 441) return pc::key::right;
     if (x >= 295 && x <= 334 && y >= 405 && y <= 435) return pc::key::home;
@@ -94,10 +90,7 @@ int instructmouse() {
 static int pagerinput() {
     // A click is one page: the button that made it has to come up before the next one counts,
     // or a click held for a few frames would run through all the pages.
-    if (mouseon == 1) {
-        do mousecall(3);
-        while (out.x.bx & 1);
-    }
+    if (mouseon == 1) buttonup(donothing);
     scrsaver(0, donothing);
     int k = 0;
     while (k == 0) {
@@ -110,7 +103,7 @@ static int pagerinput() {
             k = instructmouse();
         }
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     return k;
 }
 
@@ -184,7 +177,7 @@ void instructions() {
     pc::set_text_style(pc::sansserif_font, 4);
     pc::set_color(12);
     pc::out_text_xy(150, 380, "(P)rint file or (V)iew?");
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     int choice = 0;
     while (choice != 'P' && choice != 'V') {
         if (pc::key_waiting())
@@ -192,7 +185,7 @@ void instructions() {
         else if (mouseon == 1)
             choice = keychar(printmouseopt());
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
 
     whitescreen();
     pc::set_text_style(pc::triplex_font, 2);

@@ -122,12 +122,11 @@ void opening() {
         // The key is left waiting: the title screen takes it as its first input.
         if (pc::key_waiting()) break;
         if (mouseon == 1) {
-            mousecall(6);
-            if (out.x.ax & 1) break;
+            if (mouserelease()) break;
         }
     }
     tunes(0);
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     pc::clear_device();
     pc::set_all_palette(pc::standard_palette());
 }

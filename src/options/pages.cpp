@@ -20,10 +20,6 @@ static const int none = -1; // no input yet
 // watch gets a redraw that does nothing.
 static void optnothing() {}
 
-static void hidecursor() {
-    if (mouseon == 1) mousecall(2);
-}
-
 static void box(int x1, int y1, int x2, int y2, int colour) {
     pc::set_color(colour);
     pc::rectangle(x1, y1, x2, y2);
@@ -159,21 +155,16 @@ int begin::control(unsigned whi, unsigned& where, int& item, int& row) {
             scrsaver(0, optnothing);
         }
         if (whi == 2 && data[3] == 1 && where > 3) tunes(data[where + 2]);
-        if (mouseon == 1) {
-            mousecall(1);
-            mousecall(5);
-            // Decided: only a press since the driver was last asked counts (its press count),
-            // not a button still held. The arrow that turns the page lies where the other page has
-            // its exit icon, so a held click would otherwise leave the options the moment the
-            // new page is up.
-            if (out.x.ax & 1) {
-                scrsaver(0, optnothing);
-                int x = out.x.cx, y = out.x.dx;
-                int hit = none;
-                if (out.x.bx != 0)
-                    hit = whi == 1 ? click1(x, y, where, item, row) : click2(x, y, where);
-                if (hit != none) r = hit;
-            }
+        // Decided: only a press since the driver was last asked counts (its press count),
+        // not a button still held. The arrow that turns the page lies where the other page has
+        // its exit icon, so a held click would otherwise leave the options the moment the
+        // new page is up.
+        int x, y;
+        if (mouseon == 1 && clickpoll(optnothing, x, y)) {
+            int hit = none;
+            if (out.x.bx != 0)
+                hit = whi == 1 ? click1(x, y, where, item, row) : click2(x, y, where);
+            if (hit != none) r = hit;
         }
     } while (r == none);
     screencolor = color;
@@ -248,13 +239,12 @@ void page1::init() {
 
 void page1::scoreprep() {
     text({70, 380, pc::sansserif_font, 4, 15, "1) 52 Pickup"});
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     for (;;) {
         if (pc::key_waiting()) {
             if (keychar(pc::read_key()) == '1') break;
         } else if (mouseon == 1) {
-            mousecall(5);
-            if ((out.x.ax & 1) && out.x.cx >= 70 && out.x.cx <= 369) break;
+            if (mousepress() && out.x.cx >= 70 && out.x.cx <= 369) break;
         }
     }
     hidecursor();

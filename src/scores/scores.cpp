@@ -236,26 +236,24 @@ void boardhandle() {
     pc::set_color(15);
     pc::set_text_style(pc::sansserif_font, 4);
     pc::out_text_xy(220, 380, "Which scoreboard?");
-    mousecall(1);
+    mouseshow();
 
     char board = 0;
     int c = 0;
     while (board == 0 && c != 23) {
         if (pc::key_waiting()) {
-            c = pc::read_key() & 0xFF;
-            if (c >= 'a' && c <= 'z') c -= 32;
+            c = keychar(pc::read_key());
             for (const boardchoice& b : boardchoices)
                 if (c == b.key) board = b.x;
         } else {
-            mousecall(5);
-            if (out.x.ax & 1)
+            if (mousepress())
                 for (const boardchoice& b : boardchoices)
                     if (out.x.cx >= b.x1 && out.x.cx <= b.x2 && out.x.dx >= b.y1 &&
                         out.x.dx <= b.y2)
                         board = b.x;
         }
     }
-    mousecall(2);
+    mousehide();
 
     if (c == 23)
         newboards();

@@ -21,14 +21,6 @@
 // The music flag of the end-of-game prompt: 0 while its piece is still to be stepped.
 static unsigned firsttime;
 
-static void showcursor() {
-    if (mouseon == 1) mousecall(1);
-}
-
-static void hidecursor() {
-    if (mouseon == 1) mousecall(2);
-}
-
 void mainintro() {
     // The background is set before the clear, so the screen is black even when the screen
     // before left another background colour.
@@ -77,11 +69,8 @@ int titlemouse() {
         {430, 639, 230, 275, pc::key::five},  // 5) Solitaire
         {430, 639, 280, 325, pc::key::six},   // 6) Blackjack
     };
-    mousecall(1);
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
-    int x = out.x.cx, y = out.x.dx;
-    scrsaver(0, mainintro);
+    int x, y;
+    if (!clickpoll(mainintro, x, y)) return 0;
     for (const auto& b : boxes)
         if (x > b.x1 && x < b.x2 && y > b.y1 && y < b.y2) return b.key;
     return 0;
@@ -98,9 +87,8 @@ int YorN(int which) {
             answer = 0;
             if (pc::key_waiting()) answer = keychar(pc::read_key());
             if (mouseon == 1) {
-                mousecall(1);
-                mousecall(5);
-                if (out.x.ax & 1) {
+                mouseshow();
+                if (mousepress()) {
                     int x = out.x.cx, y = out.x.dx;
                     if (x > 194 && x < 300 && y > 300 && y < 350) answer = 'Y';
                     if (x > 375 && x < 450 && y > 300 && y < 350) answer = 'N';

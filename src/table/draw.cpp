@@ -244,6 +244,13 @@ void erasepointer(int p) {
     if (buf) pc::put_image(place[p].xposit - 7, place[p].yposit + 3, buf, pc::copy_put);
 }
 
+void hidepointer() {
+    if (mouseon == 1)
+        mousehide();
+    else
+        erasepointer(pointerplace);
+}
+
 void drawpointer() {
     if (mouseon == 1) return;
     int x = place[pointerplace].xposit, y = place[pointerplace].yposit;

@@ -20,5 +20,7 @@ void reservebuf(int p);
 void releasebuf();
 // Draws buf back where the pointer at place p stood.
 void erasepointer(int p);
+// Takes the mouse cursor (in mouse mode) or the keyboard pointer off the table.
+void hidepointer();
 // Clears the device and fills the whole screen with screencolor: how every game table starts.
 void cleartable();

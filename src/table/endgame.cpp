@@ -85,8 +85,7 @@ static int stopwanted(int& buttonwasup) {
         pc::read_key();
         return 1;
     }
-    mousecall(6);
-    if (!(out.x.ax & 1)) {
+    if (!mouserelease()) {
         buttonwasup = 1;
         return 0;
     }

@@ -15,6 +15,11 @@ int hitbox_code(const hitbox* boxes, int n) {
     return 0;
 }
 
+int clickedbox(const hitbox* boxes, int n) {
+    mousepress();
+    return hitbox_code(boxes, n);
+}
+
 void highlight(int color, int x, int y, const char* entry) {
     pc::set_text_style(pc::sansserif_font, 4);
     pc::set_color(color);
@@ -38,6 +43,6 @@ int askchoice(const char* choices, int (*hittest)()) {
         else if (mouseon == 1)
             c = keychar(hittest());
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     return c;
 }

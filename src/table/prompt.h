@@ -9,6 +9,8 @@ struct hitbox {
 // The key code of the box that holds the last left press when the left button is down now
 // (mouse service 5 already asked), else 0.
 int hitbox_code(const hitbox* boxes, int n);
+// The poll of a question's words: the driver asked about presses, then hitbox_code.
+int clickedbox(const hitbox* boxes, int n);
 
 // Writes a menu entry of the title screen again in `color`, in the title's sans-serif 4.
 void highlight(int color, int x, int y, const char* entry);

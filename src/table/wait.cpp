@@ -1,4 +1,5 @@
-// Mouse set-up at start-up, the one mouse poll every screen uses, and the common wait for the
+// Mouse set-up at start-up, the driver's services by name, the click poll, the wait for the
+// button to come up and the options round-trip every game uses, and the common wait for the
 // space bar or a click.
 #include "table/wait.h"
 
@@ -6,6 +7,7 @@
 #include "saver/idle.h"
 #include "settings/settings.h"
 #include "sound/sound.h"
+#include "table/draw.h"
 
 int mouseon;
 pc::Regs in, out;
@@ -22,58 +24,111 @@ const std::uint16_t arrow1[32] = {
 };
 // clang-format on
 
+// The services of the mouse driver the game uses, by their numbers.
+enum mouseservice : unsigned {
+    resetservice = 0,
+    showservice = 1,
+    hideservice = 2,
+    stateservice = 3,
+    moveservice = 4,
+    pressservice = 5,
+    releaseservice = 6,
+    xrangeservice = 7,
+    yrangeservice = 8,
+    shapeservice = 9,
+};
+// What the driver's reset answers when it is there.
+const unsigned driverpresent = 0xFFFF;
+
 void mousecall(unsigned service) {
     in.x.ax = service;
     in.x.bx = 0;
     pc::mouse_service(in, out);
 }
 
+void mouseshow() {
+    mousecall(showservice);
+}
+
+void mousehide() {
+    mousecall(hideservice);
+}
+
+int mousestate() {
+    mousecall(stateservice);
+    return out.x.bx & 1;
+}
+
+void mouseto(int x, int y) {
+    in.x.cx = x;
+    in.x.dx = y;
+    mousecall(moveservice);
+}
+
+int mousepress() {
+    mousecall(pressservice);
+    return out.x.ax & 1;
+}
+
+int mouserelease() {
+    mousecall(releaseservice);
+    return out.x.ax & 1;
+}
+
+void mouserange(int x1, int y1, int x2, int y2) {
+    in.x.cx = x1;
+    in.x.dx = x2;
+    mousecall(xrangeservice);
+    in.x.cx = y1;
+    in.x.dx = y2;
+    mousecall(yrangeservice);
+}
+
+void showcursor() {
+    if (mouseon == 1) mouseshow();
+}
+
+void hidecursor() {
+    if (mouseon == 1) mousehide();
+}
+
 void mouse() {
     mouseon = 0;
     if (data[5] != 1) return;
-    mousecall(0);
-    if (out.x.ax != 0xFFFF) return;
+    mousecall(resetservice);
+    if (out.x.ax != driverpresent) return;
     mouseon = 1;
 
     // The cursor shape, hot spot (0, 0); this driver takes the masks' address directly, so
     // es:dx stay unused.
-    in.x.ax = 9;
+    in.x.ax = shapeservice;
     in.x.bx = 0;
     in.x.cx = 0;
     pc::mouse_service(in, out, arrow1);
 
-    in.x.cx = 0;
-    in.x.dx = 620;
-    mousecall(7);
-    in.x.cx = 0;
-    in.x.dx = 460;
-    mousecall(8);
+    mouserange(0, 0, 620, 460);
 }
 
 void centercursor() {
     if (mouseon != 1) return;
     // Two shows, because a screen may have hidden the cursor twice before.
-    mousecall(1);
-    mousecall(1);
-    in.x.cx = 315;
-    in.x.dx = 235;
-    mousecall(4);
+    mouseshow();
+    mouseshow();
+    mouseto(315, 235);
 }
 
 unsigned wait4click(unsigned temp, int t, redrawfcn fcn, unsigned callfcn) {
     unsigned m = temp;
     if (mouseon == 1) {
         // A button still held from the last click must not count as this one.
-        do {
-            mousecall(3);
+        buttonup([&m, t] {
             if (m == 0) m = tunes(t);
-        } while (out.x.bx & 1);
+        });
         scrsaver(0, fcn);
         for (;;) {
             if (m == 0) m = tunes(t);
             if (callfcn == 1) scrsaver(1, fcn);
-            mousecall(5);
-            unsigned down = out.x.ax & 1;
+            unsigned down = mousepress();
             if (pc::key_waiting() && pc::read_key() == pc::key::space) break;
             if (down) break;
         }
@@ -86,6 +141,23 @@ unsigned wait4click(unsigned temp, int t, redrawfcn fcn, unsigned callfcn) {
     }
     scrsaver(0, fcn);
     return m;
+}
+
+int clickpoll(redrawfcn fcn, int& x, int& y) {
+    mouseshow();
+    if (!mousepress()) return 0;
+    scrsaver(0, fcn);
+    x = out.x.cx;
+    y = out.x.dx;
+    return 1;
+}
+
+void tableoptions(void (*pages)(), redrawfcn redraw) {
+    tunes(0);
+    hidepointer();
+    pages();
+    loadcrds();
+    redraw();
 }
 
 void donothing() {}

@@ -66,8 +66,8 @@ int openwords(const word* out[4]) {
     } else if (bjphase == bjaskplay) {
         out[n++] = &playwords[0];
         out[n++] = &playwords[1];
-        if (bjcandouble(pan, bjhandnow)) out[n++] = &playwords[2];
-        if (bjcansplit(pan, bjhandnow)) out[n++] = &playwords[3];
+        if (bjcandouble(bjseat(), bjhandnow)) out[n++] = &playwords[2];
+        if (bjcansplit(bjseat(), bjhandnow)) out[n++] = &playwords[3];
     }
     return n;
 }
@@ -111,15 +111,15 @@ void message(char* line, int size) {
         else
             std::snprintf(line, size, "DEALER HAS %d", t);
     } else if (bjphase == bjaskbet) {
-        std::snprintf(line, size, "PLAYER %d, YOUR BET", pan);
+        std::snprintf(line, size, "PLAYER %d, YOUR BET", bjseat());
     } else if (bjphase == bjaskins) {
-        std::snprintf(line, size, "PLAYER %d, INSURANCE?", pan);
+        std::snprintf(line, size, "PLAYER %d, INSURANCE?", bjseat());
     } else if (bjphase == bjaskplay) {
-        int t = handtotalnow(pan, bjhandnow);
-        if (bjhands[pan] == 2)
-            std::snprintf(line, size, "PLAYER %d, HAND %d: %d", pan, bjhandnow + 1, t);
+        int t = handtotalnow(bjseat(), bjhandnow);
+        if (bjhands[bjseat()] == 2)
+            std::snprintf(line, size, "PLAYER %d, HAND %d: %d", bjseat(), bjhandnow + 1, t);
         else
-            std::snprintf(line, size, "PLAYER %d: %d", pan, t);
+            std::snprintf(line, size, "PLAYER %d: %d", bjseat(), t);
     } else {
         line[0] = 0;
     }
@@ -176,7 +176,7 @@ void drawseat(int pl) {
     int c = column(pl), x = betx(pl);
     pc::set_fill_color(screencolor);
     pc::bar(seatx1[c], 172, seatx2[c], 424);
-    int now = pl == pan && bjphase != 0 && !waitnext;
+    int now = pl == bjseat() && bjphase != 0 && !waitnext;
     pc::set_color(now ? 4 : 1);
     pc::set_text_style(pc::sansserif_font, 4);
     pc::out_text_xy(x, 259, "Bet:");
@@ -215,12 +215,12 @@ void drawseat(int pl) {
 
 // The keyboard pointer marks the hand or seat whose turn it is.
 int pointeron() {
-    return mouseon != 1 && pan >= 1 && bjphase != 0 && !waitnext;
+    return mouseon != 1 && bjseat() >= 1 && bjphase != 0 && !waitnext;
 }
 
 void pointerto() {
     if (!pointeron()) return;
-    pointerplace = bjplace(pan, bjhandnow, 0);
+    pointerplace = bjplace(bjseat(), bjhandnow, 0);
     drawpointer();
 }
 
@@ -255,7 +255,7 @@ void shufflebj() {
 
 void showbj(int what, int arg) {
     musicbj();
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     pointeroff();
     if (what == bjshowshuffle) {
         shufflebj();
@@ -283,17 +283,13 @@ void showbj(int what, int arg) {
 
 // A click on a word of the table, as the key it stands for; 0 for nothing.
 int bjmouse() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
-    scrsaver(0, redrawbj);
-    int x = out.x.cx, y = out.x.dx;
-    int k = 0;
+    int x, y, k = 0;
+    if (!clickpoll(redrawbj, x, y)) return 0;
     pc::set_text_style(pc::triplex_font, 3);
     if (x >= 10 && x <= 10 + pc::text_width("(Q)uit") && y >= 12 && y <= 38)
-        k = 0x1071;
+        k = pc::key::q;
     else if (x >= 10 && x <= 10 + pc::text_width("(O)ptions") && y >= 42 && y <= 68)
-        k = 0x186F;
+        k = pc::key::o;
     else if (x >= 10 && x <= 10 + pc::text_width("(?)Hint") && y >= 72 && y <= 98)
         k = '?';
     else if (waitnext)
@@ -305,20 +301,18 @@ int bjmouse() {
             if (x >= w[i]->x && x <= w[i]->x + pc::text_width(w[i]->text)) k = w[i]->key;
     }
     // One press is one click, however long the button is held.
-    do {
-        mousecall(3);
-        musicbj();
-    } while (out.x.bx & 1);
+    buttonup(musicbj);
     return k;
 }
 
-void optionsbj() {
-    tunes(0);
-    if (mouseon == 1) mousecall(2);
+// The pages without the pointer's saved area, which the table they cover no longer shows.
+void optionpagesbj() {
     pointeroff();
     optinterface();
-    loadcrds();
-    redrawbj();
+}
+
+void optionsbj() {
+    tableoptions(optionpagesbj, redrawbj);
 }
 
 // One look for input while a question of the table waits, the music and the idle watch going
@@ -371,7 +365,7 @@ int askbj(int what, int pl, int h) {
         drawprompt();
         pointerto();
     }
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     scrsaver(0, redrawbj);
     for (;;) {
         const int k = nextinput();
@@ -460,7 +454,7 @@ void playbj() {
     pan = 0;
     firsttime = 0;
     tunes(0);
-    mousecall(2);
+    mousehide();
     // Each player's final money that makes the Blackjack board goes on it, one after another,
     // before the panel of everybody's money.
     for (int pl = 1; pl <= player; pl++)
@@ -470,11 +464,15 @@ void playbj() {
 
 } // namespace
 
+int bjseat() {
+    return pan;
+}
+
 void blackjack() {
     if (player < 1 || player > 3) {
         highlight(10, 430, 280, "6) Blackjack");
         askon(10, 100, 130, "ONE, TWO OR THREE PLAYERS?");
-        if (mouseon == 1) mousecall(1);
+        showcursor();
         player = askchoice("123", bjmouseopts) - '0';
     }
     releasebuf(); // whatever an earlier game's pointer saved is not on this table
@@ -489,8 +487,7 @@ int bjmouseopts() {
         {224, 299, 381, 424, pc::key::two},   // TWO
         {351, 449, 381, 424, pc::key::three}, // THREE
     };
-    mousecall(5);
-    return hitbox_code(boxes, 3);
+    return clickedbox(boxes, 3);
 }
 
 void BJbegin() {
@@ -540,12 +537,12 @@ void drawbj() {
 void BJmoney() {
     // The money stands under the seat of player `pan`: left, middle and right columns.
     static const struct { int x1, x2; } columns[3] = {{10, 210}, {226, 420}, {439, 639}};
-    if (player < 1 || player > 3 || pan < 1 || pan > player) return;
-    int c = column(pan);
+    if (player < 1 || player > 3 || bjseat() < 1 || bjseat() > player) return;
+    int c = column(bjseat());
     pc::set_fill_color(screencolor);
     pc::bar(columns[c].x1, 425, columns[c].x2, 479);
     char text[16];
-    std::snprintf(text, sizeof text, "$%d", score[pan]);
+    std::snprintf(text, sizeof text, "$%d", score[bjseat()]);
     pc::set_color(1);
     pc::set_text_style(pc::sansserif_font, 4);
     pc::out_text_xy(columns[c].x1, 425, text);

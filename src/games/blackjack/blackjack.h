@@ -6,6 +6,7 @@
 // `player` holds the number of players, `score`[1..3] their money, `pile`[1..player] the first
 // place of each seat, `pan` the player whose money is shown or whose turn it is.
 void blackjack();
+int bjseat(); // pan: the player whose turn it is or whose money is shown, 0 for none
 void BJbegin();
 void BJmoney();
 int bjmouseopts();

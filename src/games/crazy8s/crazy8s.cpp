@@ -20,7 +20,8 @@ void music8() {
     if (firsttime == 0) firsttime = tunes(data[9]);
 }
 
-// The table under the GAME OVER banner, the keyboard pointer where the game left it.
+// The table with the keyboard pointer where the game left it: after the options and under the
+// GAME OVER banner.
 static void drawover8() {
     drawcrazy();
     drawpointer();
@@ -142,28 +143,18 @@ void shandy() {
         } else if (mouseon == 1) {
             k = crazymouse();
             if (k == pc::key::space) {
-                mousecall(2);
+                mousehide();
                 click8();
                 space8();
             }
         }
-        if (keychar(k) == 'O') {
-            tunes(0);
-            if (mouseon == 1)
-                mousecall(2);
-            else
-                erasepointer(pointerplace);
-            optinterface();
-            loadcrds();
-            drawcrazy();
-            drawpointer();
-        }
+        if (keychar(k) == 'O') tableoptions(optinterface, drawover8);
         if (k == pc::key::shift_q || k == pc::key::q || k == pc::key::esc) break;
         if (playerwins8() == 0 || hand[1] == 0) break;
     }
     firsttime = 0;
     tunes(0);
-    mousecall(2);
+    mousehide();
 }
 
 void space8() {

@@ -54,10 +54,7 @@ void disgard8() {
     for (int q = (p - 1) % 8 + 1; q < p; q += 8) drawplace8(q);
     recover8();
     // The click that played the card must not count again as a click on the next screen.
-    do {
-        mousecall(3);
-        music8();
-    } while (out.x.bx & 1);
+    buttonup(music8);
     if (k.number == 8) changesuit8();
     place[p].cardnum = 0;
     if (k.number != jack && playerwins8() == 1) {
@@ -72,19 +69,18 @@ void disgard8() {
 void changesuit8() {
     say8(60, "INDICATE NEW SUIT");
     suitbox8(1);
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     int choice = 0;
     // Decided: the choice waits for the player like every other wait of the game, with the idle
     // watch; the saver's redraw brings the chooser back.
     scrsaver(0, drawcrazy);
     while (choice != 'C' && choice != 'D' && choice != 'H' && choice != 'S') {
-        if (scrsaver(1, drawcrazy) == 1 && mouseon == 1) mousecall(1);
+        if (scrsaver(1, drawcrazy) == 1) showcursor();
         if (pc::key_waiting()) {
             choice = keychar(pc::read_key());
             scrsaver(0, drawcrazy);
         } else if (mouseon == 1) {
-            mousecall(5);
-            if (out.x.ax & 1) scrsaver(0, drawcrazy);
+            if (mousepress()) scrsaver(0, drawcrazy);
             int x = out.x.cx, y = out.x.dx;
             if (x > 60 && x < 200 && y > 120 && y < 165) {
                 choice = 'C';
@@ -95,7 +91,7 @@ void changesuit8() {
         }
         music8();
     }
-    mousecall(2);
+    mousehide();
     clearmessage8(600);
     suitbox8(0);
     if (choice == 'C')

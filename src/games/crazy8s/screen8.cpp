@@ -126,12 +126,8 @@ static int handat8(int x, int y) {
 }
 
 int crazymouse() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
-    scrsaver(0, drawcrazy);
-    int x = out.x.cx, y = out.x.dx;
-    int k = 0;
+    int x, y, k = 0;
+    if (!clickpoll(drawcrazy, x, y)) return 0;
     if (int p = handat8(x, y)) {
         pointerplace = p;
         k = pc::key::space;

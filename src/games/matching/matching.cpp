@@ -18,9 +18,8 @@ int mgoptmouse() {
         {181, 239, 381, 424, pc::key::one}, // ONE
         {306, 374, 381, 424, pc::key::two}, // TWO
     };
-    mousecall(1);
-    mousecall(5);
-    return hitbox_code(boxes, 2);
+    mouseshow();
+    return clickedbox(boxes, 2);
 }
 
 void matchbegin() {
@@ -63,7 +62,7 @@ void drawmatch() {
         else if (place[p].quality == 2)
             carddown(place[p].xposit, place[p].yposit);
     }
-    bool two = disgard == 2;
+    bool two = matchplayers() == 2;
     pc::set_color(4);
     pc::set_text_style(pc::triplex_font, 3);
     pc::out_text_xy(0, 20, "Player");

@@ -7,6 +7,7 @@
 // and 2. The cards face up (`quality` 1) are those turned in the turn under way.
 void matchgame();
 void matchbegin();
+int matchplayers(); // 1 or 2, as disgard holds it
 int mgoptmouse();
 void drawmatch();
 

@@ -53,7 +53,7 @@ static void showside(int side, int on) {
 }
 
 void marksmatch() {
-    if (disgard == 2) {
+    if (matchplayers() == 2) {
         showside(1, player == 1);
         showside(2, player == 2);
         shownumber(0, score[1]);
@@ -75,27 +75,21 @@ int matchhit(int x, int y) {
         }
     }
     static const hitbox words[] = {
-        {0, 68, 404, 434, 0x1071}, // (Q)uit
-        {0, 68, 435, 464, 0x186F}, // (O)pts
+        {0, 68, 404, 434, pc::key::q}, // (Q)uit
+        {0, 68, 435, 464, pc::key::o}, // (O)pts
     };
     return hitbox_code(words, 2);
 }
 
 int matchmouse() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
-    scrsaver(0, drawmatch);
-    return matchhit(out.x.cx, out.x.dx);
+    int x, y;
+    if (!clickpoll(drawmatch, x, y)) return 0;
+    return matchhit(x, y);
 }
 
 // Waits until the left button is up (in mouse mode), keeping the music going.
 static void mouseup() {
-    if (mouseon != 1) return;
-    do {
-        mousecall(3);
-        musicmatch();
-    } while (out.x.bx & 1);
+    if (mouseon == 1) buttonup(musicmatch);
 }
 
 // The button that chose the card may still be down: only a press after it was seen up counts.
@@ -112,22 +106,14 @@ int pausematch() {
             return mouseon == 1 && k == pc::key::space ? 0 : k;
         }
         if (mouseon == 1) {
-            mousecall(1);
-            mousecall(5);
-            if ((out.x.ax & 1) == 0)
+            mouseshow();
+            if (!mousepress())
                 released = 1;
             else if (released)
                 return matchmouse();
         }
     }
     return 0;
-}
-
-static void hidepointer() {
-    if (mouseon == 1)
-        mousecall(2);
-    else
-        erasepointer(pointerplace);
 }
 
 // The card at the pointer turned up; after the second card of a turn both stay up for a while,
@@ -165,13 +151,14 @@ static int turnmatch() {
     return k;
 }
 
-static void optionsmatch() {
-    tunes(0);
-    hidepointer();
-    optinterface();
-    loadcrds();
+// The table with the keyboard pointer, after the options.
+static void redrawmatch() {
     drawmatch();
     drawpointer();
+}
+
+static void optionsmatch() {
+    tableoptions(optinterface, redrawmatch);
 }
 
 void playmatch() {
@@ -226,7 +213,7 @@ void endmatch() {
     char a[40], b[40];
     int over = pairsleftmatch() == 0;
     if (over) gameover(drawmatch);
-    if (disgard == 1) {
+    if (matchplayers() == 1) {
         if (over)
             std::snprintf(a, sizeof a, " All pairs found");
         else

@@ -6,6 +6,10 @@
 #include "platform/pc.h"
 #include "table/table.h"
 
+int matchplayers() {
+    return disgard;
+}
+
 int upmatch() {
     int n = 0;
     for (int p = 1; p <= 52; p++) n += place[p].quality == 1;
@@ -42,7 +46,7 @@ int endturnmatch() {
         return 1; // the same player goes again
     }
     place[a].quality = place[b].quality = 2;
-    if (disgard == 2) player = 3 - player;
+    if (matchplayers() == 2) player = 3 - player;
     return 0;
 }
 

@@ -205,22 +205,21 @@ void calltrick52() {
 // A card taken with the space bar or a click on the table.
 static void take52(int p) {
     if (firsttime == 1) cardclick();
-    if (mouseon == 1)
-        mousecall(2);
-    else
-        erasepointer(p);
+    hidepointer();
     pointerplace = test52();
     if (pointerplace != 0 && space52() == 1) check52(-1);
     pointerplace = p;
 }
 
-static void options52() {
-    if (mouseon == 1) mousecall(2);
-    tunes(0);
-    optinterface();
-    loadcrds();
+// The table with the keyboard pointer where the game left it: after the options and under the
+// GAME OVER banner.
+static void drawover52() {
     drawpickup();
     drawpointer();
+}
+
+static void options52() {
+    tableoptions(optinterface, drawover52);
 }
 
 void main52() {
@@ -241,15 +240,11 @@ void main52() {
         // In mouse mode there is no pointer to come back to: a take leaves pointerplace at 0.
         int p = mouseon == 1 ? 0 : pointerplace;
         if (mouseon == 1 && k != 0 && k != pc::key::q && k != pc::key::esc) {
-            do {
-                mousecall(3);
-                keepmusic52();
-            } while (out.x.bx & 1);
-            mousecall(2);
+            buttonup(keepmusic52);
+            mousehide();
         }
 
-        int ch = k & 0xFF;
-        if (ch >= 'a' && ch <= 'z') ch -= 32;
+        int ch = keychar(k);
         if (k == pc::key::shift_c || k == pc::key::c) {
             calltrick52();
         } else if (k == pc::key::space) {
@@ -273,7 +268,7 @@ void main52() {
     }
     tunes(0);
     firsttime = 1;
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
 }
 
 // Asks "ONE OR TWO PLAYERS?" over the title screen until 1 or 2 comes.
@@ -284,7 +279,7 @@ static void askplayers52() {
     pc::set_fill_color(0);
     pc::bar(100, 380, 600, 479);
     pc::out_text_xy(180, 380, "ONE OR TWO PLAYERS?");
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     while (player != 1 && player != 2) {
         int c = 0;
         if (pc::key_waiting())
@@ -294,13 +289,7 @@ static void askplayers52() {
         if (c == '1') player = 1;
         if (c == '2') player = 2;
     }
-    if (mouseon == 1) mousecall(2);
-}
-
-// The table under the GAME OVER banner, the keyboard pointer where the game left it.
-static void drawover52() {
-    drawpickup();
-    drawpointer();
+    hidecursor();
 }
 
 void pickup52() {

@@ -6,6 +6,7 @@
 #include "platform/pc.h"
 #include "saver/idle.h"
 #include "settings/settings.h"
+#include "table/prompt.h"
 #include "table/table.h"
 
 void shownumber52(int x, int y, int v) {
@@ -139,14 +140,11 @@ int movepointer52(int p, int key) {
 }
 
 int mouseopts52() {
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
-    int x = out.x.cx, y = out.x.dx;
-    if (y >= 381 && y <= 424) {
-        if (x >= 181 && x <= 239) return pc::key::one;
-        if (x >= 306 && x <= 374) return pc::key::two;
-    }
-    return 0;
+    static const hitbox boxes[] = {
+        {181, 239, 381, 424, pc::key::one}, // ONE
+        {306, 374, 381, 424, pc::key::two}, // TWO
+    };
+    return clickedbox(boxes, 2);
 }
 
 // A click designates place q: the play loop takes what test52 finds there.
@@ -171,11 +169,8 @@ static int drawnat52(int x, int y) {
 }
 
 int pickmouse() {
-    mousecall(1);
-    mousecall(5);
-    if (!(out.x.ax & 1)) return 0;
-    scrsaver(0, drawpickup);
-    int x = out.x.cx, y = out.x.dx;
+    int x, y;
+    if (!clickpoll(drawpickup, x, y)) return 0;
 
     // A click on the table answers for the card the player sees there, and only when it is free.
     if (int p = drawnat52(x, y)) return takeable52(p) ? take(p) : 0;

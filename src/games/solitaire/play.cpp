@@ -32,19 +32,19 @@ struct label {
     const char* text;
     int key;
 };
-const label undolabel = {90, 445, "(U)ndo", 0x1675};
-const label hintlabel = {440, 445, "(H)int", 0x2368};
-const label drawlabel = {525, 445, "(D)raw 1", 0x2064};
-const label finishlabel = {525, 445, "(F)inish", 0x2166};
-const label quitlabel = {90, 385, "(Q)uit", 0x1071};
-const label optionslabel = {90, 415, "(O)ptions", 0x186F};
-const label yeslabel = {200, 238, "(Y)es", 0x1579};
-const label nolabel = {350, 238, "(N)o", 0x316E};
+const label undolabel = {90, 445, "(U)ndo", pc::key::u};
+const label hintlabel = {440, 445, "(H)int", pc::key::h};
+const label drawlabel = {525, 445, "(D)raw 1", pc::key::d};
+const label finishlabel = {525, 445, "(F)inish", pc::key::f};
+const label quitlabel = {90, 385, "(Q)uit", pc::key::q};
+const label optionslabel = {90, 415, "(O)ptions", pc::key::o};
+const label yeslabel = {200, 238, "(Y)es", pc::key::y};
+const label nolabel = {350, 238, "(N)o", pc::key::n};
 
 // The deal's number and the "winnable deals" switch, in the small bitmap font below the score.
-const label deallabel = {440, 428, "Deal", 0x2267};      // G asks for a deal by number
-const label winlabel = {552, 428, "(W)innable", 0x1177}; // W switches winnable deals
-const label autolabel = {584, 412, "(A)uto", 0x1E61};    // A: the solver plays on
+const label deallabel = {440, 428, "Deal", pc::key::g};      // G asks for a deal by number
+const label winlabel = {552, 428, "(W)innable", pc::key::w}; // W switches winnable deals
+const label autolabel = {584, 412, "(A)uto", pc::key::a};    // A: the solver plays on
 
 bool onsmall(const label& l, const char* text, int x, int y) {
     pc::set_text_style(pc::bitmap_font, 1);
@@ -79,7 +79,7 @@ long playseconds() {
 
 // The bottom place of a run: the column's last card for a tableau place, else the place itself.
 int runend(int p) {
-    if (p < 1 || p > 133) return p;
+    if (!soltableau(p)) return p;
     int last = sollast(solcolumn(p));
     return last == 0 ? p : solplace(solcolumn(p), last);
 }
@@ -96,7 +96,7 @@ void frame(int p, int q, int color) {
 // What the hint's move lands on: the card it goes onto, or the empty column or foundation.
 int hinttarget() {
     int to = hint.to;
-    if (to >= 1 && to <= 133 && solrow(to) > 1) return to - 7;
+    if (soltableau(to) && solrow(to) > 1) return to - 7;
     if (hint.from == solstock) return solstock;
     return to;
 }
@@ -117,7 +117,7 @@ int columnspot(int column) {
 
 void movepointer(int k) {
     int p = pointerplace;
-    if (p >= 1 && p <= 133) {
+    if (soltableau(p)) {
         int c = solcolumn(p), r = solrow(p);
         if (k == pc::key::up && r > 1 && place[p - 7].quality == 1)
             p -= 7;
@@ -129,16 +129,16 @@ void movepointer(int k) {
             p = c == 1 ? solfirstfoundation : columnspot(c - 1);
         else if (k == pc::key::right && c < 7)
             p = columnspot(c + 1);
-    } else if (p >= solfirstfoundation && p < solstock) {
+    } else if (solfoundation(p)) {
         if (k == pc::key::up && p > solfirstfoundation)
             p--;
-        else if (k == pc::key::down)
-            p = p + 1 == solstock ? solstock : p + 1;
+        else if (k == pc::key::down) // the next foundation; below the last one the stock
+            p++;
         else if (k == pc::key::right)
             p = columnspot(1);
     } else if (p == solstock) {
         if (k == pc::key::left)
-            p = solstock - 1;
+            p = sollastfoundation;
         else if (k == pc::key::right)
             p = solwaste;
         else if (k == pc::key::up)
@@ -155,14 +155,14 @@ void movepointer(int k) {
 // After a move the pointer may stand where no card is left: it goes to its column's last card.
 void settlepointer() {
     int p = pointerplace;
-    if (p >= 1 && p <= 133 && place[p].quality != 1) pointerplace = columnspot(solcolumn(p));
+    if (soltableau(p) && place[p].quality != 1) pointerplace = columnspot(solcolumn(p));
 }
 
 // The card at a place that can be chosen: a face-up tableau card, the waste's or a foundation's
 // top card.
 bool choosable(int p) {
-    if (p >= 1 && p <= 133) return place[p].quality == 1;
-    if (p >= solfirstfoundation && p < solstock) return place[p].cardnum != 0;
+    if (soltableau(p)) return place[p].quality == 1;
+    if (solfoundation(p)) return place[p].cardnum != 0;
     return p == solwaste && place[solwaste].cardnum != 0;
 }
 
@@ -174,7 +174,7 @@ bool play(solmove m) {
 
 // Sends a single card to the foundation it fits; false when it fits none.
 bool tofoundation(int p) {
-    if (p >= solfirstfoundation && p < solstock) return false;
+    if (solfoundation(p)) return false;
     int card = place[p].cardnum;
     if (card == 0 || runend(p) != p) return false;
     int f = solfoundationfor(card);
@@ -198,9 +198,9 @@ void spacesol(int p) {
         return;
     }
     int to = p;
-    if (p >= 1 && p <= 133)
+    if (soltableau(p))
         to = sollanding(solcolumn(p));
-    else if (p >= solfirstfoundation && p < solstock) {
+    else if (solfoundation(p)) {
         int f = solfoundationfor(place[chosen].cardnum);
         if (f != 0) to = f;
     }
@@ -237,11 +237,8 @@ int placeat(int x, int y) {
 // One poll of the mouse: the key code the click stands for (the space bar for a place, which
 // pointerplace then names), else 0. A click counts once: the loop waits for the button to go up.
 int solmouse() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
-    scrsaver(0, drawsolitaire);
-    int x = out.x.cx, y = out.x.dx, k = 0;
+    int x, y, k = 0;
+    if (!clickpoll(drawsolitaire, x, y)) return 0;
     if (asking[0]) {
         k = answerat(x, y);
     } else if (int p = placeat(x, y); p != 0) {
@@ -257,10 +254,7 @@ int solmouse() {
         if (onsmall(winlabel, winlabel.text, x, y)) k = winlabel.key;
         if (onsmall(autolabel, autolabel.text, x, y)) k = autolabel.key;
     }
-    do {
-        mousecall(3);
-        musicsol();
-    } while (out.x.bx & 1);
+    buttonup(musicsol);
     return k;
 }
 
@@ -281,7 +275,7 @@ int pollsol() {
 }
 
 void redraw() {
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     drawsolitaire();
 }
 
@@ -307,14 +301,19 @@ void finish() {
     }
 }
 
-void options() {
-    tunes(0);
-    if (mouseon == 1) mousecall(2);
-    std::int32_t before = pc::ticks();
+// The options' time is no time of play: the deal's clock leaves it out.
+std::int32_t optionsopened;
+void optionpages() {
+    optionsopened = pc::ticks();
     optinterface();
-    loadcrds();
-    dealtime += pc::ticks() - before; // the options' time is no time of play
+}
+void backfromoptions() {
+    dealtime += pc::ticks() - optionsopened;
     redraw();
+}
+
+void options() {
+    tableoptions(optionpages, backfromoptions);
 }
 
 void togglesol() {
@@ -380,13 +379,9 @@ bool interrupted() {
         return true;
     }
     if (mouseon != 1) return false;
-    mousecall(1);
-    mousecall(3);
-    if ((out.x.bx & 1) == 0) return false;
-    do {
-        mousecall(3);
-        musicsol();
-    } while (out.x.bx & 1);
+    mouseshow();
+    if (!mousestate()) return false;
+    buttonup(musicsol);
     return true;
 }
 
@@ -490,11 +485,11 @@ int playsol() {
 void endsol(int won) {
     firsttime = 0;
     tunes(0);
-    if (mouseon == 1) mousecall(2);
-    if (won && player == 2) score[0] += solbonus(playseconds());
-    int shown = player == 2 ? score[0] : player == 1 ? score[1] : -1;
+    hidecursor();
+    if (won && solscoring()) score[0] += solbonus(playseconds());
+    int shown = solscoring() ? score[0] : solbetting() ? score[1] : -1;
     if (won) winner(0, shown, -1, -1);
-    if (player == 2 && score[0] > highscores[0] && highscores[0] != -1) {
+    if (solscoring() && score[0] > highscores[0] && highscores[0] != -1) {
         if (!won) winner(0, shown, -1, -1);
         scoreboards('1', score[0]);
         outtro("  Congratulations!!!", " ", " You made the high", "      score list.",

@@ -29,27 +29,21 @@ int charged = 0; // tens of seconds already charged by the clock
 std::vector<solrecord> history;
 int locked = 0; // in betting mode, moves before this one can no longer be taken back
 
-bool tableau(int p) {
-    return p >= 1 && p <= 133;
-}
-bool foundation(int p) {
-    return p >= solfirstfoundation && p <= solfirstfoundation + 3;
-}
 bool red(int card) {
     return cards[card].suit == 2 || cards[card].suit == 3;
 }
 
 // The card on top of a source place, 0 when there is none to take.
 int cardat(int p) {
-    if (tableau(p)) return place[p].quality == 1 ? place[p].cardnum : 0;
-    if (foundation(p)) return place[p].cardnum;
+    if (soltableau(p)) return place[p].quality == 1 ? place[p].cardnum : 0;
+    if (solfoundation(p)) return place[p].cardnum;
     if (p == solwaste) return top > 0 ? pile[top] : 0;
     return 0;
 }
 
 // The cards from a source place: a tableau run down to the column's last card, else one card.
 int runlength(int p) {
-    if (!tableau(p)) return 1;
+    if (!soltableau(p)) return 1;
     return sollast(solcolumn(p)) - solrow(p) + 1;
 }
 
@@ -70,11 +64,11 @@ bool fitstableau(int card, int column) {
 void earn(int points, int money, solrecord& r) {
     r.points = 0;
     r.money = 0;
-    if (player == 2) {
+    if (solscoring()) {
         int now = score[0] + points < 0 ? 0 : score[0] + points;
         r.points = now - score[0];
         score[0] = now;
-    } else if (player == 1) {
+    } else if (solbetting()) {
         score[1] += money;
         r.money = money;
     }
@@ -115,10 +109,10 @@ void moverun(int from, int to, int n) {
 // Takes one card off a source place (tableau last card, waste or foundation top).
 int takecard(int p) {
     int c = cardat(p);
-    if (tableau(p)) {
+    if (soltableau(p)) {
         place[p].cardnum = 0;
         place[p].quality = 0;
-    } else if (foundation(p)) {
+    } else if (solfoundation(p)) {
         place[p].cardnum = cards[c].number == 1 ? 0 : c - 1;
     } else {
         takewaste();
@@ -127,10 +121,10 @@ int takecard(int p) {
 }
 
 void putcard(int p, int c) {
-    if (tableau(p)) {
+    if (soltableau(p)) {
         place[p].cardnum = c;
         place[p].quality = 1;
-    } else if (foundation(p)) {
+    } else if (solfoundation(p)) {
         place[p].cardnum = c;
     } else {
         putwaste(c);
@@ -149,6 +143,14 @@ bool stuck() {
 }
 
 } // namespace
+
+int solbetting() {
+    return player == solbettingmode ? 1 : 0;
+}
+
+int solscoring() {
+    return player == solscoringmode ? 1 : 0;
+}
 
 void solstart(int draw) {
     drawcount = draw == 3 ? 3 : 1;
@@ -169,7 +171,7 @@ int solpasses() {
 }
 
 int solpasslimit() {
-    if (player != 1) return 0;
+    if (!solbetting()) return 0;
     return drawcount == 3 ? 3 : 1;
 }
 
@@ -217,13 +219,13 @@ int sollegal(solmove m) {
     if (stockmove(m)) return solcanturn();
     int c = cardat(m.from);
     if (c == 0 || m.from == m.to) return 0;
-    if (foundation(m.to)) {
-        if (foundation(m.from) || runlength(m.from) != 1) return 0;
+    if (solfoundation(m.to)) {
+        if (solfoundation(m.from) || runlength(m.from) != 1) return 0;
         return fitsfoundation(c, m.to) ? 1 : 0;
     }
-    if (!tableau(m.to)) return 0;
+    if (!soltableau(m.to)) return 0;
     int column = solcolumn(m.to);
-    if (tableau(m.from) && solcolumn(m.from) == column) return 0;
+    if (soltableau(m.from) && solcolumn(m.from) == column) return 0;
     if (m.to != sollanding(column)) return 0;
     if (solrow(m.to) + runlength(m.from) - 1 > 19) return 0;
     return fitstableau(c, column) ? 1 : 0;
@@ -235,7 +237,7 @@ int solmoves(solmove moves[], int max) {
         if (n < max && sollegal(m)) moves[n++] = m;
     };
     int sources[140], n_sources = 0, landing[8];
-    for (int p = 1; p <= 133; p++)
+    for (int p = 1; p <= soltableaulast; p++)
         if (place[p].quality == 1) sources[n_sources++] = p;
     sources[n_sources++] = solwaste;
     for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++) sources[n_sources++] = f;
@@ -271,22 +273,22 @@ int solapply(solmove m) {
     } else {
         cycled = 0;
         int points = 0, money = 0;
-        if (foundation(m.to)) {
+        if (solfoundation(m.to)) {
             points = 10;
             money = 5;
-        } else if (foundation(m.from)) {
+        } else if (solfoundation(m.from)) {
             points = -15;
             money = -5;
         } else if (m.from == solwaste) {
             points = 5;
         }
-        if (tableau(m.from) && tableau(m.to)) {
+        if (soltableau(m.from) && soltableau(m.to)) {
             r.n = runlength(m.from);
             moverun(m.from, m.to, r.n);
         } else {
             putcard(m.to, takecard(m.from));
         }
-        if (tableau(m.from) && solrow(m.from) > 1 && place[m.from - 7].quality == 2) {
+        if (soltableau(m.from) && solrow(m.from) > 1 && place[m.from - 7].quality == 2) {
             place[m.from - 7].quality = 1;
             r.turned = 1;
             points += 5;
@@ -295,12 +297,12 @@ int solapply(solmove m) {
     }
     syncstock();
     history.push_back(r);
-    if (player == 1 && foundation(m.to)) locked = (int)history.size();
+    if (solbetting() && solfoundation(m.to)) locked = (int)history.size();
     return 1;
 }
 
 int solcanundo() {
-    return (int)history.size() > (player == 1 ? locked : 0) ? 1 : 0;
+    return (int)history.size() > (solbetting() ? locked : 0) ? 1 : 0;
 }
 
 int solmovesmade() {
@@ -325,7 +327,7 @@ int solretract() {
         }
     } else {
         if (r.turned) place[m.from - 7].quality = 2;
-        if (tableau(m.from) && tableau(m.to))
+        if (soltableau(m.from) && soltableau(m.to))
             moverun(m.to, m.from, r.n);
         else
             putcard(m.from, takecard(m.to));
@@ -348,7 +350,7 @@ int solwon() {
 
 int solfinishable() {
     if (count != 0 || solwon()) return 0;
-    for (int p = 1; p <= 133; p++)
+    for (int p = 1; p <= soltableaulast; p++)
         if (place[p].quality == 2) return 0;
     return 1;
 }
@@ -404,17 +406,17 @@ int facedownabove(int p) {
 // How much a move is worth to the hint; 0 for a move that gains nothing.
 int worth(solmove m) {
     if (m.from == solstock) return 1;
-    if (foundation(m.from)) return 0;
+    if (solfoundation(m.from)) return 0;
     int card = cardat(m.from);
-    bool up = tableau(m.from) && solrow(m.from) > 1;
+    bool up = soltableau(m.from) && solrow(m.from) > 1;
     bool uncovers = up && place[m.from - 7].quality == 2;
-    if (foundation(m.to)) {
+    if (solfoundation(m.to)) {
         if (safeup(card)) return 1000;
         return uncovers ? 500 + facedownabove(m.from) : 200;
     }
     if (uncovers) return 600 + facedownabove(m.from); // a King to an empty column among them
     if (m.from == solwaste) return 400;
-    if (tableau(m.from) && !up) {
+    if (soltableau(m.from) && !up) {
         // Emptying a column is worth it when a King waits for it elsewhere.
         if (cards[card].number == 13) return 0;
         for (int column = 1; column <= 7; column++)
@@ -469,7 +471,7 @@ int solhint(solmove* m) {
 }
 
 void solclock(long seconds) {
-    if (player != 2) return;
+    if (!solscoring()) return;
     while (seconds / 10 > charged) {
         charged++;
         score[0] = score[0] >= 2 ? score[0] - 2 : 0;

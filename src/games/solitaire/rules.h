@@ -20,7 +20,19 @@ struct solmove {
     int from, to;
 };
 
-inline constexpr int solstock = 138, solwaste = 139, solfirstfoundation = 134;
+inline constexpr int soltableaulast = 133, solfirstfoundation = 134, sollastfoundation = 137,
+                     solstock = 138, solwaste = 139;
+inline bool soltableau(int p) {
+    return p >= 1 && p <= soltableaulast;
+}
+inline bool solfoundation(int p) {
+    return p >= solfirstfoundation && p <= sollastfoundation;
+}
+
+// The modes of play in `player`, and the two that count.
+inline constexpr int solbettingmode = 1, solscoringmode = 2, solnoscoringmode = 3;
+int solbetting(); // 1 in betting mode: the money in score[1]
+int solscoring(); // 1 in scoring mode: the points in score[0]
 
 // Starts the rules on a fresh deal: draw one or three, the first pass, no moves made.
 void solstart(int draw);

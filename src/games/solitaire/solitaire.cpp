@@ -1,6 +1,7 @@
 // Solitaire: the mode question, the deal of seven columns and the table; play follows the deal.
 #include <cstdio>
 
+#include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "games/solitaire/solver.h"
 #include "platform/pc.h"
@@ -25,8 +26,8 @@ void solitare() {
         initcards();
         score[0] = 0; // each deal's points start afresh
         solbegin();
-        carddown2(place[138].xposit, place[138].yposit);
-        place[138].quality = 2;
+        carddown2(place[solstock].xposit, place[solstock].yposit);
+        place[solstock].quality = 2;
     } while (solplay());
 }
 
@@ -54,9 +55,9 @@ void laydeal(int number) {
             p.quality = 0;
             p.cardnum = 0;
         }
-    for (int f = 0; f < 4; f++) place[134 + f] = {7, 24 + 114 * f, 0, 3};
-    place[138] = {245, 384, 0, 0};
-    place[139] = {355, 384, 0, 3};
+    for (int f = 0; f < 4; f++) place[solfirstfoundation + f] = {7, 24 + 114 * f, 0, 3};
+    place[solstock] = {245, 384, 0, 0};
+    place[solwaste] = {355, 384, 0, 3};
 
     // Row r turns up column r's card and covers the columns to its right.
     for (int row = 1; row <= 7; row++)
@@ -65,11 +66,11 @@ void laydeal(int number) {
             p.cardnum = select(order);
             p.quality = column == row ? 1 : 2;
         }
-    for (int f = 134; f <= 137; f++) {
+    for (int f = solfirstfoundation; f <= sollastfoundation; f++) {
         place[f].quality = 3;
         place[f].cardnum = 0;
     }
-    place[139].quality = 3;
+    place[solwaste].quality = 3;
 
     pile[0] = 0;
     for (int i = 1; i <= 24; i++) pile[i] = select(order);
@@ -85,7 +86,7 @@ int laynewdeal(int draw, int winnable) {
         dealnumber = pc::next_random() % lastdeal + 1;
         laydeal(dealnumber);
         if (!winnable) return 0;
-        solposition p = soltable(draw, player == 1 ? (draw == 1 ? 0 : 2) : -1);
+        solposition p = soltable(draw, solbetting() ? (draw == 1 ? 0 : 2) : -1);
         if (solve(p, solbudget).verdict == solresult::won) return 1;
         if (tries == winnabletries) return 0;
     }
@@ -97,23 +98,22 @@ int optionwmouse() {
         {211, 384, 381, 424, pc::key::s}, // (S)coring
         {411, 634, 381, 424, pc::key::b}, // (B)etting
     };
-    mousecall(1);
-    mousecall(5);
-    return hitbox_code(boxes, 3);
+    mouseshow();
+    return clickedbox(boxes, 3);
 }
 
 void solbegin() {
-    if (player != 1 && player != 2 && player != 3) {
+    if (player != solbettingmode && player != solscoringmode && player != solnoscoringmode) {
         highlight(3, 430, 230, "5) Solitaire");
         askon(3, 10, 10, "(N)o scoring, (S)coring, or (B)etting?");
         int c = askchoice("NSB", optionwmouse);
-        player = c == 'N' ? 3 : c == 'S' ? 2 : 1;
+        player = c == 'N' ? solnoscoringmode : c == 'S' ? solscoringmode : solbettingmode;
     }
     // Every betting deal costs its 52, the first of a visit as well (winnings may go below 0).
-    if (player == 1) score[1] -= 52;
+    if (solbetting()) score[1] -= 52;
 
-    disgard = 139;
-    source = 138;
+    disgard = solwaste;
+    source = solstock;
     if (dealwanted != 0) {
         dealnumber = dealwanted;
         laydeal(dealnumber);
@@ -135,18 +135,18 @@ static void drawslot(int p) {
 
 void drawsol() {
     cleartable();
-    for (int p = 1; p <= 133; p++) {
+    for (int p = 1; p <= soltableaulast; p++) {
         if (place[p].quality == 1)
             cardup2(place[p].xposit, place[p].yposit, place[p].cardnum);
         else if (place[p].quality == 2)
             carddown2(place[p].xposit, place[p].yposit);
     }
-    for (int p = 134; p <= 137; p++) drawslot(p);
-    drawslot(139);
-    if (place[138].quality == 0)
-        drawempty2(place[138].xposit, place[138].yposit);
+    for (int p = solfirstfoundation; p <= sollastfoundation; p++) drawslot(p);
+    drawslot(solwaste);
+    if (place[solstock].quality == 0)
+        drawempty2(place[solstock].xposit, place[solstock].yposit);
     else
-        carddown2(place[138].xposit, place[138].yposit);
+        carddown2(place[solstock].xposit, place[solstock].yposit);
 
     pc::set_color(1);
     pc::set_text_style(pc::triplex_font, 3);
@@ -155,11 +155,11 @@ void drawsol() {
 
     char text[16];
     pc::set_color(4);
-    if (player == 2) {
+    if (solscoring()) {
         pc::out_text_xy(440, 365, "Score:");
         std::snprintf(text, sizeof text, "%d", score[0]);
         pc::out_text_xy(470, 395, text);
-    } else if (player == 1) {
+    } else if (solbetting()) {
         pc::out_text_xy(440, 365, "Winnings:");
         std::snprintf(text, sizeof text, "$ %d", score[1]);
         pc::out_text_xy(470, 395, text);

@@ -113,10 +113,7 @@ void drawtable31() {
 
 // The table brought up to date after a move, the keyboard pointer lifted off first.
 static void refresh31() {
-    if (mouseon == 1)
-        mousecall(2);
-    else
-        erasepointer(pointerplace);
+    hidepointer();
     drawcards31();
     drawstatus31();
     drawprompt31();
@@ -157,11 +154,8 @@ static void movepointer31(int k) {
 
 // One poll of the mouse on the table: the key a click stands for, or 0.
 static int mouse31() {
-    mousecall(1);
-    mousecall(5);
-    if ((out.x.ax & 1) == 0) return 0;
-    scrsaver(0, drawtable31);
-    int x = out.x.cx, y = out.x.dx;
+    int x, y;
+    if (!clickpoll(drawtable31, x, y)) return 0;
     static const int hits[] = {4, 5, 6, 7, 9, 10};
     for (int p : hits) {
         if (x >= place[p].xposit && x <= place[p].xposit + 65 && y >= place[p].yposit &&
@@ -170,19 +164,15 @@ static int mouse31() {
             return pc::key::space;
         }
     }
-    if (x >= 138 && x <= 262 && y >= 253 && y <= 282) return 0x256B; // (K)NOCK!
-    if (x >= 463 && x <= 540 && y >= 386 && y <= 414) return 0x1071; // (Q)uit
-    if (x >= 463 && x <= 590 && y >= 416 && y <= 448) return 0x186F; // (O)ptions
+    if (x >= 138 && x <= 262 && y >= 253 && y <= 282) return pc::key::k; // (K)NOCK!
+    if (x >= 463 && x <= 540 && y >= 386 && y <= 414) return pc::key::q; // (Q)uit
+    if (x >= 463 && x <= 590 && y >= 416 && y <= 448) return pc::key::o; // (O)ptions
     return 0;
 }
 
 // The held button of a click that acted must not act again.
 static void release31() {
-    if (mouseon != 1) return;
-    do {
-        mousecall(3);
-        music31();
-    } while (out.x.bx & 1);
+    if (mouseon == 1) buttonup(music31);
 }
 
 static void turnprompt31() {
@@ -199,14 +189,7 @@ static void turnprompt31() {
 }
 
 static void options31() {
-    tunes(0);
-    if (mouseon == 1)
-        mousecall(2);
-    else
-        erasepointer(pointerplace);
-    optinterface();
-    loadcrds();
-    drawtable31();
+    tableoptions(optinterface, drawtable31);
 }
 
 // What Space or a click does at the pointer: 0 nothing more to do this turn, 1 the card is laid,
@@ -292,9 +275,9 @@ static void showround31() {
     if (lost[2] == 2) cost = "COMPUTER LOSES 2";
     say31(head, cost, "SPACE OR CLICK");
     refresh31();
-    if (mouseon == 1) mousecall(1);
+    showcursor();
     firsttime = wait4click(firsttime, data[10], drawtable31, 1);
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
 }
 
 void play31() {
@@ -320,7 +303,7 @@ void play31() {
         begin31();
         deal31();
     }
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     if (quit == 1) say31("", "", ""), refresh31();
     gameover(drawtable31);
     firsttime = 0;

@@ -41,7 +41,7 @@ void deal31() {
 }
 
 void draw31(int pos) {
-    if (mouseon == 1) mousecall(2);
+    hidecursor();
     if (top + 1 == count) {
         drawempty2(place[source].xposit, place[source].yposit);
         pan = 1;
