@@ -55,7 +55,7 @@
 #define default_random_engine KW_FORBIDDEN_OUTSIDE_THE_PC
 #define minstd_rand KW_FORBIDDEN_OUTSIDE_THE_PC
 
-// The environment, processes and signals: pc::run_program, pc::print_file.
+// The environment, processes and signals: pc::run_program, pc::print_start.
 #define getenv(...) KW_FORBIDDEN_OUTSIDE_THE_PC
 #define setenv(...) KW_FORBIDDEN_OUTSIDE_THE_PC
 #define system(...) KW_FORBIDDEN_OUTSIDE_THE_PC
