@@ -1,10 +1,12 @@
 // The PC's disk, printing, random numbers and text console.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/fonts/fonts.h"
@@ -92,20 +94,28 @@ TEST_F(Disk, DriveAndFreeSpace) {
     EXPECT_EQ(pc::free_bytes("."), 12345);
 }
 
+// Starts a print and waits for its end.
+static int print_and_wait(const char* name) {
+    const int r = pc::print_start(name);
+    if (r != pc::print_running) return r;
+    while (pc::printing()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return pc::print_result();
+}
+
 TEST_F(Disk, PrintingRunsTheCommandDirectlyWithTheFileLast) {
     touch("readme.doc", "text");
     // The file name is one argument whatever it holds: no shell ever sees it.
     touch("a;b.doc", "text");
     setenv("KWCARDS_LP", "cp --target-directory=out", 1);
     fs::create_directory(dir / "out");
-    EXPECT_EQ(pc::print_file("readme.doc"), 0);
-    EXPECT_EQ(pc::print_file("a;b.doc"), 0);
+    EXPECT_EQ(print_and_wait("readme.doc"), pc::print_done);
+    EXPECT_EQ(print_and_wait("a;b.doc"), pc::print_done);
     EXPECT_TRUE(fs::exists(dir / "out/readme.doc"));
     EXPECT_TRUE(fs::exists(dir / "out/a;b.doc"));
     setenv("KWCARDS_LP", "false", 1);
-    EXPECT_NE(pc::print_file("readme.doc"), 0);
+    EXPECT_EQ(print_and_wait("readme.doc"), pc::print_failed);
     setenv("KWCARDS_LP", "/nonexistent/lp", 1);
-    EXPECT_NE(pc::print_file("readme.doc"), 0);
+    EXPECT_EQ(print_and_wait("readme.doc"), pc::print_missing);
 }
 
 TEST(Random, FifteenBitsAndRepeatableFromASeed) {

@@ -28,6 +28,7 @@
 #include "scores/scores.h"
 #include "settings/settings.h"
 #include "support/run.h"
+#include "support/shot.h"
 
 namespace fs = std::filesystem;
 
@@ -794,6 +795,22 @@ TEST(FaultsWaiting, AHeldButtonLetsTheScriptGoOn) {
         }
 }
 
+namespace {
+
+// Runs kwplay with a print command that hangs, with a child of its own; the command writes its
+// process id into lp.pid, the child's into lp-child.pid.
+Outcome launch_with_hanging_lp(const kwtest::GameDir& dir, const std::string& script, Limits lim) {
+    make_program(dir, "hanglp",
+                 "#!/bin/sh\necho $$ > lp.pid\nsleep 600 &\necho $! > lp-child.pid\nwait\n");
+    setenv("KWCARDS_LP", dir.file("hanglp").c_str(), 1);
+    lim.timeout_s = 40;
+    auto r = launch(dir.path(), script, lim);
+    unsetenv("KWCARDS_LP");
+    return r;
+}
+
+} // namespace
+
 // A print command that hangs, with a child of its own: the game goes on while it runs (the
 // script shoots and closes), ends it with itself on the window's close and on SIGTERM, ends it
 // at once on the player's Esc, and after a minute of the game's time, saying so. Nothing of it
@@ -808,7 +825,7 @@ TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
         const char* end; // the trace's end of the print, "" when it had none
     } cases[] = {
         {"closed while printing", toprint + "wait 900\nshot during.png\nclose\n", false, 0, ""},
-        {"SIGTERM while printing", toprint, true, 128 + SIGTERM, ""},
+        {"SIGTERM while printing", toprint + "wait 100000\n", true, 128 + SIGTERM, ""},
         {"a minute passes", toprint + "wait 1200\nkey Space\nwait 5\n" + quit, false, 0,
          "print end 3"},
         {"Esc while printing", toprint + "wait 20\nkey Esc\nwait 5\nkey Space\nwait 5\n" + quit,
@@ -817,19 +834,14 @@ TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kwtest::GameDir dir;
-        make_program(dir, "hanglp",
-                     "#!/bin/sh\necho $$ > lp.pid\nsleep 600 &\necho $! > lp-child.pid\nwait\n");
-        setenv("KWCARDS_LP", dir.file("hanglp").c_str(), 1);
         Limits lim;
-        lim.timeout_s = 40;
         if (c.terminate)
             lim.during = [&dir](pid_t pid, const fs::path&) {
                 for (int i = 0; i < 20000 && !written_pid(dir.file("lp-child.pid")); i++)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 kill(pid, SIGTERM);
             };
-        auto r = launch(dir.path(), c.script, lim);
-        unsetenv("KWCARDS_LP");
+        auto r = launch_with_hanging_lp(dir, c.script, lim);
         EXPECT_EQ(r.status, c.status) << r.err;
         const pid_t lp = written_pid(dir.file("lp.pid")),
                     child = written_pid(dir.file("lp-child.pid"));
@@ -853,6 +865,66 @@ TEST(FaultsWaiting, APrintCommandThatHangsNeverStopsTheGame) {
         if (std::string(c.what).starts_with("closed")) {
             EXPECT_TRUE(fs::exists(dir.file("during.png"))); // taken while the command ran
         }
+    }
+}
+
+// The player goes on while a print command hangs: the notice is left with a key, the pager turns
+// its pages and a game of Crazy Eights is dealt, each at once. The command is ended at its minute
+// (during the game), which the pager says at its next visit, or with the game when it quits.
+// Nothing of it is left running.
+TEST(FaultsWaiting, ThePlayerGoesOnWhileAPrintCommandHangs) {
+    const std::string going =
+        std::string(title) + "key i\nkey p\nwait 5\nkey p\nwait 20\nshot notice.png\nkey x\n" +
+        "wait 5\nkey i\nkey v\nwait 5\nshot page1.png\nkey Right\nwait 2\nshot page2.png\n" +
+        "key Esc\nwait 5\nkey 2\nwait 30\nshot game.png\n";
+    const std::string leavegame = "key q\nwait 5\nkey Space\nwait 5\nkey n\nwait 5\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        bool limit; // ended at its minute, else with the game
+    } cases[] = {
+        {"a minute passes in the game",
+         going + "wait 1200\n" + leavegame +
+             "key i\nkey v\nwait 5\nshot told.png\nkey Space\nwait 5\nshot again.png\n" +
+             "key Esc\nwait 5\n" + quit,
+         true},
+        {"the game quits while printing", going + leavegame + quit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kwtest::GameDir dir;
+        auto r = launch_with_hanging_lp(dir, c.script, Limits{});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(r.left_running);
+        const pid_t lp = written_pid(dir.file("lp.pid")),
+                    child = written_pid(dir.file("lp-child.pid"));
+        ASSERT_TRUE(lp && child);
+        EXPECT_TRUE(process_gone(lp));
+        EXPECT_TRUE(process_gone(child));
+
+        // Each screen came at once, while the command ran: the notice says it prints, the
+        // pages turn, the game's table is dealt.
+        kwtest::Shot notice(dir, "notice.png", 15), page1(dir, "page1.png", 15),
+            page2(dir, "page2.png", 15), game(dir, "game.png");
+        ASSERT_TRUE(notice.ok() && page1.ok() && page2.ok() && game.ok());
+        EXPECT_GT(notice.count(20, 110, 620, 150, 0), 300); // "Printing...  Esc stops it; ..."
+        EXPECT_FALSE(page1.same(notice, 0, 0, 639, 479));
+        EXPECT_FALSE(page2.same(page1, 0, 0, 639, 479));
+        EXPECT_GT(game.count(0, 0, 639, 479, kwtest::Shot::table), 640 * 480 / 2);
+
+        const auto starts = kwtest::trace_lines(r.trace, "print readme.doc"),
+                   ends = kwtest::trace_lines(r.trace, "print end");
+        ASSERT_EQ(starts.size(), 1u) << r.trace;
+        ASSERT_EQ(ends.size(), c.limit ? 1u : 0u) << r.trace;
+        if (!c.limit) continue;
+        // Ended at its minute, long after the screens above (they all came within 150 ticks).
+        EXPECT_NE(ends[0].find("print end 3"), std::string::npos) << ends[0];
+        EXPECT_GE(std::stol(ends[0]) - std::stol(starts[0]), 1092) << r.trace;
+        // The pager's next visit says so, in red, and then shows its page again.
+        kwtest::Shot told(dir, "told.png", 15), again(dir, "again.png", 15);
+        ASSERT_TRUE(told.ok() && again.ok());
+        EXPECT_GT(told.count(20, 110, 620, 160, 4), 300); // "Unable to print: ... too long"
+        EXPECT_TRUE(again.same(page1, 0, 0, 639, 479));
     }
 }
 

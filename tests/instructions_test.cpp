@@ -1,14 +1,17 @@
 // The instructions: how "instruct.tex" is cut into page lines, the pager's pages, keys and
 // clicks, the print-or-view prompt and the printer notice, in process and as whole headless runs.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -353,23 +356,33 @@ bool shows(int y1, int y2, const std::vector<Written>& lines) {
     return wrong == 0;
 }
 
+// Waits (in real time) until the print command has ended.
+void waitforprint() {
+    for (int i = 0; i < 20000 && pc::printing(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 } // namespace
 
-// The printer notice names the file and the command that prints it; a print command that fails
-// or cannot be found is said on the screen, which then waits for a key.
-TEST_F(Instructions, ThePrinterNoticeNamesTheCommandAndSaysWhenPrintingFails) {
+// The printer notice names the file and the command that prints it, and says how the print
+// ended: sent, failed or not found; then a key goes back.
+TEST_F(Instructions, ThePrinterNoticeNamesTheCommandAndSaysHowThePrintEnded) {
     const std::string fakelp = (fs::path(KW_TEST_BIN) / "fakelp").string();
     struct Case {
         const char* lp; // KWCARDS_LP, unset when null
         const char* named;
-        const char* says; // the second line of the failure, "" when it printed
+        std::vector<Written> told; // what the notice says of the print's end; none: left with Esc
     } cases[] = {
-        {nullptr, "lp", nullptr}, // left with Esc: nothing is printed
-        {fakelp.c_str(), "fakelp", ""},
-        {"false", "false", "false did not print the file."},
-        {"/nonexistent/lpr -P desk", "lpr", "lpr was not found."},
+        {nullptr, "lp", {}},
+        {fakelp.c_str(), "fakelp", {{20, 110, "readme.doc was sent to fakelp.", 0}}},
+        {"false",
+         "false",
+         {{20, 110, "Unable to print:", 4}, {20, 130, "false did not print the file.", 4}}},
+        {"/nonexistent/lpr -P desk",
+         "lpr",
+         {{20, 110, "Unable to print:", 4}, {20, 130, "lpr was not found.", 4}}},
     };
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
         SCOPED_TRACE(c.named);
         if (c.lp)
             setenv("KWCARDS_LP", c.lp, 1);
@@ -382,20 +395,103 @@ TEST_F(Instructions, ThePrinterNoticeNamesTheCommandAndSaysWhenPrintingFails) {
                               {{20, 30, "Please have printer turned on and online,", 0},
                                {20, 50, "then press 'P' to start printing. Prints", 0},
                                {20, 70, std::string("readme.doc with ") + c.named + ".", 0}}));
-            pc::push_key(c.says ? 'p' : pc::key::esc);
+            pc::push_key(c.told.empty() ? pc::key::esc : 'p');
         });
-        if (c.says && *c.says)
+        if (!c.told.empty()) {
+            c.told.push_back({20, 170, "Hit any key.", 0});
+            inputs.push_back(waitforprint);
             inputs.push_back([&c] {
-                EXPECT_TRUE(shows(100, 200,
-                                  {{20, 110, "Unable to print:", 4},
-                                   {20, 130, c.says, 4},
-                                   {20, 170, "Hit any key.", 0}}));
+                EXPECT_TRUE(shows(100, 200, c.told));
                 pc::push_key(pc::key::space);
             });
+        }
         run(instructions);
-        EXPECT_EQ(fs::exists("printed.log"), c.says && !*c.says);
-        EXPECT_TRUE(shows(100, 479, {}) == !(c.says && *c.says)); // nothing said on success
+        EXPECT_EQ(fs::exists("printed.log"), c.told.size() == 2);
+        EXPECT_TRUE(shows(100, 479, {})); // said until the key came
     }
+    unsetenv("KWCARDS_LP");
+}
+
+// The game goes on while the print runs: the notice says that it prints, Esc stops it and any
+// other key goes back, leaving it printing; a later visit of the notice shows it still printing.
+// Its end is said at once on the notice, else at the next visit of the pager or of the notice.
+TEST_F(Instructions, TheGameGoesOnWhileThePrintRuns) {
+    // A print command that prints once the test lets it.
+    dir->write("gatelp",
+               "#!/bin/sh\nwhile [ ! -e go ]; do sleep 0.01; done\necho \"$1\" >> printed.log\n");
+    fs::permissions(dir->file("gatelp"), fs::perms::owner_all);
+    setenv("KWCARDS_LP", dir->file("gatelp").c_str(), 1);
+    dir->write("instruct.tex", numbered(30));
+    fs::remove("printed.log");
+    fs::remove("go");
+    const std::vector<Written> printing = {{20, 110, "Printing...  Esc stops it; any other key", 0},
+                                           {20, 130, "goes on with the game while it prints.", 0}},
+                               sent = {{20, 110, "readme.doc was sent to gatelp.", 0},
+                                       {20, 170, "Hit any key.", 0}},
+                               stopped = {{20, 110, "Unable to print:", 4},
+                                          {20, 130, "stopped with Esc.", 4},
+                                          {20, 170, "Hit any key.", 0}};
+    auto expect = [this](const std::vector<Written>& lines, int key) {
+        inputs.push_back([lines, key] {
+            EXPECT_TRUE(shows(100, 200, lines));
+            if (key) pc::push_key(key);
+        });
+    };
+    auto opengate = [this] {
+        inputs.push_back([] {
+            std::ofstream("go").flush();
+            waitforprint();
+        });
+    };
+
+    // Printed while the notice is shown: said at once.
+    keys({'P', 'p'});
+    expect(printing, 0);
+    opengate();
+    expect(sent, pc::key::space);
+    run(instructions);
+    EXPECT_EQ(dir->read("printed.log"), "readme.doc\n");
+
+    // Left printing with a key; the next visit shows it printing, without a 'P', and Esc there
+    // stops it.
+    fs::remove("go");
+    keys({'P', 'p'});
+    expect(printing, 'x');
+    run(instructions);
+    EXPECT_TRUE(pc::printing());
+    keys({'P'});
+    expect(printing, pc::key::esc);
+    expect(stopped, pc::key::space);
+    run(instructions);
+    EXPECT_FALSE(pc::printing());
+
+    // Printed while the player pages: the pager says it over a white page at its next wait,
+    // then shows the page again.
+    fs::remove("go");
+    keys({'P', 'p', 'x'});
+    run(instructions);
+    seen.clear();
+    keys({'V'});
+    opengate();
+    expect(sent, pc::key::space);
+    keys({'q'});
+    run(instructions);
+    ASSERT_EQ(seen.size(), 4u);
+    expectpage(seen[3], filelines(1, 19));
+
+    // Printed after the player left: said at the next visit of the notice, which then waits
+    // for its 'P' again.
+    fs::remove("go");
+    keys({'P', 'p', 'x'});
+    run(instructions);
+    std::ofstream("go").flush();
+    waitforprint();
+    keys({'P'});
+    expect(sent, pc::key::space);
+    expect({}, pc::key::esc);
+    run(instructions);
+    EXPECT_EQ(dir->read("printed.log"), "readme.doc\nreadme.doc\nreadme.doc\n");
+    EXPECT_EQ(pc::print_result(), pc::print_none); // each end is said once
     unsetenv("KWCARDS_LP");
 }
 
@@ -418,8 +514,10 @@ TEST(InstructionsRun, PrintingAtTheNoticeWithPOrNotWithEsc) {
         const char* keys;
         bool printed;
     } cases[] = {
-        {"key p\nwait 2\nkey x\nkey V\nkey P\n", true},
-        {"key Esc\nkey P\nwait 2\nkey p\n", true},
+        // The notice says that the file was sent once the command ends (a second or two of
+        // real time at most, as headless time waits for it), and then waits for a key.
+        {"key p\nwait 2\nkey x\nkey V\nkey P\nwait 1000\nkey Space\n", true},
+        {"key Esc\nkey P\nwait 2\nkey p\nwait 1000\nkey Space\n", true},
         {"key P\nwait 2\nkey Esc\n", false},
     };
     for (const auto& c : cases) {
@@ -431,6 +529,8 @@ TEST(InstructionsRun, PrintingAtTheNoticeWithPOrNotWithEsc) {
         EXPECT_EQ(r.status, 0) << c.keys << r.err;
         EXPECT_EQ(dir.read("printed.log"), c.printed ? "readme.doc\n" : "") << c.keys;
         EXPECT_EQ(kwtest::trace_lines(r.trace, "print readme.doc").size(), c.printed ? 1u : 0u)
+            << c.keys;
+        EXPECT_EQ(kwtest::trace_lines(r.trace, "print end 0").size(), c.printed ? 1u : 0u)
             << c.keys;
         kwtest::keep_shot(dir, "prompt.png", "instructions-prompt.png");
     }

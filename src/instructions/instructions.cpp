@@ -29,6 +29,39 @@ static void whitescreen() {
     pc::bar(0, 0, 639, 479);
 }
 
+// The print command as the notice names it: its program, cut to 24 characters.
+static std::string printername() {
+    std::string command = pc::print_command();
+    if (command.size() > 24) command = command.substr(0, 21) + "...";
+    return command;
+}
+
+// How the print ended, said in the printer notice's lines at (20, 110), (20, 130) and (20, 170)
+// until a key comes; those lines are white again after it.
+static void tellprint(int r) {
+    const std::string command = printername();
+    pc::set_text_style(pc::triplex_font, 2);
+    pc::set_fill_color(15);
+    pc::bar(20, 110, 620, 195);
+    if (r == pc::print_done) {
+        pc::set_color(0);
+        pc::out_text_xy(20, 110, ("readme.doc was sent to " + command + ".").c_str());
+    } else {
+        const std::string why = r == pc::print_missing  ? command + " was not found."
+                                : r == pc::print_failed ? command + " did not print the file."
+                                : r == pc::print_stopped
+                                    ? "stopped with Esc."
+                                    : command + " took too long and was stopped.";
+        pc::set_color(4);
+        pc::out_text_xy(20, 110, "Unable to print:");
+        pc::out_text_xy(20, 130, why.c_str());
+    }
+    pc::set_color(0);
+    pc::out_text_xy(20, 170, "Hit any key.");
+    pc::con_getch();
+    pc::bar(20, 110, 620, 195);
+}
+
 // The most of the file that all the entries can take: 53 characters and a CR LF each.
 static const int textbytes = maxinstructs * 55;
 
@@ -96,6 +129,12 @@ static int pagerinput() {
     while (k == 0) {
         if (scrsaver(1, donothing)) {
             k = 1;
+        } else if (int r = pc::print_result(); r != pc::print_none) {
+            // The print's end, said over a white page like the notice's; the page comes back.
+            whitescreen();
+            tellprint(r);
+            scrsaver(0, donothing);
+            k = 1;
         } else if (pc::key_waiting()) {
             k = pc::read_key();
             scrsaver(0, donothing);
@@ -124,7 +163,7 @@ void doinstructs() {
         pc::put_image(295, 405, icons[18], pc::copy_put);
 
         int k = pagerinput();
-        if (k == 1) draw = 1; // the saver has left the screen cleared
+        if (k == 1) draw = 1; // the saver or the print's news has left the screen cleared
         if (k == pc::key::home) k = pc::key::esc;
         if (k == pc::key::left && tp > 0) {
             tp -= pagelines;
@@ -138,37 +177,42 @@ void doinstructs() {
     }
 }
 
-// The printer notice: "P" prints, Esc goes back without printing; nothing else counts.
+// The printer notice: "P" prints, Esc goes back without printing; nothing else counts. While the
+// print runs, Esc stops it and any other key goes back to the game, which goes on meanwhile.
 static void printnotice() {
     // Mended: the notice names the file and the print command that prints it ("with lp"), where
     // there is no LPT1 to print to.
-    std::string command = pc::print_command();
-    if (command.size() > 24) command = command.substr(0, 21) + "...";
-    const std::string where = "readme.doc with " + command + ".";
+    const std::string where = "readme.doc with " + printername() + ".";
     pc::out_text_xy(20, 30, "Please have printer turned on and online,");
     pc::out_text_xy(20, 50, "then press 'P' to start printing. Prints");
     pc::out_text_xy(20, 70, where.c_str());
-    int c;
-    do c = pc::con_getch();
-    while (c != 'P' && c != 'p' && c != 27);
-    if (c == 27) return;
-    // Mended: the notice says that it is printing while the command runs, and Esc stops it.
-    pc::out_text_xy(20, 110, "Printing...  Esc stops it.");
-    // Mended: a print that fails says so on the screen, where it used to return as if printed.
-    const int r = pc::print_file("readme.doc");
-    pc::set_fill_color(15);
-    pc::bar(20, 110, 620, 140);
-    if (r == pc::print_done) return;
-    const std::string why = r == pc::print_missing   ? command + " was not found."
-                            : r == pc::print_failed  ? command + " did not print the file."
-                            : r == pc::print_stopped ? "stopped with Esc."
-                                                     : command + " took too long and was stopped.";
-    pc::set_color(4);
-    pc::out_text_xy(20, 110, "Unable to print:");
-    pc::out_text_xy(20, 130, why.c_str());
-    pc::set_color(0);
-    pc::out_text_xy(20, 170, "Hit any key.");
-    pc::con_getch();
+    // A print that ended after the player left this notice is said on its next visit.
+    if (int r = pc::print_result(); r != pc::print_none) tellprint(r);
+    // A print still running is shown as it runs; none is started beside it.
+    if (!pc::printing()) {
+        int c;
+        do c = pc::con_getch();
+        while (c != 'P' && c != 'p' && c != 27);
+        if (c == 27) return;
+        // Mended: a print that fails says so on the screen, where it used to return as if
+        // printed.
+        if (pc::print_start("readme.doc") == pc::print_missing) {
+            tellprint(pc::print_missing);
+            return;
+        }
+    }
+    // Mended: the game no longer stands still while the command prints: the notice says that
+    // it prints, Esc stops it, and any other key leaves it printing and goes back to the game.
+    // Its end is said here while the notice is shown, else at the next visit of the notice or
+    // the pager.
+    pc::out_text_xy(20, 110, "Printing...  Esc stops it; any other key");
+    pc::out_text_xy(20, 130, "goes on with the game while it prints.");
+    while (pc::printing())
+        if (pc::key_waiting()) {
+            if (pc::read_key() != pc::key::esc) return;
+            pc::stop_print();
+        }
+    tellprint(pc::print_result());
 }
 
 void instructions() {

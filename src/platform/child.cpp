@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -28,9 +28,10 @@ namespace rt {
 
 namespace {
 
-// The program running beside us, the leader of a process group of its own: whatever it starts
-// in turn is ended with it.
+// The program running beside us (the saver) and the print command, each the leader of a process
+// group of its own: whatever they start in turn is ended with them.
 pid_t child_pid = 0;
+pid_t print_pid = 0;
 
 int status_of(int wstatus) {
     if (WIFEXITED(wstatus)) return WEXITSTATUS(wstatus);
@@ -69,10 +70,11 @@ void end_leftovers(pid_t pid) {
     if (pid > 0) kill(-pid, SIGKILL);
 }
 
-// kwplay ended by a signal takes its child along: the child would otherwise wait for ever for a
-// parent to serve its polls and show its picture, or go on printing.
+// kwplay ended by a signal takes its children along: the saver would otherwise wait for ever for
+// a parent to serve its polls and show its picture, and the print command go on printing.
 void end_with_child(int sig) {
     end_group(child_pid);
+    end_group(print_pid);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -85,15 +87,20 @@ const int fatal_signals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGUSR1}
 
 void end_child_at_exit() {
     end_group(child_pid);
+    end_group(print_pid);
 }
 
 // While a child runs without a window, SIGTERM, SIGINT and SIGHUP end it with us. With a
-// window, SDL already turns them into the window's close, which ends the child.
+// window, SDL already turns them into the window's close, which ends the child. The saver and
+// the print command may run at once and end in either order: the handlers are ours from the
+// first one's start to the last one's end.
 class EndingSignals {
   public:
-    EndingSignals() : catching_(!has_window()) {
+    EndingSignals() {
+        if (held_++ > 0) return;
         static bool at_exit = false;
         if (!at_exit) at_exit = std::atexit(end_child_at_exit) == 0;
+        catching_ = !has_window();
         for (int i = 0; i < 3 && catching_; i++) {
             before_[i] = signal(ending_[i], end_with_child);
             if (before_[i] == SIG_IGN) signal(ending_[i], SIG_IGN); // nohup and the like stay so
@@ -104,6 +111,7 @@ class EndingSignals {
         }
     }
     ~EndingSignals() {
+        if (--held_ > 0) return;
         for (int i = 0; i < 3 && catching_; i++) signal(ending_[i], before_[i]);
         for (int i = 0; i < 6; i++) signal(fatal_signals[i], fatal_before_[i]);
     }
@@ -111,11 +119,46 @@ class EndingSignals {
     EndingSignals& operator=(const EndingSignals&) = delete;
 
   private:
-    const int ending_[3] = {SIGTERM, SIGINT, SIGHUP};
-    sighandler_t before_[3] = {SIG_DFL, SIG_DFL, SIG_DFL};
-    sighandler_t fatal_before_[6] = {};
-    bool catching_;
+    static constexpr int ending_[3] = {SIGTERM, SIGINT, SIGHUP};
+    static inline int held_ = 0;
+    static inline sighandler_t before_[3] = {SIG_DFL, SIG_DFL, SIG_DFL};
+    static inline sighandler_t fatal_before_[6] = {};
+    static inline bool catching_ = false;
 };
+
+// The print command while it runs: when it began, for its minute, and the signals held for it;
+// then how it ended, until the game asks.
+struct Print {
+    std::int64_t real_limit = 0;
+    std::uint64_t began = 0; // headless: the virtual clock's tick at its start
+    std::optional<EndingSignals> ending;
+    int result = print_none;
+};
+Print print;
+
+// How long a print command may take: a minute of the game's clock, or of real time when the
+// game's clock stands still (headless without a script that waits).
+constexpr std::uint64_t print_limit_ticks = 1092;
+constexpr std::int64_t print_limit_ns = 60000000000LL;
+
+// The print command's end, once it has been waited for: what it left running of its own ends
+// with it, and its result waits for the game.
+void print_ended(int result) {
+    end_leftovers(print_pid);
+    print_pid = 0;
+    print.ending.reset();
+    print.result = result;
+    trace("print end %d", result);
+}
+
+// Ends the print command's group at once and waits for it.
+void end_print(int result) {
+    end_group(print_pid);
+    int ws = 0;
+    while (waitpid(print_pid, &ws, 0) < 0 && errno == EINTR) {
+    }
+    print_ended(result);
+}
 
 // What a child is given of our descriptors: standard input from /dev/null, and descriptors of
 // ours that it must not keep.
@@ -126,10 +169,11 @@ struct ChildFiles {
 
 // Starts args[0] (looked up on PATH when `search`) as the leader of a new process group, with
 // the default action for a file too large (which we ignore ourselves). Set before it starts, the
-// parent-death signal ends it when we go, however we go (SIGKILL included). Sets child_pid;
-// false when it could not be started.
+// parent-death signal ends it when we go, however we go (SIGKILL included). Sets `pid_slot`
+// (child_pid or print_pid) before the signals that end us are let through again; false when it
+// could not be started.
 bool spawn_group(std::vector<std::string>& args, std::vector<std::string>& env, bool search,
-                 const ChildFiles& files) {
+                 const ChildFiles& files, pid_t& pid_slot) {
     auto argv = pointers(args);
     auto envp = pointers(env);
     // The signals that end us wait until the child's group is known, so that their handler
@@ -189,7 +233,7 @@ bool spawn_group(std::vector<std::string>& args, std::vector<std::string>& env, 
         }
     }
     ::close(report[0]);
-    child_pid = started ? pid : 0;
+    pid_slot = started ? pid : 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
     return started;
 }
@@ -197,12 +241,47 @@ bool spawn_group(std::vector<std::string>& args, std::vector<std::string>& env, 
 } // namespace
 
 void kill_child() {
+    if (print_pid > 0) {
+        // Ended with the program, unlike one that ends while the game goes on: nothing is left
+        // to be said of it.
+        end_group(print_pid);
+        int ws = 0;
+        waitpid(print_pid, &ws, 0);
+        end_leftovers(print_pid);
+        print_pid = 0;
+        print.ending.reset();
+    }
+    print.result = print_none;
     if (child_pid <= 0) return;
     end_group(child_pid);
     int ws = 0;
     waitpid(child_pid, &ws, 0);
     child_pid = 0;
     machine().child_running = 0;
+}
+
+bool print_running() {
+    return print_pid > 0;
+}
+
+void watch_print() {
+    if (print_pid <= 0) return;
+    int ws = 0;
+    const pid_t r = waitpid(print_pid, &ws, WNOHANG);
+    if (r == print_pid) {
+        print_ended(WIFEXITED(ws) && WEXITSTATUS(ws) == 0 ? print_done : print_failed);
+        return;
+    }
+    if (r < 0 && errno != EINTR) {
+        print_ended(print_failed);
+        return;
+    }
+    // The game's clock without counting as the program's reading of it: headless the virtual
+    // clock, in a window real time, which is its clock there.
+    const Machine& m = machine();
+    const bool late = rt::monotonic_ns() > print.real_limit ||
+                      (m.headless && (m.virtual_cycles >> 16) - print.began > print_limit_ticks);
+    if (late) end_print(print_too_long);
 }
 
 // While the child runs: the frontend stays alive and a child that ignores the key or click
@@ -241,6 +320,7 @@ void run_beside_child(int pid, int& status) {
             if (!deadline) deadline = monotonic_ns() + 2000000000LL;
         }
         if (deadline && monotonic_ns() > deadline) end_group(pid);
+        watch_print(); // the print's minute goes on while the saver runs
     }
 }
 
@@ -252,7 +332,7 @@ int run_program(const char* name) {
     auto env = rt::child_environment(true);
     Machine& m = machine();
     rt::EndingSignals ending;
-    if (!rt::spawn_group(args, env, false, rt::ChildFiles{})) {
+    if (!rt::spawn_group(args, env, false, rt::ChildFiles{}, rt::child_pid)) {
         rt::trace("child -1");
         return -1;
     }
@@ -279,11 +359,6 @@ std::vector<std::string> print_words() {
     return args;
 }
 
-// How long a print command may take: a minute of the game's clock, or of real time when the
-// game's clock stands still (headless without a script that waits).
-constexpr std::int32_t print_limit_ticks = 1092;
-constexpr std::int64_t print_limit_ns = 60000000000LL;
-
 } // namespace
 
 std::string print_command() {
@@ -293,12 +368,12 @@ std::string print_command() {
     return name.empty() ? args[0] : name;
 }
 
-int print_file(const char* name) {
+int print_start(const char* name) {
+    if (rt::print_pid > 0) return print_running; // one print at a time
     rt::trace("print %s", name);
     // The print command comes from the player's environment; its words are run directly, with
     // the file as the last argument, so no file name can become a shell command.
     auto args = print_words();
-    if (args.empty()) return print_missing;
     args.push_back(name);
     auto env = rt::child_environment(false);
     rt::ChildFiles files;
@@ -306,51 +381,34 @@ int print_file(const char* name) {
     // The print command shares nothing of the machine.
     if (rt::machine_fd() >= 0) files.closed.push_back(rt::machine_fd());
     if (machine().trace_fd >= 0) files.closed.push_back(machine().trace_fd);
-    rt::EndingSignals ending;
-    if (!rt::spawn_group(args, env, true, files)) return print_missing;
-
-    // Mended: the game waits for the command without blocking: the window keeps its picture
-    // and its events (a close ends the command with the game), a script goes on, and a command
-    // that hangs is ended after the limit.
-    const pid_t pid = rt::child_pid;
-    Machine& m = machine();
-    const std::int64_t real_limit = rt::monotonic_ns() + print_limit_ns;
-    const std::int32_t began = ticks();
-    int result = print_failed;
-    for (;;) {
-        int ws = 0;
-        pid_t r = waitpid(pid, &ws, WNOHANG);
-        if (r == pid) {
-            result = WIFEXITED(ws) && WEXITSTATUS(ws) == 0 ? print_done : print_failed;
-            break;
-        }
-        if (r < 0 && errno != EINTR) break;
-        if (m.close_requested) rt::end_now(0);
-        if (rt::has_window()) {
-            rt::window_beside_child();
-        } else {
-            // Headless, the script's time passes as at an empty key poll.
-            if (m.headless && rt::script_running())
-                rt::serve_poll(rt::Poll::key_test, rt::kb_empty());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        // Mended: the player's Esc stops the print at once; the game no longer stands unanswering
-        // until the command ends or its minute is up.
-        const bool stop = rt::kb_peek() == 0x011B;
-        if (stop || rt::monotonic_ns() > real_limit || ticks() - began > print_limit_ticks) {
-            if (stop) rt::kb_pop();
-            rt::end_group(pid);
-            while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-            }
-            result = stop ? print_stopped : print_too_long;
-            break;
-        }
+    rt::print.ending.emplace();
+    rt::print.result = print_none;
+    if (args.size() < 2 || !rt::spawn_group(args, env, true, files, rt::print_pid)) {
+        rt::print.ending.reset();
+        rt::trace("print end %d", print_missing);
+        return print_missing;
     }
-    // What the command left running of its own ends with it.
-    rt::end_leftovers(pid);
-    rt::child_pid = 0;
-    rt::trace("print end %d", result);
-    return result;
+    // Mended: the game no longer waits for the command. It goes on (every input poll looks at
+    // the command, see watch_print) and a command that hangs is ended after the limit.
+    rt::print.real_limit = rt::monotonic_ns() + rt::print_limit_ns;
+    rt::print.began = machine().virtual_cycles >> 16;
+    return print_running;
+}
+
+bool printing() {
+    rt::watch_print();
+    return rt::print_pid > 0;
+}
+
+int print_result() {
+    rt::watch_print();
+    const int r = rt::print.result;
+    rt::print.result = print_none;
+    return r;
+}
+
+void stop_print() {
+    if (rt::print_pid > 0) rt::end_print(print_stopped);
 }
 
 } // namespace pc

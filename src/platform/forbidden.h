@@ -78,7 +78,7 @@ KW_FORBIDDEN long random() noexcept;
 KW_FORBIDDEN void srandom(unsigned) noexcept;
 
 // The environment, processes, signals and the end of the program: pc::run_program,
-// pc::print_file, pc::exit.
+// pc::print_start, pc::exit.
 KW_FORBIDDEN char* getenv(const char*) noexcept;
 KW_FORBIDDEN int setenv(const char*, const char*, int) noexcept;
 KW_FORBIDDEN int system(const char*);

@@ -112,6 +112,8 @@ void frontend_step(Poll kind, bool key_empty) {
     // said, or the next); one that did not waits for input alone.
     std::int64_t wake = clock_wake_ns();
     if (window_buttons_waiting()) wake = std::min(wake, next_tick_ns());
+    // A print command's end or its minute comes without an event: a tenth of a second at most.
+    if (print_running()) wake = std::min(wake, monotonic_ns() + 100000000);
     if (window_changed()) {
         // A poll after a change waits for the next frame, so each step of an animation shows.
         for (;;) {
@@ -216,6 +218,10 @@ void serve_poll(Poll kind, bool key_empty) {
         idle_test_ticks = 0;
         return;
     }
+    // A print command runs in real time: while it runs, each tick of headless time waits 5 ms
+    // for it, so that its minute is not over before it could even start.
+    const bool pace = print_running() && (test_mode || wait_pending());
+    if (pace) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (wait_pending()) {
         advance_to_next_tick();
         run_commands();
@@ -254,6 +260,7 @@ void input_poll(Poll kind, bool key_empty) {
         return;
     }
     if (poll_hook) poll_hook();
+    watch_print();
     if (has_window()) frontend_step(kind, key_empty);
     serve_poll(kind, key_empty);
 }

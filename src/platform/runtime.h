@@ -121,8 +121,12 @@ void run_beside_child(int pid, int& status);
 std::uint32_t random_state();
 void set_random_state(std::uint32_t state);
 
-// Ends a running child program at once (child.cpp).
+// Ends the running child programs (the saver, the print command) at once (child.cpp).
 void kill_child();
+// Looks at the print command: its end, or the end of its minute (child.cpp). Every input poll
+// of kwplay calls it, and the wait beside the saver.
+void watch_print();
+bool print_running();
 
 // Ends the program without the exit handler's say (window closed, script ended).
 [[noreturn]] void end_now(int status);

@@ -13,7 +13,18 @@ int saver_main(); // the saver program's own start (src/saver), linked into the 
 namespace pc {
 namespace rt {
 
-void kill_child() {}
+// The page's "print" is over when it is offered: its result waits for the game.
+int print_outcome = print_none;
+
+void kill_child() {
+    print_outcome = print_none;
+}
+
+void watch_print() {}
+
+bool print_running() {
+    return false;
+}
 
 void run_beside_child(int, int& status) {
     status = -1;
@@ -46,9 +57,23 @@ std::string print_command() {
     return "your browser";
 }
 
-int print_file(const char* name) {
+int print_start(const char* name) {
     rt::trace("print %s", name);
-    return kw_download(name, name, "text/plain") ? 0 : -1;
+    rt::print_outcome = kw_download(name, name, "text/plain") ? print_done : print_failed;
+    rt::trace("print end %d", rt::print_outcome);
+    return print_running;
 }
+
+bool printing() {
+    return false;
+}
+
+int print_result() {
+    const int r = rt::print_outcome;
+    rt::print_outcome = print_none;
+    return r;
+}
+
+void stop_print() {}
 
 } // namespace pc
