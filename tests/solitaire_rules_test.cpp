@@ -2,6 +2,7 @@
 // passes through the stock, every line of the scoring, the money of betting mode, the take-back
 // of moves and the hint.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "games/solitaire/rules.h"
 #include "solitaire_table.h"
@@ -293,6 +294,56 @@ TEST(SolitaireRules, UndoRestoresTheExactTableBackToTheDeal) {
         EXPECT_EQ(snapshot(), dealt);
         EXPECT_EQ(solundo(), 0);
     }
+}
+
+// Redo makes again, one by one, the moves undo took back, each to the very table and points it
+// gave the first time, across the stock's turns and turn-overs; a new move ends what can be
+// redone, and a move made only to look (soltry, solretract) does not. Betting mode: redo brings a
+// card back up with its money, and undo still cannot take it back.
+TEST(SolitaireRules, RedoMakesAgainWhatUndoTookBackUntilANewMove) {
+    for (int mode : {2, 3}) {
+        sampletable(mode, 3);
+        score[0] = 20;
+        const solmove moves[] = {
+            {at(1, 2), land(2)},  {at(1, 1), 135},      {at(5, 1), at(1, 1)},
+            {solstock, solwaste}, {solstock, solwaste}, {solstock, solwaste},
+        };
+        std::vector<Snapshot> after;
+        for (const solmove& m : moves) {
+            ASSERT_TRUE(solapply(m)) << m.from << " to " << m.to;
+            after.push_back(snapshot());
+        }
+        EXPECT_EQ(solcanredo(), 0);
+        for (size_t i = 0; i < after.size(); i++) ASSERT_TRUE(solundo());
+        for (size_t i = 0; i < after.size(); i++) {
+            if (i == 2) { // a look ahead in between keeps the redo
+                ASSERT_TRUE(soltry({solstock, solwaste}));
+                ASSERT_TRUE(solretract());
+            }
+            ASSERT_TRUE(solredo()) << "mode " << mode << " redo " << i;
+            EXPECT_EQ(snapshot(), after[i]) << "mode " << mode << " redo " << i;
+        }
+        EXPECT_EQ(solredo(), 0);
+        ASSERT_TRUE(solundo());
+        ASSERT_TRUE(solundo());
+        ASSERT_TRUE(solapply({solstock, solwaste})); // a new move: nothing left to redo
+        EXPECT_EQ(solcanredo(), 0);
+        EXPECT_EQ(solredo(), 0);
+    }
+    cleartable(1, 1);
+    score[1] = -52;
+    column(1, {}, {card(Suit::hearts, 2)});
+    foundation(0, card(Suit::hearts, 1));
+    column(2, {}, {card(Suit::spades, 3)});
+    ASSERT_TRUE(solapply({at(1, 1), 134})); // +5, locked
+    ASSERT_TRUE(solapply({134, land(2)}));  // -5
+    ASSERT_TRUE(solundo());
+    EXPECT_EQ(score[1], -47);
+    ASSERT_TRUE(solredo());
+    EXPECT_EQ(score[1], -52);
+    ASSERT_TRUE(solundo());
+    EXPECT_EQ(solundo(), 0); // the card won stays won
+    EXPECT_EQ(place[134].cardnum, card(Suit::hearts, 2));
 }
 
 TEST(SolitaireRules, HintPrefersTheSoundOrderAndSaysWhenNothingIsLeft) {

@@ -18,6 +18,7 @@ inline constexpr int one = 0x0231, two = 0x0332, three = 0x0433, four = 0x0534, 
 inline constexpr int b = 0x3062, c = 0x2E63, shift_c = 0x2E43, i = 0x1769, n = 0x316E, o = 0x186F,
                      p = 0x1970, q = 0x1071, shift_q = 0x1051, s = 0x1F73, v = 0x2F76, x = 0x2D78,
                      y = 0x1579;
+inline constexpr int r = 0x1372;
 } // namespace key
 
 } // namespace pc

@@ -45,6 +45,7 @@ const label nolabel = {350, 238, "(N)o", 0x316E};
 const label deallabel = {440, 428, "Deal", 0x2267};      // G asks for a deal by number
 const label winlabel = {552, 428, "(W)innable", 0x1177}; // W switches winnable deals
 const label autolabel = {584, 412, "(A)uto", 0x1E61};    // A: the solver plays on
+const label redolabel = {584, 396, "(R)edo", pc::key::r}; // R makes again what undo took back
 
 bool onsmall(const label& l, const char* text, int x, int y) {
     pc::set_text_style(pc::bitmap_font, 1);
@@ -256,6 +257,7 @@ int solmouse() {
         if (onsmall(deallabel, text, x, y)) k = deallabel.key;
         if (onsmall(winlabel, winlabel.text, x, y)) k = winlabel.key;
         if (onsmall(autolabel, autolabel.text, x, y)) k = autolabel.key;
+        if (onsmall(redolabel, redolabel.text, x, y)) k = redolabel.key;
     }
     do {
         mousecall(3);
@@ -454,6 +456,9 @@ int playsol() {
         } else if (c == 'U') {
             chosen = 0;
             solundo();
+        } else if (c == 'R') {
+            chosen = 0;
+            solredo();
         } else if (c == 'H') {
             chosen = 0;
             if (!solwinhint(&hint)) {
@@ -547,6 +552,7 @@ void drawsolitaire() {
     writesmall(deallabel, 1, text);
     writesmall(winlabel, solwinnableonly() ? 1 : 8, winlabel.text);
     writesmall(autolabel, 1, autolabel.text);
+    writesmall(redolabel, solcanredo() ? 1 : 8, redolabel.text);
     mark = chosen != 0 ? 1 : 0;
     if (mouseon != 1) drawpointer();
 }

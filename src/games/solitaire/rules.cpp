@@ -27,6 +27,7 @@ int passes = 1;
 int cycled = 0;
 int charged = 0; // tens of seconds already charged by the clock
 std::vector<solrecord> history;
+std::vector<solmove> redos; // the moves undo took back, the last one taken back on top
 int locked = 0; // in betting mode, moves before this one can no longer be taken back
 
 bool tableau(int p) {
@@ -157,6 +158,7 @@ void solstart(int draw) {
     charged = 0;
     locked = 0;
     history.clear();
+    redos.clear();
     top = 0;
     syncstock();
 }
@@ -252,6 +254,12 @@ int solmoves(solmove moves[], int max) {
 }
 
 int solapply(solmove m) {
+    if (!soltry(m)) return 0;
+    redos.clear(); // a new move: what undo took back can no longer be made again
+    return 1;
+}
+
+int soltry(solmove m) {
     if (!sollegal(m)) return 0;
     solrecord r{m, 1, 0, 0, 0, cycled, locked};
     if (stockmove(m)) {
@@ -308,7 +316,24 @@ int solmovesmade() {
 }
 
 int solundo() {
-    return solcanundo() ? solretract() : 0;
+    if (!solcanundo()) return 0;
+    redos.push_back(history.back().m);
+    return solretract();
+}
+
+int solcanredo() {
+    return redos.empty() ? 0 : 1;
+}
+
+int solredo() {
+    if (redos.empty()) return 0;
+    // The table is again the one the move was made on, so it is legal again.
+    if (!soltry(redos.back())) {
+        redos.clear();
+        return 0;
+    }
+    redos.pop_back();
+    return 1;
 }
 
 int solretract() {

@@ -42,12 +42,20 @@ int sollanding(int column); // the place below the column's last card (row 1 whe
 // plays in no-scoring mode (player 3), where every move can be taken back.
 int solmoves(solmove moves[], int max);
 int sollegal(solmove m);
-// Makes a legal move and remembers it for solundo. Illegal moves are refused (result 0).
+// Makes a legal move and remembers it for solundo; the moves undo took back can no longer be
+// redone. Illegal moves are refused (result 0).
 int solapply(solmove m);
+// The same for a move made only to look at the table after it, taken back by solretract: what
+// undo took back can still be redone after.
+int soltry(solmove m);
 // Takes back the last move with its points; in betting mode never a move that put a card on a
 // foundation, nor any move before one. 1 when a move was taken back.
 int solundo();
 int solcanundo();
+// Makes again the last move undo took back, with its points; 1 when one was. Each undo adds one
+// to redo, each new move (solapply) clears them all.
+int solredo();
+int solcanredo();
 // Takes back the last move whatever the mode, with its points, money and betting lock: for a move
 // made only to look at the table after it, never for the player's own undo. 1 when one was.
 int solretract();
