@@ -124,10 +124,11 @@ int solwinhint(solmove* m) {
         bool safe = best[i].from == onward.from && best[i].to == onward.to;
         if (!safe) {
             // The move is made and taken back whatever the mode: the table, the points, the
-            // money, the passes and what undo and redo can take back and make again are as they were. Never one back to
-            // a table the deal has shown: the line's moves lead on to the win, and a hint that
-            // left them only for tables not seen before cannot go round in circles (a card sent
-            // home that the line had brought back for a use, the stock turned round again).
+            // money, the passes and what undo and redo can take back and make again are as they
+            // were. Never one back to a table the deal has shown: the line's moves lead on to the
+            // win, and a hint that left them only for tables not seen before cannot go round in
+            // circles (a card sent home that the line had brought back for a use, the stock turned
+            // round again).
             soltry(best[i]);
             if (shown.count(tablekey()) == 0) {
                 solresult look = sollook();

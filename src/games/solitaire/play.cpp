@@ -42,9 +42,9 @@ const label yeslabel = {200, 238, "(Y)es", 0x1579};
 const label nolabel = {350, 238, "(N)o", 0x316E};
 
 // The deal's number and the "winnable deals" switch, in the small bitmap font below the score.
-const label deallabel = {440, 428, "Deal", 0x2267};      // G asks for a deal by number
-const label winlabel = {552, 428, "(W)innable", 0x1177}; // W switches winnable deals
-const label autolabel = {584, 412, "(A)uto", 0x1E61};    // A: the solver plays on
+const label deallabel = {440, 428, "Deal", 0x2267};       // G asks for a deal by number
+const label winlabel = {552, 428, "(W)innable", 0x1177};  // W switches winnable deals
+const label autolabel = {584, 412, "(A)uto", 0x1E61};     // A: the solver plays on
 const label redolabel = {584, 396, "(R)edo", pc::key::r}; // R makes again what undo took back
 
 bool onsmall(const label& l, const char* text, int x, int y) {

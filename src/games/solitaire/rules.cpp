@@ -28,7 +28,7 @@ int cycled = 0;
 int charged = 0; // tens of seconds already charged by the clock
 std::vector<solrecord> history;
 std::vector<solmove> redos; // the moves undo took back, the last one taken back on top
-int locked = 0; // in betting mode, moves before this one can no longer be taken back
+int locked = 0;             // in betting mode, moves before this one can no longer be taken back
 
 bool tableau(int p) {
     return p >= 1 && p <= 133;
