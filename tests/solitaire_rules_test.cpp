@@ -2,6 +2,7 @@
 // passes through the stock, every line of the scoring, the money of betting mode, the take-back
 // of moves and the hint.
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <vector>
 
 #include "games/solitaire/rules.h"
@@ -442,14 +443,51 @@ TEST(SolitaireRules, FinishGoesUpLowestCardFirst) {
     EXPECT_EQ(moves, 10);
     EXPECT_EQ(solwon(), 1);
     EXPECT_EQ(solfinishable(), 0);
-    // A face-down card, or a card left in the stock, means no finish.
+    // A face-down card means no finish.
     cleartable(3, 1);
     column(1, {card(Suit::clubs, 1)}, {card(Suit::clubs, 2)});
     EXPECT_EQ(solfinishable(), 0);
-    cleartable(3, 1);
-    column(1, {}, {card(Suit::clubs, 2)});
-    stockandwaste({card(Suit::clubs, 1)}, {}, 1);
-    EXPECT_EQ(solfinishable(), 0);
+}
+
+// With every tableau card face up the finish is offered with cards left in the stock and the
+// waste when its turns of the stock reach them all; drawing three, or with betting mode's one
+// pass used, a card may stay out of reach. The clubs Ace to 3 are in the stock or the waste, the
+// rest of the deck up or in column 1.
+TEST(SolitaireRules, FinishTurnsTheStockWhenThatReachesEveryCard) {
+    const int A = card(Suit::clubs, 1), two = card(Suit::clubs, 2), three = card(Suit::clubs, 3);
+    struct Case {
+        int mode, draw;
+        std::initializer_list<int> stock, waste;
+        int finishable;
+    } cases[] = {
+        {3, 1, {A, two, three}, {}, 1}, // turned one by one
+        {3, 3, {three, two, A}, {}, 1}, // the three turned at once, the Ace on top
+        {3, 3, {A, two, three}, {}, 0}, // the 3 on top at every pass
+        {2, 1, {}, {A, two, three}, 1}, // the waste turned over (for its 100 points)
+        {1, 1, {}, {A, two, three}, 0}, // betting: the one pass is used
+        {1, 1, {two, A}, {three}, 1},   // within the pass
+    };
+    for (const Case& c : cases) {
+        cleartable(c.mode, c.draw);
+        foundation(1, card(Suit::diamonds, 13));
+        foundation(2, card(Suit::hearts, 13));
+        foundation(3, card(Suit::spades, 13));
+        column(1, {},
+               {card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::clubs, 11),
+                card(Suit::clubs, 10), card(Suit::clubs, 9), card(Suit::clubs, 8),
+                card(Suit::clubs, 7), card(Suit::clubs, 6), card(Suit::clubs, 5),
+                card(Suit::clubs, 4)});
+        stockandwaste(c.stock, c.waste, c.draw);
+        const Snapshot before = snapshot();
+        ASSERT_EQ(solfinishable(), c.finishable) << "mode " << c.mode << " draw " << c.draw;
+        EXPECT_EQ(snapshot(), before) << "the look changed the table";
+        EXPECT_EQ(solmovesmade(), 0);
+        if (!c.finishable) continue;
+        solmove m;
+        int moves = 0;
+        while (moves < 100 && solnextfinish(&m) && solapply(m)) moves++;
+        EXPECT_EQ(solwon(), 1) << "mode " << c.mode << " draw " << c.draw;
+    }
 }
 
 } // namespace

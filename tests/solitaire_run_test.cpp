@@ -403,4 +403,42 @@ TEST(SolitaireRun, NoMovesLeftOffersTheEndOfTheDeal) {
     fs::current_path(KW_SOURCE_DIR);
 }
 
+// U takes a move back and R makes it again: the table, the score and the words are exactly as
+// after the move (deal 14769 in scoring mode, its queen of clubs onto the king of diamonds); a
+// new move after an undo leaves nothing to redo, and R then changes nothing.
+TEST(SolitaireRun, RedoAfterUndoGivesTheSameTable) {
+    kwtest::GameDir dir;
+    std::string script = intro('s') + "key g\ntype 14769\nkey Enter\nwait 3\n" +
+                         "click 380 60\nwait 2\nclick 520 100\nwait 2\nshot moved.png\n"
+                         "key u\nwait 2\nshot undone.png\nkey r\nwait 2\nshot redone.png\n"
+                         "key u\nwait 2\nclick 270 420\nwait 2\nshot turned.png\nkey r\n"
+                         "wait 2\nshot still.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_FALSE(dir.read("moved.png") == dir.read("undone.png"));
+    EXPECT_TRUE(dir.read("moved.png") == dir.read("redone.png"));
+    EXPECT_TRUE(dir.read("turned.png") == dir.read("still.png"));
+}
+
+// W before the first move: switched on, the deal on the table (deal 4, lost from the start) is
+// changed at once for one the solver proves; switched off and on again that deal stays, as it
+// does when W comes after a move.
+TEST(SolitaireRun, WinnableBeforeTheFirstMoveDealsAProvedDeal) {
+    kwtest::GameDir dir;
+    std::string script = intro('n') + "key g\ntype 4\nkey Enter\nwait 3\nshot four.png\n" +
+                         "key w\nwait 3\nshot proved.png\nkey w\nwait 2\nkey w\nwait 2\n"
+                         "shot again.png\nkey g\ntype 4\nkey Enter\nwait 3\nkey Space\n"
+                         "key Down\nkey Space\nwait 2\nshot turned.png\nkey w\nwait 2\n"
+                         "key w\nwait 2\nshot still.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot four(dir, "four.png"), proved(dir, "proved.png"), again(dir, "again.png");
+    Shot turned(dir, "turned.png"), still(dir, "still.png");
+    ASSERT_TRUE(four.ok() && proved.ok() && again.ok() && turned.ok() && still.ok());
+    EXPECT_FALSE(four.same(proved, 130, 0, 639, 360)) << "the deal was not changed";
+    EXPECT_TRUE(proved.same(again, 0, 0, 639, 479));
+    EXPECT_TRUE(turned.same(still, 0, 0, 639, 479));
+    EXPECT_EQ(dir.read("solitaire.conf"), "winnable=1\n");
+}
+
 } // namespace

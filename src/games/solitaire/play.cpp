@@ -433,8 +433,15 @@ void autoplay() {
     }
 }
 
+// W: winnable deals on or off for the deals to come. Switched on before the first move of a deal
+// the solver has not proved, it asks for that deal to be changed at once for one it proves: true.
+bool winnablesol() {
+    pc::remember(solconf, "winnable", 1 - solwinnableonly());
+    return solwinnableonly() && solmovesmade() == 0 && !dealproved;
+}
+
 // The player's loop. Returns 1 when the deal is won, 0 when the player ends it, 2 when the
-// player asked for another deal by its number.
+// player asked for another deal by its number, 3 when winnablesol asks for a proved deal.
 int playsol() {
     for (;;) {
         if (lostsol()) return 0;
@@ -468,7 +475,7 @@ int playsol() {
         } else if (c == 'D') {
             togglesol();
         } else if (c == 'W') {
-            pc::remember(solconf, "winnable", 1 - solwinnableonly());
+            if (winnablesol()) return 3;
         } else if (c == 'G') {
             chosen = 0;
             if (int n = asknumber(); n != 0) {
@@ -557,7 +564,11 @@ void drawsolitaire() {
     if (mouseon != 1) drawpointer();
 }
 
-int solplay() {
+namespace {
+
+// The table of a deal just laid, before its first move: nothing chosen or marked, the solver's
+// knowledge put away, the clock started.
+void startsol() {
     solstart(soldrawchoice());
     chosen = 0;
     hint.from = 0;
@@ -568,14 +579,27 @@ int solplay() {
     // winnable as it laid it, so that the hint knows its way from the start.
     solforget();
     solvedat = dealproved ? -1 : 0;
-    firsttime = 0;
     pointerplace = columnspot(1);
     if (mouseon != 1) reservebuf(pointerplace);
     drawsolitaire();
+    dealtime = pc::ticks();
+}
+
+} // namespace
+
+int solplay() {
+    firsttime = 0;
+    startsol();
     centercursor();
     scrsaver(0, drawsolitaire);
-    dealtime = pc::ticks();
     int won = playsol();
+    while (won == 3) {
+        // The same visit's deal laid again, proved: the bet stays paid, the points start afresh.
+        if (player == 2) score[0] = 0;
+        dealproved = laynewdeal(soldraw(), 1);
+        startsol();
+        won = playsol();
+    }
     mark = 0;
     if (won == 2) return 1;
     endsol(won);

@@ -372,30 +372,46 @@ int solwon() {
 }
 
 int solfinishable() {
-    if (count != 0 || solwon()) return 0;
+    if (solwon()) return 0;
     for (int p = 1; p <= 133; p++)
         if (place[p].quality == 2) return 0;
-    return 1;
+    // Every card is known: the finish is offered when its own moves reach the win. Drawing three,
+    // or with the passes of betting mode used, the stock may hold a card it can never reach.
+    int made = 0, turns = 0;
+    solmove m;
+    while (turns <= count + 1 && solnextfinish(&m) && soltry(m)) {
+        made++;
+        turns = m.from == solstock ? turns + 1 : 0;
+    }
+    int won = solwon();
+    while (made-- > 0) solretract();
+    return won;
 }
 
 int solnextfinish(solmove* m) {
-    int best = 0;
+    int best = 0, bestcard = 0;
     for (int column = 1; column <= 7; column++) {
         int last = sollast(column);
         if (last == 0) continue;
-        int p = solplace(column, last);
-        int f = solfoundationfor(place[p].cardnum);
-        if (f != 0 &&
-            (best == 0 || cards[place[p].cardnum].number < cards[place[best].cardnum].number)) {
+        int p = solplace(column, last), card = place[p].cardnum;
+        if (solfoundationfor(card) != 0 &&
+            (best == 0 || cards[card].number < cards[bestcard].number)) {
             best = p;
-            *m = {p, f};
+            bestcard = card;
         }
     }
-    if (best == 0 && top > 0 && solfoundationfor(pile[top]) != 0) {
-        *m = {solwaste, solfoundationfor(pile[top])};
+    if (top > 0 && solfoundationfor(pile[top]) != 0 &&
+        (best == 0 || cards[pile[top]].number < cards[bestcard].number)) {
+        best = solwaste;
+        bestcard = pile[top];
+    }
+    if (best != 0) {
+        *m = {best, solfoundationfor(bestcard)};
         return 1;
     }
-    return best != 0 ? 1 : 0;
+    if (!solcanturn()) return 0;
+    *m = {solstock, solwaste}; // the card wanted next is in the stock or under the waste's top
+    return 1;
 }
 
 // --- The hint: only face-up cards, the waste's top card and the foundations are looked at. ---

@@ -72,9 +72,11 @@ int solhints(solmove moves[], int max);
 int solhint(solmove* m);
 // All 52 cards on the foundations.
 int solwon();
-// The stock and waste are empty and every card is face up: the rest can go up by itself.
+// No card of the tableau is face down and the finish's moves (solnextfinish, one after another)
+// reach the win: the rest can go up by itself, the stock turned as it needs.
 int solfinishable();
-// The next card of a finish: the lowest card that fits a foundation. 0 when none.
+// The next move of a finish: the lowest card of the tableau and the waste's top that fits a
+// foundation; else the stock's move when it can turn. 0 when there is neither.
 int solnextfinish(solmove* m);
 
 // The clock of scoring mode: 2 points off for every 10 whole seconds of play, `seconds` counted
