@@ -188,6 +188,10 @@ const Screen screens[] = {
     {"solitaire_lost_thanks", play(soldeal('n', 4) + "click 270 420\nwait 5\nkey y\nwait 3\n")},
     {"solitaire_scoring", play(soldeal('s', 14769) + solmove)},
     {"solitaire_betting", play(soldeal('b', 14769))},
+    // Scoring mode's clock at 1:11 after a card turned; drawing three, the fan of the second turn
+    {"solitaire_clock", play(soldeal('s', 14769) + "click 270 420\nwait 1300\n")},
+    {"solitaire_fan",   play(soldeal('n', 14769) + "key d\nwait 1\nclick 270 420\nwait 2\n"
+                             "click 270 420\nwait 2\n")},
     // The autoplay to the win: the winner screen with the score, and the panel after it
     {"solitaire_winner", play(soldeal('s', 14769) + "key a\nwait 4000\n")},
     {"solitaire_won",   play(soldeal('n', 14769) + "key a\nwait 4000\nkey Space\nwait 3\n")},

@@ -78,6 +78,50 @@ long playseconds() {
     return (long)((pc::ticks() - dealtime) / pc::ticks_per_second);
 }
 
+// Drawing three, the waste's cards of the last turn lie fanned to the left of its top card, which
+// stays in the waste's place: each shows its corner, and a click there finds no card.
+const int fanstep = 14;
+
+void drawfan() {
+    int shown = solfanned(), x = place[solwaste].xposit, y = place[solwaste].yposit;
+    if (shown < 2) return;
+    for (int k = shown - 1; k >= 1; k--) cardup2(x - fanstep * k, y, pile[top - k]);
+    cardup2(x, y, pile[top]);
+}
+
+// The cards left in the stock, in the small font above it.
+void drawstockcount() {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", count - top);
+    pc::set_color(1);
+    pc::set_text_style(pc::bitmap_font, 1);
+    pc::out_text_xy(place[solstock].xposit + 33 - pc::text_width(text) / 2,
+                    place[solstock].yposit - 12, text);
+}
+
+// Scoring mode's clock, the time played as m:ss on the score's line: the time the clock's points
+// are counted from. Drawn over its own patch of table, so that a new second changes only it.
+const int clockx = 560, clocky = 365;
+long clockshown = -1; // the seconds the clock shows
+
+void drawclock() {
+    if (player != 2) return;
+    long t = playseconds();
+    char text[48];
+    std::snprintf(text, sizeof text, "%ld:%02ld", t / 60, t % 60);
+    pc::set_text_style(pc::triplex_font, 3);
+    pc::set_fill_color(screencolor);
+    pc::bar(clockx, clocky, 639, clocky + pc::text_height(text) + 2);
+    pc::set_color(4);
+    pc::out_text_xy(clockx, clocky, text);
+    clockshown = t;
+}
+
+// The clock drawn again when a new second has come.
+void tickclock() {
+    if (player == 2 && playseconds() != clockshown) drawclock();
+}
+
 // The bottom place of a run: the column's last card for a tableau place, else the place itself.
 int runend(int p) {
     if (p < 1 || p > 133) return p;
@@ -448,6 +492,7 @@ int playsol() {
         int shown = score[0];
         solclock(playseconds());
         if (score[0] != shown) redraw(); // the clock took its points
+        tickclock();
         int k = pollsol();
         if (k == 0) continue;
         int c = keychar(k);
@@ -560,6 +605,9 @@ void drawsolitaire() {
     writesmall(winlabel, solwinnableonly() ? 1 : 8, winlabel.text);
     writesmall(autolabel, 1, autolabel.text);
     writesmall(redolabel, solcanredo() ? 1 : 8, redolabel.text);
+    drawfan();
+    drawstockcount();
+    drawclock();
     mark = chosen != 0 ? 1 : 0;
     if (mouseon != 1) drawpointer();
 }

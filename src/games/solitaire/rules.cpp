@@ -364,6 +364,21 @@ int solretract() {
     return 1;
 }
 
+int solfanned() {
+    if (top == 0) return 0;
+    if (drawcount == 1) return 1;
+    // The cards the last turn put on the waste, less those taken off it since.
+    int left = 0;
+    for (auto r = history.rbegin(); r != history.rend(); ++r) {
+        if (stockmove(r->m)) {
+            left += r->n;
+            break;
+        }
+        if (r->m.from == solwaste) left--;
+    }
+    return left < 1 ? 1 : left > top ? top : left;
+}
+
 int solwon() {
     int up = 0;
     for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++)

@@ -66,6 +66,10 @@ int solfoundationfor(int card);
 // 1 when the stock move would turn cards or turn the waste over.
 int solcanturn();
 
+// The waste's cards the table shows: drawing three, those of the last turn still on it (at
+// least its top card), else the top card alone; 0 for an empty waste. Only the top one plays.
+int solfanned();
+
 // The useful moves by what the player can see, best first, up to `max` of them; how many.
 int solhints(solmove moves[], int max);
 // The best of them; 0 when none is left.
