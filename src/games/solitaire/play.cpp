@@ -3,6 +3,8 @@
 // the questions, the finish card by card, the clock of scoring mode, and the end of the deal with
 // the winner screen and the scoreboard.
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "games/solitaire/lookahead.h"
 #include "games/solitaire/rules.h"
@@ -226,6 +228,17 @@ bool tofoundation(int p) {
     return f != 0 && play({p, f});
 }
 
+// Where the card or run at `from` goes when the player points at place p: below the last card of
+// p's column, or the foundation it fits when p is one of the foundations; else p itself.
+int landingfor(int from, int p) {
+    if (p >= 1 && p <= 133) return sollanding(solcolumn(p));
+    if (p >= solfirstfoundation && p < solstock) {
+        int f = solfoundationfor(place[from].cardnum);
+        if (f != 0) return f;
+    }
+    return p;
+}
+
 // What the space bar, or a click, does at place p.
 void spacesol(int p) {
     if (p == solstock) {
@@ -242,14 +255,7 @@ void spacesol(int p) {
         chosen = 0;
         return;
     }
-    int to = p;
-    if (p >= 1 && p <= 133)
-        to = sollanding(solcolumn(p));
-    else if (p >= solfirstfoundation && p < solstock) {
-        int f = solfoundationfor(place[chosen].cardnum);
-        if (f != 0) to = f;
-    }
-    if (play({chosen, to}))
+    if (play({chosen, landingfor(chosen, p)}))
         chosen = 0;
     else
         chosen = choosable(p) ? p : 0;
@@ -279,6 +285,118 @@ int placeat(int x, int y) {
     return 0;
 }
 
+// --- Drag and drop: a press on a card that can be chosen, held while the pointer moves, takes
+// the card (a column's card with the run on it) along with the pointer; the release over a place
+// makes the move there when it is legal, and puts the cards back when it is not. A press and a
+// release without moving are a click. The cards are drawn over the table as image blocks: the
+// area under them is saved, and put back when they move on. ---
+
+const int dragfrom = 4; // the pixels the pointer moves with the button held before a drag starts
+const int dropped = 0xFFFF; // solmouse's code for a drag that ended: no key, the table changed
+
+void redraw();
+
+int lifted; // the place whose card or run the pointer carries, 0 for none
+std::vector<unsigned char> carried, under; // their picture; the table under it
+
+// The screen area of the card or run at place p.
+void runarea(int p, int& x1, int& y1, int& x2, int& y2) {
+    x1 = place[p].xposit;
+    y1 = place[p].yposit;
+    x2 = x1 + 65;
+    y2 = place[runend(p)].yposit + 90;
+}
+
+// What lies under the lifted cards: the card they covered or the empty place, the waste's next
+// card (the fan one shorter, as it will be after the move) or the foundation's card below.
+void drawbeneath(int p) {
+    int x = place[p].xposit, y = place[p].yposit, x1, y1, x2, y2;
+    runarea(p, x1, y1, x2, y2);
+    pc::set_fill_color(screencolor);
+    if (p == solwaste) {
+        pc::bar(x1 - 2 * fanstep, y1, x2, y2);
+        int shown = solfanned() - 1 < 1 ? 1 : solfanned() - 1;
+        for (int k = shown - 1; k >= 0 && top - 1 - k >= 1; k--)
+            cardup2(x - fanstep * k, y, pile[top - 1 - k]);
+        if (top == 1) drawempty2(x, y);
+        return;
+    }
+    pc::bar(x1, y1, x2, y2);
+    if (p >= solfirstfoundation && p < solstock) {
+        int card = place[p].cardnum;
+        if (cards[card].number == 1)
+            drawempty2(x, y);
+        else
+            cardup2(x, y, card - 1);
+    } else if (solrow(p) == 1) {
+        drawempty2(x, y);
+    } else if (place[p - 7].quality == 1) {
+        cardup2(place[p - 7].xposit, place[p - 7].yposit, place[p - 7].cardnum);
+    } else {
+        carddown2(place[p - 7].xposit, place[p - 7].yposit);
+    }
+}
+
+// The lifted cards drawn with their top-left corner at (x, y), the table under them saved first.
+void putcarried(int x, int y) {
+    pc::get_image(x, y, x + 65, y + place[runend(lifted)].yposit - place[lifted].yposit + 90,
+                  under.data());
+    pc::put_image(x, y, carried.data(), pc::copy_put);
+}
+
+// The place a drop at (x, y) goes to: the card or place under the pointer, or, in a column's
+// width below its cards, that column; 0 for none.
+int dropat(int x, int y) {
+    if (int p = placeat(x, y); p != 0) return p;
+    if (x < 135 || (x - 135) % 72 > 65 || (x - 135) / 72 >= 7 || y >= place[solstock].yposit)
+        return 0;
+    return columnspot((x - 135) / 72 + 1);
+}
+
+// The lifted cards follow the pointer until the button comes up; the move there is made when it
+// is legal. The table is drawn again by the player's loop.
+void carry(int x0, int y0) {
+    int x1, y1, x2, y2;
+    runarea(lifted, x1, y1, x2, y2);
+    carried.resize(pc::image_size(x1, y1, x2, y2));
+    under.resize(carried.size());
+    pc::get_image(x1, y1, x2, y2, carried.data());
+    int dx = x1 - x0, dy = y1 - y0, x = out.x.cx, y = out.x.dx;
+    chosen = 0;
+    redraw(); // the table without them
+    putcarried(x + dx, y + dy);
+    for (;;) {
+        mousecall(3);
+        musicsol();
+        if ((out.x.bx & 1) == 0) break;
+        if (out.x.cx == x && out.x.dx == y) continue;
+        pc::put_image(x + dx, y + dy, under.data(), pc::copy_put);
+        x = out.x.cx;
+        y = out.x.dx;
+        putcarried(x + dx, y + dy);
+    }
+    pc::put_image(x + dx, y + dy, under.data(), pc::copy_put);
+    int from = lifted, to = dropat(x, y);
+    lifted = 0;
+    if (to != 0 && to != from) play({from, landingfor(from, to)});
+}
+
+// A press at (x, y) on place p, the button still held: true when it became a drag (carried out
+// to its end), false when the button came up first, a click.
+bool dragsol(int p, int x, int y) {
+    if (asking[0] || p == solstock || !choosable(p)) return false;
+    for (;;) {
+        mousecall(3);
+        musicsol();
+        if ((out.x.bx & 1) == 0) return false;
+        if (std::abs(out.x.cx - x) >= dragfrom || std::abs(out.x.dx - y) >= dragfrom) break;
+    }
+    hint.from = 0;
+    lifted = p;
+    carry(x, y);
+    return true;
+}
+
 // One poll of the mouse: the key code the click stands for (the space bar for a place, which
 // pointerplace then names), else 0. A click counts once: the loop waits for the button to go up.
 int solmouse() {
@@ -290,6 +408,7 @@ int solmouse() {
     if (asking[0]) {
         k = answerat(x, y);
     } else if (int p = placeat(x, y); p != 0) {
+        if (dragsol(p, x, y)) return dropped;
         pointerplace = p;
         k = pc::key::space;
     } else {
@@ -606,6 +725,7 @@ void drawsolitaire() {
     writesmall(autolabel, 1, autolabel.text);
     writesmall(redolabel, solcanredo() ? 1 : 8, redolabel.text);
     drawfan();
+    if (lifted != 0) drawbeneath(lifted);
     drawstockcount();
     drawclock();
     mark = chosen != 0 ? 1 : 0;
