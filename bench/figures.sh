@@ -106,6 +106,19 @@ sweep() {
   xdotool "${args[@]}"
 }
 
+# The same 1000 moves with the left button held since a press on a Solitaire card (the queen of
+# clubs of deal 14769, at 380, 60 of the game's screen): the card carried across the table, put
+# back at the end where it may not go.
+drag() {
+  local win=$1 args=(mousemove --window "$1" 760 120 mousedown 1) i x y
+  for i in $(seq 0 999); do
+    x=$((40 + (i * 37) % 1200)); y=$((40 + (i * 53) % 880))
+    args+=(mousemove --window "$win" "$x" "$y" sleep 0.01)
+  done
+  args+=(mouseup 1)
+  xdotool "${args[@]}"
+}
+
 # start_game SCRIPT [SETTINGS]: kwplay in a window with the script (the player's part after it
 # untouched), with the settings file's fourteen numbers when given.
 start_game() {
@@ -147,6 +160,15 @@ win=$(window_of "$game_pid")
 sleep 8
 measure "CPU while Crazy Eights waits, silent (${idle_s} s)" "$idle_s" "$game_pid"; figure[crazy8s]=$last_cpu
 measure "1000 mouse moves over the table" 0 "$game_pid" -- sweep "$win"; figure[sweep]=$last_cpu
+stop_game
+
+# Solitaire, silent, deal 14769: the pointer swept over its table, then a card dragged the same way.
+start_game 'key Space\nwait 40\nkey 5\nwait 20\nkey n\nwait 20\nkey g\ntype 14769\nkey Enter\nwait 20\n' \
+  '2,5,3,0,1,1,1,2,3,4,5,6,7,8,'
+win=$(window_of "$game_pid")
+sleep 8
+measure "1000 mouse moves over Solitaire's table" 0 "$game_pid" -- sweep "$win"; figure[solsweep]=$last_cpu
+measure "1000 mouse moves dragging a card" 0 "$game_pid" -- drag "$win"; figure[soldrag]=$last_cpu
 stop_game
 
 if [ "${KW_FIGURES_SAVER:-1}" != 0 ]; then

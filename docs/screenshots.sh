@@ -38,8 +38,8 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
   echo "kwplay ended with status $status" >&2
   exit 1
 fi
-# Solitaire in scoring mode with seed 3: the Ace of diamonds sent up with Enter, then the hint
-# marks the 9 of diamonds and the 10 of spades it goes on.
+# Solitaire in scoring mode with seed 3, drawing three: the stock turned twice, the fan of the
+# second turn beside it, the clock at 0:11, then the hint's marks.
 cat > "$work/solitaire.txt" <<'SCRIPT'
 key Space
 wait 3
@@ -47,8 +47,13 @@ key 5
 wait 2
 key s
 wait 2
-key Enter
+key d
 wait 1
+key Down
+key Space
+wait 1
+key Space
+wait 200
 key h
 wait 1
 shot solitaire.png

@@ -2,6 +2,8 @@
 // passes through the stock, every line of the scoring, the money of betting mode, the take-back
 // of moves and the hint.
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <vector>
 
 #include "games/solitaire/rules.h"
 #include "solitaire_table.h"
@@ -295,6 +297,56 @@ TEST(SolitaireRules, UndoRestoresTheExactTableBackToTheDeal) {
     }
 }
 
+// Redo makes again, one by one, the moves undo took back, each to the very table and points it
+// gave the first time, across the stock's turns and turn-overs; a new move ends what can be
+// redone, and a move made only to look (soltry, solretract) does not. Betting mode: redo brings a
+// card back up with its money, and undo still cannot take it back.
+TEST(SolitaireRules, RedoMakesAgainWhatUndoTookBackUntilANewMove) {
+    for (int mode : {2, 3}) {
+        sampletable(mode, 3);
+        score[0] = 20;
+        const solmove moves[] = {
+            {at(1, 2), land(2)},  {at(1, 1), 135},      {at(5, 1), at(1, 1)},
+            {solstock, solwaste}, {solstock, solwaste}, {solstock, solwaste},
+        };
+        std::vector<Snapshot> after;
+        for (const solmove& m : moves) {
+            ASSERT_TRUE(solapply(m)) << m.from << " to " << m.to;
+            after.push_back(snapshot());
+        }
+        EXPECT_EQ(solcanredo(), 0);
+        for (size_t i = 0; i < after.size(); i++) ASSERT_TRUE(solundo());
+        for (size_t i = 0; i < after.size(); i++) {
+            if (i == 2) { // a look ahead in between keeps the redo
+                ASSERT_TRUE(soltry({solstock, solwaste}));
+                ASSERT_TRUE(solretract());
+            }
+            ASSERT_TRUE(solredo()) << "mode " << mode << " redo " << i;
+            EXPECT_EQ(snapshot(), after[i]) << "mode " << mode << " redo " << i;
+        }
+        EXPECT_EQ(solredo(), 0);
+        ASSERT_TRUE(solundo());
+        ASSERT_TRUE(solundo());
+        ASSERT_TRUE(solapply({solstock, solwaste})); // a new move: nothing left to redo
+        EXPECT_EQ(solcanredo(), 0);
+        EXPECT_EQ(solredo(), 0);
+    }
+    cleartable(1, 1);
+    score[1] = -52;
+    column(1, {}, {card(Suit::hearts, 2)});
+    foundation(0, card(Suit::hearts, 1));
+    column(2, {}, {card(Suit::spades, 3)});
+    ASSERT_TRUE(solapply({at(1, 1), 134})); // +5, locked
+    ASSERT_TRUE(solapply({134, land(2)}));  // -5
+    ASSERT_TRUE(solundo());
+    EXPECT_EQ(score[1], -47);
+    ASSERT_TRUE(solredo());
+    EXPECT_EQ(score[1], -52);
+    ASSERT_TRUE(solundo());
+    EXPECT_EQ(solundo(), 0); // the card won stays won
+    EXPECT_EQ(place[134].cardnum, card(Suit::hearts, 2));
+}
+
 TEST(SolitaireRules, HintPrefersTheSoundOrderAndSaysWhenNothingIsLeft) {
     solmove m;
     // A safe Ace up before anything else.
@@ -391,14 +443,51 @@ TEST(SolitaireRules, FinishGoesUpLowestCardFirst) {
     EXPECT_EQ(moves, 10);
     EXPECT_EQ(solwon(), 1);
     EXPECT_EQ(solfinishable(), 0);
-    // A face-down card, or a card left in the stock, means no finish.
+    // A face-down card means no finish.
     cleartable(3, 1);
     column(1, {card(Suit::clubs, 1)}, {card(Suit::clubs, 2)});
     EXPECT_EQ(solfinishable(), 0);
-    cleartable(3, 1);
-    column(1, {}, {card(Suit::clubs, 2)});
-    stockandwaste({card(Suit::clubs, 1)}, {}, 1);
-    EXPECT_EQ(solfinishable(), 0);
+}
+
+// With every tableau card face up the finish is offered with cards left in the stock and the
+// waste when its turns of the stock reach them all; drawing three, or with betting mode's one
+// pass used, a card may stay out of reach. The clubs Ace to 3 are in the stock or the waste, the
+// rest of the deck up or in column 1.
+TEST(SolitaireRules, FinishTurnsTheStockWhenThatReachesEveryCard) {
+    const int A = card(Suit::clubs, 1), two = card(Suit::clubs, 2), three = card(Suit::clubs, 3);
+    struct Case {
+        int mode, draw;
+        std::initializer_list<int> stock, waste;
+        int finishable;
+    } cases[] = {
+        {3, 1, {A, two, three}, {}, 1}, // turned one by one
+        {3, 3, {three, two, A}, {}, 1}, // the three turned at once, the Ace on top
+        {3, 3, {A, two, three}, {}, 0}, // the 3 on top at every pass
+        {2, 1, {}, {A, two, three}, 1}, // the waste turned over (for its 100 points)
+        {1, 1, {}, {A, two, three}, 0}, // betting: the one pass is used
+        {1, 1, {two, A}, {three}, 1},   // within the pass
+    };
+    for (const Case& c : cases) {
+        cleartable(c.mode, c.draw);
+        foundation(1, card(Suit::diamonds, 13));
+        foundation(2, card(Suit::hearts, 13));
+        foundation(3, card(Suit::spades, 13));
+        column(1, {},
+               {card(Suit::clubs, 13), card(Suit::clubs, 12), card(Suit::clubs, 11),
+                card(Suit::clubs, 10), card(Suit::clubs, 9), card(Suit::clubs, 8),
+                card(Suit::clubs, 7), card(Suit::clubs, 6), card(Suit::clubs, 5),
+                card(Suit::clubs, 4)});
+        stockandwaste(c.stock, c.waste, c.draw);
+        const Snapshot before = snapshot();
+        ASSERT_EQ(solfinishable(), c.finishable) << "mode " << c.mode << " draw " << c.draw;
+        EXPECT_EQ(snapshot(), before) << "the look changed the table";
+        EXPECT_EQ(solmovesmade(), 0);
+        if (!c.finishable) continue;
+        solmove m;
+        int moves = 0;
+        while (moves < 100 && solnextfinish(&m) && solapply(m)) moves++;
+        EXPECT_EQ(solwon(), 1) << "mode " << c.mode << " draw " << c.draw;
+    }
 }
 
 } // namespace

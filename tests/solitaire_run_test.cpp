@@ -52,7 +52,12 @@ class Player {
             if (++held_ > 2) {
                 pc::set_mouse(hx_, hy_, false);
                 held_ = 0;
+                rest_ = 3; // a hand takes a moment before the next press, as the game expects
             }
+            return;
+        }
+        if (rest_ > 0) {
+            rest_--;
             return;
         }
         if (!keys_empty()) return;
@@ -156,7 +161,7 @@ class Player {
 
     bool mouse_;
     solmove m_{0, 0};
-    int step_ = 0, polls_ = 0, held_ = 0, hx_ = 0, hy_ = 0;
+    int step_ = 0, polls_ = 0, held_ = 0, rest_ = 0, hx_ = 0, hy_ = 0;
 };
 
 // A board whose lowest entry is below 0, so that any total makes the list.
@@ -253,8 +258,17 @@ TEST(SolitaireRun, ACardUpAndTakenBack) {
     Shot later(dir, "later.png");
     ASSERT_TRUE(later.ok());
     EXPECT_FALSE(later.same(up, 440, 395, 520, 425)) << "the clock's points are not shown";
-    EXPECT_TRUE(later.same(up, 0, 0, 639, 390));
-    EXPECT_TRUE(dir.read("dealt.png") == dir.read("undone.png"));
+    EXPECT_TRUE(later.same(up, 0, 0, 639, 364));
+    EXPECT_TRUE(later.same(up, 0, 365, 550, 390));
+    EXPECT_FALSE(later.same(up, 560, 365, 639, 390)) << "the clock shows no time";
+    // Taken back, the table is the one dealt, all but the clock's ten seconds and the (R)edo word,
+    // lit now.
+    Shot undone(dir, "undone.png");
+    ASSERT_TRUE(undone.ok());
+    EXPECT_TRUE(dealt.same(undone, 0, 0, 639, 364));
+    EXPECT_TRUE(dealt.same(undone, 0, 365, 550, 479));
+    EXPECT_TRUE(dealt.same(undone, 551, 406, 639, 479));
+    EXPECT_FALSE(dealt.same(undone, 584, 396, 639, 405));
 }
 
 // The hint marks a card in light magenta and where it goes in light cyan; the next key clears
@@ -401,6 +415,151 @@ TEST(SolitaireRun, NoMovesLeftOffersTheEndOfTheDeal) {
         }
     }
     fs::current_path(KW_SOURCE_DIR);
+}
+
+// U takes a move back and R makes it again: the table, the score and the words are exactly as
+// after the move (deal 14769 in scoring mode, its queen of clubs onto the king of diamonds); a
+// new move after an undo leaves nothing to redo, and R then changes nothing.
+TEST(SolitaireRun, RedoAfterUndoGivesTheSameTable) {
+    kwtest::GameDir dir;
+    std::string script = intro('s') + "key g\ntype 14769\nkey Enter\nwait 3\n" +
+                         "click 380 60\nwait 2\nclick 520 100\nwait 2\nshot moved.png\n"
+                         "key u\nwait 2\nshot undone.png\nkey r\nwait 2\nshot redone.png\n"
+                         "key u\nwait 2\nclick 270 420\nwait 2\nshot turned.png\nkey r\n"
+                         "wait 2\nshot still.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_FALSE(dir.read("moved.png") == dir.read("undone.png"));
+    EXPECT_TRUE(dir.read("moved.png") == dir.read("redone.png"));
+    EXPECT_TRUE(dir.read("turned.png") == dir.read("still.png"));
+}
+
+// W before the first move: switched on, the deal on the table (deal 4, lost from the start) is
+// changed at once for one the solver proves; switched off and on again that deal stays, as it
+// does when W comes after a move.
+TEST(SolitaireRun, WinnableBeforeTheFirstMoveDealsAProvedDeal) {
+    kwtest::GameDir dir;
+    std::string script = intro('n') + "key g\ntype 4\nkey Enter\nwait 3\nshot four.png\n" +
+                         "key w\nwait 3\nshot proved.png\nkey w\nwait 2\nkey w\nwait 2\n"
+                         "shot again.png\nkey g\ntype 4\nkey Enter\nwait 3\nkey Space\n"
+                         "key Down\nkey Space\nwait 2\nshot turned.png\nkey w\nwait 2\n"
+                         "key w\nwait 2\nshot still.png\n";
+    auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    Shot four(dir, "four.png"), proved(dir, "proved.png"), again(dir, "again.png");
+    Shot turned(dir, "turned.png"), still(dir, "still.png");
+    ASSERT_TRUE(four.ok() && proved.ok() && again.ok() && turned.ok() && still.ok());
+    EXPECT_FALSE(four.same(proved, 130, 0, 639, 360)) << "the deal was not changed";
+    EXPECT_TRUE(proved.same(again, 0, 0, 639, 479));
+    EXPECT_TRUE(turned.same(still, 0, 0, 639, 479));
+    EXPECT_EQ(dir.read("solitaire.conf"), "winnable=1\n");
+}
+
+// Drag and drop with the mouse on a table laid by hand, scoring mode. Column 1: the King of clubs
+// face down under the 9 of hearts and the 8 of spades; column 2 the 10 of spades; column 3 the 10
+// of hearts. Each row: the pointer's steps (x, y, button held), then what the table must be.
+TEST(SolitaireRun, DragAndDropMovesRunsAndAPressWithoutMovingChooses) {
+    kwtest::GameDir work;
+    fs::current_path(work.path());
+    pc::start_for_test();
+    pc::open_graphics();
+    loadicons(0);
+    loadicons(1);
+    loadcrds();
+    screencolor = 2;
+    data[5] = 1;
+    mouse();
+    ASSERT_EQ(mouseon, 1);
+    highscores[0] = -1;
+    soltest::cleartable(2, 1);
+    laydeal(1); // the places' positions
+    for (int p = 1; p <= 133; p++) place[p].cardnum = place[p].quality = 0;
+    for (int f = 134; f <= 137; f++) place[f].cardnum = 0;
+    count = top = 0;
+    using kwtest::card, kwtest::Suit;
+    auto lay = [](int p, int c, int q) { place[p].cardnum = c, place[p].quality = q; };
+    // The other cards up to the 7 of clubs, the King of diamonds, the 8 of hearts and the 7 of
+    // spades on the foundations, the rest in the stock: a whole deck for the solver's looks.
+    const int tops[4] = {card(Suit::clubs, 7), card(Suit::diamonds, 13), card(Suit::hearts, 8),
+                         card(Suit::spades, 7)};
+    for (int f = 0; f < 4; f++) place[134 + f].cardnum = tops[f];
+    for (int c : {card(Suit::clubs, 8), card(Suit::clubs, 9), card(Suit::clubs, 10),
+                  card(Suit::clubs, 11), card(Suit::clubs, 12), card(Suit::hearts, 11),
+                  card(Suit::hearts, 12), card(Suit::hearts, 13), card(Suit::spades, 9),
+                  card(Suit::spades, 11), card(Suit::spades, 12), card(Suit::spades, 13)})
+        pile[++count] = c;
+    lay(solplace(1, 1), card(Suit::clubs, 13), 2);
+    lay(solplace(1, 2), card(Suit::hearts, 9), 1);
+    lay(solplace(1, 3), card(Suit::spades, 8), 1);
+    lay(solplace(2, 1), card(Suit::spades, 10), 1);
+    lay(solplace(3, 1), card(Suit::hearts, 10), 1);
+    struct Step {
+        int x, y;
+        bool down;
+    };
+    const std::vector<Step> steps = {
+        {160, 25, true}, {180, 40, true}, {240, 60, true},  {240, 60, false}, // run to the 10
+        {230, 25, true}, {260, 40, true}, {300, 50, true},  {300, 50, false}, // red on red
+        {230, 25, true}, {231, 26, true}, {231, 26, false},                   // a click: chosen
+    };
+    std::vector<soltest::Snapshot> after; // the table after each release
+    std::vector<int> framed;              // the chosen card's frame colour then
+    int polls = 0;
+    size_t next = 0;
+    pc::set_poll_hook([&] {
+        if (++polls > 20000) throw std::runtime_error("the deal went on waiting");
+        if (polls % 10 != 0 || !keys_empty()) return;
+        if (next > 0 && !steps[next - 1].down) {
+            after.push_back(soltest::snapshot());
+            framed.push_back(pc::get_pixel(205, 30));
+        }
+        if (next < steps.size()) {
+            pc::set_mouse(steps[next].x, steps[next].y, steps[next].down);
+            next++;
+        } else if (next == steps.size()) {
+            pc::push_key(pc::key::q);
+            next++;
+        }
+    });
+    solplay();
+    pc::set_poll_hook(nullptr);
+    mouseon = 0;
+    fs::current_path(KW_SOURCE_DIR);
+    ASSERT_EQ(after.size(), 3u);
+    const soltest::Snapshot& moved = after[0];
+    EXPECT_EQ(moved.card[solplace(2, 2)], card(Suit::hearts, 9));
+    EXPECT_EQ(moved.card[solplace(2, 3)], card(Suit::spades, 8));
+    EXPECT_EQ(moved.quality[solplace(1, 2)], 0);
+    EXPECT_EQ(moved.quality[solplace(1, 1)], 1) << "the card under the run is not turned up";
+    EXPECT_EQ(moved.points, 5);
+    EXPECT_EQ(after[1], moved) << "a drop where the run may not go changed the table";
+    EXPECT_EQ(after[2], moved);
+    EXPECT_NE(framed[1], 14);
+    EXPECT_EQ(framed[2], 14) << "a press and a release without moving did not choose the run";
+}
+
+// The same move by a drag in the input script (press, move, release) and by two clicks: deal
+// 14769 in scoring mode, the queen of clubs onto the king of diamonds for the 5 points of the card
+// it turns up; the same screen to the pixel. While held the queen follows the pointer over the
+// table, and the card it lay on shows.
+TEST(SolitaireRun, AScriptedDragMakesTheMoveAsTwoClicksDo) {
+    kwtest::GameDir dir;
+    const std::string dealt = intro('s') + "key g\ntype 14769\nkey Enter\nwait 3\n";
+    auto dragged = kwtest::run(dir,
+                               dealt + "press 380 60\nwait 1\nmove 400 150\nwait 1\n"
+                                       "shot held.png\nmove 520 110\nwait 1\nrelease\n"
+                                       "wait 2\nshot dragged.png\n",
+                               {"--seed=3"});
+    EXPECT_EQ(dragged.status, 3) << dragged.err;
+    auto clicked =
+        kwtest::run(dir, dealt + "click 380 60\nwait 2\nclick 520 100\nwait 2\nshot clicked.png\n",
+                    {"--seed=3"});
+    EXPECT_EQ(clicked.status, 3) << clicked.err;
+    EXPECT_TRUE(dir.read("dragged.png") == dir.read("clicked.png"));
+    Shot held(dir, "held.png");
+    ASSERT_TRUE(held.ok());
+    EXPECT_EQ(kwtest::cardat(held, 371, 140), card(kwtest::Suit::clubs, 12))
+        << "the queen does not follow the pointer";
 }
 
 } // namespace

@@ -19,7 +19,7 @@ std::set<std::string> shown;
 // 1 when the line plays through the table's own rules to the win; the table is given back.
 bool wins(const std::vector<solvmove>& l) {
     int made = 0;
-    while (made < (int)l.size() && solapply(solgamemove(l[std::size_t(made)]))) made++;
+    while (made < (int)l.size() && soltry(solgamemove(l[std::size_t(made)]))) made++;
     bool won = made == (int)l.size() && solwon();
     while (made-- > 0) solretract();
     return won;
@@ -47,7 +47,7 @@ void know(const std::vector<solvmove>& l) {
     known = !l.empty();
     line = l;
     if (!known) return;
-    solapply(solgamemove(line[0]));
+    soltry(solgamemove(line[0]));
     next = table();
     solretract();
 }
@@ -124,11 +124,12 @@ int solwinhint(solmove* m) {
         bool safe = best[i].from == onward.from && best[i].to == onward.to;
         if (!safe) {
             // The move is made and taken back whatever the mode: the table, the points, the
-            // money, the passes and what undo can take back are as they were. Never one back to
-            // a table the deal has shown: the line's moves lead on to the win, and a hint that
-            // left them only for tables not seen before cannot go round in circles (a card sent
-            // home that the line had brought back for a use, the stock turned round again).
-            solapply(best[i]);
+            // money, the passes and what undo and redo can take back and make again are as they
+            // were. Never one back to a table the deal has shown: the line's moves lead on to the
+            // win, and a hint that left them only for tables not seen before cannot go round in
+            // circles (a card sent home that the line had brought back for a use, the stock turned
+            // round again).
+            soltry(best[i]);
             if (shown.count(tablekey()) == 0) {
                 solresult look = sollook();
                 safe = look.verdict == solresult::won && wins(look.line);

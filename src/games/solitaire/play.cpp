@@ -3,6 +3,8 @@
 // the questions, the finish card by card, the clock of scoring mode, and the end of the deal with
 // the winner screen and the scoreboard.
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "games/solitaire/lookahead.h"
 #include "games/solitaire/rules.h"
@@ -45,6 +47,7 @@ const label nolabel = {350, 238, "(N)o", pc::key::n};
 const label deallabel = {440, 428, "Deal", pc::key::g};      // G asks for a deal by number
 const label winlabel = {552, 428, "(W)innable", pc::key::w}; // W switches winnable deals
 const label autolabel = {584, 412, "(A)uto", pc::key::a};    // A: the solver plays on
+const label redolabel = {584, 396, "(R)edo", pc::key::r};    // R makes again what undo took back
 
 bool onsmall(const label& l, const char* text, int x, int y) {
     pc::set_text_style(pc::bitmap_font, 1);
@@ -75,6 +78,50 @@ void writelabel(const label& l, int color, const char* text = nullptr) {
 
 long playseconds() {
     return (long)((pc::ticks() - dealtime) / pc::ticks_per_second);
+}
+
+// Drawing three, the waste's cards of the last turn lie fanned to the left of its top card, which
+// stays in the waste's place: each shows its corner, and a click there finds no card.
+const int fanstep = 14;
+
+void drawfan() {
+    int shown = solfanned(), x = place[solwaste].xposit, y = place[solwaste].yposit;
+    if (shown < 2) return;
+    for (int k = shown - 1; k >= 1; k--) cardup2(x - fanstep * k, y, pile[top - k]);
+    cardup2(x, y, pile[top]);
+}
+
+// The cards left in the stock, in the small font above it.
+void drawstockcount() {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", count - top);
+    pc::set_color(1);
+    pc::set_text_style(pc::bitmap_font, 1);
+    pc::out_text_xy(place[solstock].xposit + 33 - pc::text_width(text) / 2,
+                    place[solstock].yposit - 12, text);
+}
+
+// Scoring mode's clock, the time played as m:ss on the score's line: the time the clock's points
+// are counted from. Drawn over its own patch of table, so that a new second changes only it.
+const int clockx = 560, clocky = 365;
+long clockshown = -1; // the seconds the clock shows
+
+void drawclock() {
+    if (player != 2) return;
+    long t = playseconds();
+    char text[48];
+    std::snprintf(text, sizeof text, "%ld:%02ld", t / 60, t % 60);
+    pc::set_text_style(pc::triplex_font, 3);
+    pc::set_fill_color(screencolor);
+    pc::bar(clockx, clocky, 639, clocky + pc::text_height(text) + 2);
+    pc::set_color(4);
+    pc::out_text_xy(clockx, clocky, text);
+    clockshown = t;
+}
+
+// The clock drawn again when a new second has come.
+void tickclock() {
+    if (player == 2 && playseconds() != clockshown) drawclock();
 }
 
 // The bottom place of a run: the column's last card for a tableau place, else the place itself.
@@ -181,6 +228,17 @@ bool tofoundation(int p) {
     return f != 0 && play({p, f});
 }
 
+// Where the card or run at `from` goes when the player points at place p: below the last card of
+// p's column, or the foundation it fits when p is one of the foundations; else p itself.
+int landingfor(int from, int p) {
+    if (soltableau(p)) return sollanding(solcolumn(p));
+    if (solfoundation(p)) {
+        int f = solfoundationfor(place[from].cardnum);
+        if (f != 0) return f;
+    }
+    return p;
+}
+
 // What the space bar, or a click, does at place p.
 void spacesol(int p) {
     if (p == solstock) {
@@ -197,14 +255,7 @@ void spacesol(int p) {
         chosen = 0;
         return;
     }
-    int to = p;
-    if (soltableau(p))
-        to = sollanding(solcolumn(p));
-    else if (solfoundation(p)) {
-        int f = solfoundationfor(place[chosen].cardnum);
-        if (f != 0) to = f;
-    }
-    if (play({chosen, to}))
+    if (play({chosen, landingfor(chosen, p)}))
         chosen = 0;
     else
         chosen = choosable(p) ? p : 0;
@@ -234,6 +285,118 @@ int placeat(int x, int y) {
     return 0;
 }
 
+// --- Drag and drop: a press on a card that can be chosen, held while the pointer moves, takes
+// the card (a column's card with the run on it) along with the pointer; the release over a place
+// makes the move there when it is legal, and puts the cards back when it is not. A press and a
+// release without moving are a click. The cards are drawn over the table as image blocks: the
+// area under them is saved, and put back when they move on. ---
+
+const int dragfrom = 4; // the pixels the pointer moves with the button held before a drag starts
+const int dropped = 0xFFFF; // solmouse's code for a drag that ended: no key, the table changed
+
+void redraw();
+
+int lifted; // the place whose card or run the pointer carries, 0 for none
+std::vector<unsigned char> carried, under; // their picture; the table under it
+
+// The screen area of the card or run at place p.
+void runarea(int p, int& x1, int& y1, int& x2, int& y2) {
+    x1 = place[p].xposit;
+    y1 = place[p].yposit;
+    x2 = x1 + 65;
+    y2 = place[runend(p)].yposit + 90;
+}
+
+// What lies under the lifted cards: the card they covered or the empty place, the waste's next
+// card (the fan one shorter, as it will be after the move) or the foundation's card below.
+void drawbeneath(int p) {
+    int x = place[p].xposit, y = place[p].yposit, x1, y1, x2, y2;
+    runarea(p, x1, y1, x2, y2);
+    pc::set_fill_color(screencolor);
+    if (p == solwaste) {
+        pc::bar(x1 - 2 * fanstep, y1, x2, y2);
+        int shown = solfanned() - 1 < 1 ? 1 : solfanned() - 1;
+        for (int k = shown - 1; k >= 0 && top - 1 - k >= 1; k--)
+            cardup2(x - fanstep * k, y, pile[top - 1 - k]);
+        if (top == 1) drawempty2(x, y);
+        return;
+    }
+    pc::bar(x1, y1, x2, y2);
+    if (p >= solfirstfoundation && p < solstock) {
+        int card = place[p].cardnum;
+        if (cards[card].number == 1)
+            drawempty2(x, y);
+        else
+            cardup2(x, y, card - 1);
+    } else if (solrow(p) == 1) {
+        drawempty2(x, y);
+    } else if (place[p - 7].quality == 1) {
+        cardup2(place[p - 7].xposit, place[p - 7].yposit, place[p - 7].cardnum);
+    } else {
+        carddown2(place[p - 7].xposit, place[p - 7].yposit);
+    }
+}
+
+// The lifted cards drawn with their top-left corner at (x, y), the table under them saved first.
+void putcarried(int x, int y) {
+    pc::get_image(x, y, x + 65, y + place[runend(lifted)].yposit - place[lifted].yposit + 90,
+                  under.data());
+    pc::put_image(x, y, carried.data(), pc::copy_put);
+}
+
+// The place a drop at (x, y) goes to: the card or place under the pointer, or, in a column's
+// width below its cards, that column; 0 for none.
+int dropat(int x, int y) {
+    if (int p = placeat(x, y); p != 0) return p;
+    if (x < 135 || (x - 135) % 72 > 65 || (x - 135) / 72 >= 7 || y >= place[solstock].yposit)
+        return 0;
+    return columnspot((x - 135) / 72 + 1);
+}
+
+// The lifted cards follow the pointer until the button comes up; the move there is made when it
+// is legal. The table is drawn again by the player's loop.
+void carry(int x0, int y0) {
+    int x1, y1, x2, y2;
+    runarea(lifted, x1, y1, x2, y2);
+    carried.resize(pc::image_size(x1, y1, x2, y2));
+    under.resize(carried.size());
+    pc::get_image(x1, y1, x2, y2, carried.data());
+    int dx = x1 - x0, dy = y1 - y0, x = out.x.cx, y = out.x.dx;
+    chosen = 0;
+    redraw(); // the table without them
+    putcarried(x + dx, y + dy);
+    for (;;) {
+        const int held = mousestate();
+        musicsol();
+        if (!held) break;
+        if (out.x.cx == x && out.x.dx == y) continue;
+        pc::put_image(x + dx, y + dy, under.data(), pc::copy_put);
+        x = out.x.cx;
+        y = out.x.dx;
+        putcarried(x + dx, y + dy);
+    }
+    pc::put_image(x + dx, y + dy, under.data(), pc::copy_put);
+    int from = lifted, to = dropat(x, y);
+    lifted = 0;
+    if (to != 0 && to != from) play({from, landingfor(from, to)});
+}
+
+// A press at (x, y) on place p, the button still held: true when it became a drag (carried out
+// to its end), false when the button came up first, a click.
+bool dragsol(int p, int x, int y) {
+    if (asking[0] || p == solstock || !choosable(p)) return false;
+    for (;;) {
+        const int held = mousestate();
+        musicsol();
+        if (!held) return false;
+        if (std::abs(out.x.cx - x) >= dragfrom || std::abs(out.x.dx - y) >= dragfrom) break;
+    }
+    hint.from = 0;
+    lifted = p;
+    carry(x, y);
+    return true;
+}
+
 // One poll of the mouse: the key code the click stands for (the space bar for a place, which
 // pointerplace then names), else 0. A click counts once: the loop waits for the button to go up.
 int solmouse() {
@@ -242,6 +405,7 @@ int solmouse() {
     if (asking[0]) {
         k = answerat(x, y);
     } else if (int p = placeat(x, y); p != 0) {
+        if (dragsol(p, x, y)) return dropped;
         pointerplace = p;
         k = pc::key::space;
     } else {
@@ -253,6 +417,7 @@ int solmouse() {
         if (onsmall(deallabel, text, x, y)) k = deallabel.key;
         if (onsmall(winlabel, winlabel.text, x, y)) k = winlabel.key;
         if (onsmall(autolabel, autolabel.text, x, y)) k = autolabel.key;
+        if (onsmall(redolabel, redolabel.text, x, y)) k = redolabel.key;
     }
     buttonup(musicsol);
     return k;
@@ -426,14 +591,22 @@ void autoplay() {
     }
 }
 
+// W: winnable deals on or off for the deals to come. Switched on before the first move of a deal
+// the solver has not proved, it asks for that deal to be changed at once for one it proves: true.
+bool winnablesol() {
+    pc::remember(solconf, "winnable", 1 - solwinnableonly());
+    return solwinnableonly() && solmovesmade() == 0 && !dealproved;
+}
+
 // The player's loop. Returns 1 when the deal is won, 0 when the player ends it, 2 when the
-// player asked for another deal by its number.
+// player asked for another deal by its number, 3 when winnablesol asks for a proved deal.
 int playsol() {
     for (;;) {
         if (lostsol()) return 0;
         int shown = score[0];
         solclock(playseconds());
         if (score[0] != shown) redraw(); // the clock took its points
+        tickclock();
         int k = pollsol();
         if (k == 0) continue;
         int c = keychar(k);
@@ -449,6 +622,9 @@ int playsol() {
         } else if (c == 'U') {
             chosen = 0;
             solundo();
+        } else if (c == 'R') {
+            chosen = 0;
+            solredo();
         } else if (c == 'H') {
             chosen = 0;
             if (!solwinhint(&hint)) {
@@ -458,7 +634,7 @@ int playsol() {
         } else if (c == 'D') {
             togglesol();
         } else if (c == 'W') {
-            pc::remember(solconf, "winnable", 1 - solwinnableonly());
+            if (winnablesol()) return 3;
         } else if (c == 'G') {
             chosen = 0;
             if (int n = asknumber(); n != 0) {
@@ -542,11 +718,20 @@ void drawsolitaire() {
     writesmall(deallabel, 1, text);
     writesmall(winlabel, solwinnableonly() ? 1 : 8, winlabel.text);
     writesmall(autolabel, 1, autolabel.text);
+    writesmall(redolabel, solcanredo() ? 1 : 8, redolabel.text);
+    drawfan();
+    if (lifted != 0) drawbeneath(lifted);
+    drawstockcount();
+    drawclock();
     mark = chosen != 0 ? 1 : 0;
     if (mouseon != 1) drawpointer();
 }
 
-int solplay() {
+namespace {
+
+// The table of a deal just laid, before its first move: nothing chosen or marked, the solver's
+// knowledge put away, the clock started.
+void startsol() {
     solstart(soldrawchoice());
     chosen = 0;
     hint.from = 0;
@@ -557,14 +742,27 @@ int solplay() {
     // winnable as it laid it, so that the hint knows its way from the start.
     solforget();
     solvedat = dealproved ? -1 : 0;
-    firsttime = 0;
     pointerplace = columnspot(1);
     if (mouseon != 1) reservebuf(pointerplace);
     drawsolitaire();
+    dealtime = pc::ticks();
+}
+
+} // namespace
+
+int solplay() {
+    firsttime = 0;
+    startsol();
     centercursor();
     scrsaver(0, drawsolitaire);
-    dealtime = pc::ticks();
     int won = playsol();
+    while (won == 3) {
+        // The same visit's deal laid again, proved: the bet stays paid, the points start afresh.
+        if (player == 2) score[0] = 0;
+        dealproved = laynewdeal(soldraw(), 1);
+        startsol();
+        won = playsol();
+    }
     mark = 0;
     if (won == 2) return 1;
     endsol(won);

@@ -27,7 +27,8 @@ int passes = 1;
 int cycled = 0;
 int charged = 0; // tens of seconds already charged by the clock
 std::vector<solrecord> history;
-int locked = 0; // in betting mode, moves before this one can no longer be taken back
+std::vector<solmove> redos; // the moves undo took back, the last one taken back on top
+int locked = 0;             // in betting mode, moves before this one can no longer be taken back
 
 bool red(int card) {
     return cards[card].suit == 2 || cards[card].suit == 3;
@@ -159,6 +160,7 @@ void solstart(int draw) {
     charged = 0;
     locked = 0;
     history.clear();
+    redos.clear();
     top = 0;
     syncstock();
 }
@@ -254,6 +256,12 @@ int solmoves(solmove moves[], int max) {
 }
 
 int solapply(solmove m) {
+    if (!soltry(m)) return 0;
+    redos.clear(); // a new move: what undo took back can no longer be made again
+    return 1;
+}
+
+int soltry(solmove m) {
     if (!sollegal(m)) return 0;
     solrecord r{m, 1, 0, 0, 0, cycled, locked};
     if (stockmove(m)) {
@@ -310,7 +318,24 @@ int solmovesmade() {
 }
 
 int solundo() {
-    return solcanundo() ? solretract() : 0;
+    if (!solcanundo()) return 0;
+    redos.push_back(history.back().m);
+    return solretract();
+}
+
+int solcanredo() {
+    return redos.empty() ? 0 : 1;
+}
+
+int solredo() {
+    if (redos.empty()) return 0;
+    // The table is again the one the move was made on, so it is legal again.
+    if (!soltry(redos.back())) {
+        redos.clear();
+        return 0;
+    }
+    redos.pop_back();
+    return 1;
 }
 
 int solretract() {
@@ -341,6 +366,21 @@ int solretract() {
     return 1;
 }
 
+int solfanned() {
+    if (top == 0) return 0;
+    if (drawcount == 1) return 1;
+    // The cards the last turn put on the waste, less those taken off it since.
+    int left = 0;
+    for (auto r = history.rbegin(); r != history.rend(); ++r) {
+        if (stockmove(r->m)) {
+            left += r->n;
+            break;
+        }
+        if (r->m.from == solwaste) left--;
+    }
+    return left < 1 ? 1 : left > top ? top : left;
+}
+
 int solwon() {
     int up = 0;
     for (int f = solfirstfoundation; f < solfirstfoundation + 4; f++)
@@ -349,30 +389,46 @@ int solwon() {
 }
 
 int solfinishable() {
-    if (count != 0 || solwon()) return 0;
+    if (solwon()) return 0;
     for (int p = 1; p <= soltableaulast; p++)
         if (place[p].quality == 2) return 0;
-    return 1;
+    // Every card is known: the finish is offered when its own moves reach the win. Drawing three,
+    // or with the passes of betting mode used, the stock may hold a card it can never reach.
+    int made = 0, turns = 0;
+    solmove m;
+    while (turns <= count + 1 && solnextfinish(&m) && soltry(m)) {
+        made++;
+        turns = m.from == solstock ? turns + 1 : 0;
+    }
+    int won = solwon();
+    while (made-- > 0) solretract();
+    return won;
 }
 
 int solnextfinish(solmove* m) {
-    int best = 0;
+    int best = 0, bestcard = 0;
     for (int column = 1; column <= 7; column++) {
         int last = sollast(column);
         if (last == 0) continue;
-        int p = solplace(column, last);
-        int f = solfoundationfor(place[p].cardnum);
-        if (f != 0 &&
-            (best == 0 || cards[place[p].cardnum].number < cards[place[best].cardnum].number)) {
+        int p = solplace(column, last), card = place[p].cardnum;
+        if (solfoundationfor(card) != 0 &&
+            (best == 0 || cards[card].number < cards[bestcard].number)) {
             best = p;
-            *m = {p, f};
+            bestcard = card;
         }
     }
-    if (best == 0 && top > 0 && solfoundationfor(pile[top]) != 0) {
-        *m = {solwaste, solfoundationfor(pile[top])};
+    if (top > 0 && solfoundationfor(pile[top]) != 0 &&
+        (best == 0 || cards[pile[top]].number < cards[bestcard].number)) {
+        best = solwaste;
+        bestcard = pile[top];
+    }
+    if (best != 0) {
+        *m = {best, solfoundationfor(bestcard)};
         return 1;
     }
-    return best != 0 ? 1 : 0;
+    if (!solcanturn()) return 0;
+    *m = {solstock, solwaste}; // the card wanted next is in the stock or under the waste's top
+    return 1;
 }
 
 // --- The hint: only face-up cards, the waste's top card and the foundations are looked at. ---

@@ -54,12 +54,20 @@ int sollanding(int column); // the place below the column's last card (row 1 whe
 // plays in no-scoring mode (player 3), where every move can be taken back.
 int solmoves(solmove moves[], int max);
 int sollegal(solmove m);
-// Makes a legal move and remembers it for solundo. Illegal moves are refused (result 0).
+// Makes a legal move and remembers it for solundo; the moves undo took back can no longer be
+// redone. Illegal moves are refused (result 0).
 int solapply(solmove m);
+// The same for a move made only to look at the table after it, taken back by solretract: what
+// undo took back can still be redone after.
+int soltry(solmove m);
 // Takes back the last move with its points; in betting mode never a move that put a card on a
 // foundation, nor any move before one. 1 when a move was taken back.
 int solundo();
 int solcanundo();
+// Makes again the last move undo took back, with its points; 1 when one was. Each undo adds one
+// to redo, each new move (solapply) clears them all.
+int solredo();
+int solcanredo();
 // Takes back the last move whatever the mode, with its points, money and betting lock: for a move
 // made only to look at the table after it, never for the player's own undo. 1 when one was.
 int solretract();
@@ -70,15 +78,21 @@ int solfoundationfor(int card);
 // 1 when the stock move would turn cards or turn the waste over.
 int solcanturn();
 
+// The waste's cards the table shows: drawing three, those of the last turn still on it (at
+// least its top card), else the top card alone; 0 for an empty waste. Only the top one plays.
+int solfanned();
+
 // The useful moves by what the player can see, best first, up to `max` of them; how many.
 int solhints(solmove moves[], int max);
 // The best of them; 0 when none is left.
 int solhint(solmove* m);
 // All 52 cards on the foundations.
 int solwon();
-// The stock and waste are empty and every card is face up: the rest can go up by itself.
+// No card of the tableau is face down and the finish's moves (solnextfinish, one after another)
+// reach the win: the rest can go up by itself, the stock turned as it needs.
 int solfinishable();
-// The next card of a finish: the lowest card that fits a foundation. 0 when none.
+// The next move of a finish: the lowest card of the tableau and the waste's top that fits a
+// foundation; else the stock's move when it can turn. 0 when there is neither.
 int solnextfinish(solmove* m);
 
 // The clock of scoring mode: 2 points off for every 10 whole seconds of play, `seconds` counted
