@@ -18,7 +18,8 @@ chromium=${KW_CHROMIUM:-/usr/bin/chromium}
   exit 77
 }
 web="$native/web"
-emcmake cmake -S "$src" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_HOST_BUILD="$native" \
+emcmake cmake -S "$src" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_WERROR=ON \
+  -DKW_HOST_BUILD="$native" \
   >"$native/web-configure.log" 2>&1 || { cat "$native/web-configure.log"; exit 1; }
 cmake --build "$web" -j "${KW_WEB_JOBS:-4}"
 (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
