@@ -140,16 +140,21 @@ std::string help() {
     h += "KEY is one printable character (a capital letter or a shifted sign with Shift),\n"
          "a key's name, either with Ctrl+ or Shift+ before it (Ctrl+W, Shift+Tab), or a\n"
          "key code 0xNNNN (scan code and character). The names, in any case:\n";
-    std::string row = " ";
+    size_t column = 0; // on the names' current line
     for (std::string_view name : keys::names()) {
-        if (row.size() + 1 + name.size() > 78) {
-            h += row + "\n";
-            row = " ";
+        if (column > 0 && column + 1 + name.size() > 78) {
+            h += '\n';
+            column = 0;
         }
-        row += " ";
-        row += name;
+        if (column == 0) {
+            h += ' ';
+            column = 1;
+        }
+        h += ' ';
+        h += name;
+        column += 1 + name.size();
     }
-    return h + row + "\n";
+    return h + '\n';
 }
 
 bool parse(const std::string& text, const std::string& name, std::vector<Command>& out,
