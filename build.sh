@@ -50,7 +50,8 @@ case "$mode" in
     # The native build's tools make the fonts and the card art that the page packs.
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_BUILD_TESTS=OFF -DKW_BUILD_BENCH=OFF
     cmake --build build -j "$jobs"
-    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_HOST_BUILD="$PWD/build"
+    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKW_WERROR=ON \
+      -DKW_HOST_BUILD="$PWD/build"
     cmake --build build-web -j "$jobs"
     port=${2:-8025}
     echo "Kettlewick Card Games in the browser: http://127.0.0.1:$port/ (Ctrl+C ends the server)"

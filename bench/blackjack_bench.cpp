@@ -1,7 +1,8 @@
 // Blackjack's rules played by the hint's strategy: one seat, a $2 bet a hand, insured only when
 // the hint says so, over seeded rounds from the game's own deck and round. Reports the player's
 // expected return per unit bet with its standard error and the hands played a second; beside it
-// the return of one hand from a full deck worked out exactly by the hint's expected values.
+// the return of one hand from a full deck worked out by the hint's expected values (exact but for
+// a split, whose two hands are each worked out alone).
 // With a fresh deck for every hand (second argument 1) the simulation must meet that figure;
 // with the game's deck, shuffled below 15 cards, it shows what the deck's depletion costs.
 #include <benchmark/benchmark.h>
@@ -80,7 +81,7 @@ static void BM_house_edge(benchmark::State& state) {
                                                      : "OUTSIDE -0.25% ... +0.05%");
 }
 BENCHMARK(BM_house_edge)
-    ->Args({10000000, 0})
-    ->Args({10000000, 1})
+    ->Args({100000000, 0})
+    ->Args({100000000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

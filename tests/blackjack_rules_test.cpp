@@ -1,6 +1,7 @@
 // Blackjack's rules in process: rounds dealt from a stacked deck and answered from a list, checked
 // on the money, the hands' states and the questions asked; and the hint's plays.
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -454,6 +455,100 @@ TEST(BlackjackValues, StandingOnTwentyAgainstASixWinsMostly) {
     EXPECT_LT(bjevhit(twenty, 2, 6, 0), -0.5);
     const int sixteen[2] = {10, 6};
     EXPECT_LT(bjevstand(sixteen, 2, 10, 0), -0.5);
+}
+
+// A plain second way to the hint's expected values: the round dealt card by card in its own
+// order. The hole card comes first, from the deck less the player's cards and the up card; a
+// hole card that makes a blackjack is a round the hint never sees and is left out. Then the
+// player's cards by the play, then the dealer's to 17, each from what is left.
+struct Urn {
+    int n[11] = {0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 16};
+    int total = 52;
+    void take(int rank) { n[rank]--, total--; }
+    void put(int rank) { n[rank]++, total++; }
+    // The mean of value() over the next card drawn from here into `cards`.
+    template <class F> double next(std::vector<int>& cards, F value) {
+        double ev = 0;
+        for (int c = 1; c <= 10; c++) {
+            if (!n[c]) continue;
+            double p = double(n[c]) / total;
+            take(c);
+            cards.push_back(c);
+            ev += p * value();
+            cards.pop_back();
+            put(c);
+        }
+        return ev;
+    }
+};
+
+int best(const std::vector<int>& ranks) {
+    int t = 0, ace = 0;
+    for (int r : ranks) t += r, ace |= r == 1;
+    return ace && t + 10 <= 21 ? t + 10 : t;
+}
+
+// The player's result against a dealer holding `dealer` and drawing from u.
+double dealerplays(Urn& u, std::vector<int>& dealer, int player) {
+    int d = best(dealer);
+    if (d > 21) return 1;
+    if (d >= 17) return player > d ? 1 : player < d ? -1 : 0;
+    return u.next(dealer, [&] { return dealerplays(u, dealer, player); });
+}
+
+// `hits` says from the player's own cards whether he draws another.
+using Play = std::function<bool(const std::vector<int>&)>;
+
+double playerplays(Urn& u, std::vector<int>& hand, std::vector<int>& dealer, const Play& hits) {
+    if (best(hand) > 21) return -1;
+    if (hand.size() >= 5 || best(hand) == 21 || !hits(hand))
+        return dealerplays(u, dealer, best(hand));
+    return u.next(hand, [&] { return playerplays(u, hand, dealer, hits); });
+}
+
+double dealtinorder(std::vector<int> hand, int up, const Play& hits) {
+    Urn u;
+    for (int r : hand) u.take(r);
+    u.take(up);
+    double ev = 0, kept = 0;
+    for (int hole = 1; hole <= 10; hole++) {
+        if (!u.n[hole] || best({up, hole}) == 21) continue;
+        double w = u.n[hole];
+        u.take(hole);
+        std::vector<int> dealer = {up, hole};
+        ev += w * playerplays(u, hand, dealer, hits);
+        u.put(hole);
+        kept += w;
+    }
+    return ev / kept;
+}
+
+TEST(BlackjackValues, TheHintsValuesAreThoseOfTheRoundDealtInItsOrder) {
+    const struct {
+        std::vector<int> hand;
+        int up;
+    } cases[] = {
+        {{2, 9}, 1}, {{10, 6}, 10}, {{1, 6}, 1},       {{5, 6}, 10},
+        {{3, 3}, 1}, {{7, 5}, 6},   {{2, 2, 3, 4}, 1}, {{9, 7}, 10},
+    };
+    for (const auto& c : cases) {
+        const int* r = c.hand.data();
+        const int n = int(c.hand.size());
+        SCOPED_TRACE(testing::PrintToString(c.hand) + " against " + std::to_string(c.up));
+        auto never = [](const std::vector<int>&) { return false; };
+        const size_t first = c.hand.size();
+        // Hit, then go on as the hint's values say.
+        auto hint = [&](const std::vector<int>& h) {
+            return h.size() == first || bjevhit(h.data(), int(h.size()), c.up, 0) >
+                                            bjevstand(h.data(), int(h.size()), c.up, 0);
+        };
+        auto once = [&](const std::vector<int>& h) { return h.size() == first; };
+        EXPECT_NEAR(bjevstand(r, n, c.up, 0), dealtinorder(c.hand, c.up, never), 1e-12);
+        EXPECT_NEAR(bjevhit(r, n, c.up, 0), dealtinorder(c.hand, c.up, hint), 1e-12);
+        if (n == 2) {
+            EXPECT_NEAR(bjevdouble(r, n, c.up), 2 * dealtinorder(c.hand, c.up, once), 1e-12);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,4 +151,49 @@ TEST(Boundary, ModulesIncludeOnlyLowerLayers) {
             EXPECT_LT(layer_of(to), layer_of(from)) << rel << ":" << n << ": " << line;
         }
     }
+}
+
+namespace {
+
+bool in_path(char c) {
+    return is_ident(c) || c == '/' || c == '.' || c == '-';
+}
+
+// The paths below the repository's own folders that `text` names ("src/table/draw.cpp").
+std::vector<std::string> paths_named(const std::string& text) {
+    std::vector<std::string> found;
+    for (const char* top : {"src/", "tests/", "web/", "bench/", "cmake/", "tools/", "dist/",
+                            "data/", "assets/", "docs/"})
+        for (size_t at = text.find(top); at != std::string::npos; at = text.find(top, at + 1)) {
+            if (at > 0 && in_path(text[at - 1])) continue; // inside a longer path
+            size_t end = at;
+            while (end < text.size() && in_path(text[end])) end++;
+            while (!is_ident(text[end - 1])) end--; // a full stop or a folder's slash
+            found.push_back(text.substr(at, end - at));
+        }
+    return found;
+}
+
+} // namespace
+
+// The README and the notes in docs/ name the code's files as they are: a file that moves takes
+// its name in them along. A bench program is named by its source; NAME stands for any.
+TEST(Boundary, TheDocsNameOnlyFilesThatExist) {
+    const fs::path root = KW_SOURCE_DIR;
+    std::vector<fs::path> docs = {root / "README.md"};
+    for (const auto& e : fs::directory_iterator(root / "docs"))
+        if (e.path().extension() == ".md") docs.push_back(e.path());
+    int named = 0;
+    for (const fs::path& doc : docs) {
+        std::ifstream in(doc);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const std::string& p : paths_named(text.str())) {
+            if (p.find("NAME") != std::string::npos) continue;
+            named++;
+            EXPECT_TRUE(fs::exists(root / p) || fs::exists(root / (p + ".cpp")))
+                << doc.filename().string() << " names " << p;
+        }
+    }
+    EXPECT_GT(named, 100); // the notes do name their files
 }

@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/present.h"
+#include "platform/runtime.h"
 #include "platform/testing.h"
 #include "support/run.h"
 
@@ -175,4 +176,36 @@ TEST(Console, PrintsIntoTheTextScreenAndToStandardOutput) {
     pc::con_clear();
     EXPECT_EQ(m.console[0][0], ' ');
     EXPECT_EQ(m.con_row, 0);
+}
+
+// The program's own messages (a screenshot's name, an error) begin on a line of their own on
+// the terminal, whichever stream they go to, and add no empty line after text that ended one.
+TEST(Console, TheProgramsMessagesBeginOnALineOfTheirOwn) {
+    pc::start_for_test();
+    struct Case {
+        const char* before; // console text
+        FILE* to;
+        const char* out; // standard output then
+        const char* err; // standard error then
+    } cases[] = {
+        {"Loading data.  One moment please...", stdout, "Loading data.  One moment please...\nM\n",
+         ""},
+        {"Loading data.  One moment please...", stderr, "Loading data.  One moment please...\n",
+         "M\n"},
+        {"a whole line\n", stdout, "a whole line\nM\n", ""},
+        {"a whole line\n", stderr, "a whole line\n", "M\n"},
+        {"", stderr, "", "M\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        pc::con_clear();
+        pc::machine().con_line_open = 0;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        pc::con_print(c.before);
+        pc::rt::message(c.to, "M\n");
+        pc::rt::message(c.to, "%s", ""); // a second message: the line is already begun
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    }
 }

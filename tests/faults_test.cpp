@@ -1021,8 +1021,19 @@ const char* const unsuccessful = "Unsuccessful installation.  Attempt manual ins
 TEST_F(FaultsInstaller, AFailedCopyMakesTheInstallationUnsuccessful) {
     ASSERT_NE(install().out.find(complete), std::string::npos);
     const std::string program = slurp(target() / "kwplay");
+    // A limit between the largest data file and the smaller program, from the sizes of this
+    // build's files (a sanitizer build's programs are many times a Release build's).
+    std::uintmax_t data_files = 0, programs = UINTMAX_MAX;
+    for (const auto& e : fs::directory_iterator(KW_GAME_DIR)) {
+        const std::string name = e.path().filename().string();
+        if (name == "kwplay" || name == "source4.dat")
+            programs = std::min(programs, e.file_size());
+        else
+            data_files = std::max(data_files, e.file_size());
+    }
+    ASSERT_LT(data_files, programs);
     Limits lim;
-    lim.file_size = 1000000; // less than the programs, more than the data files
+    lim.file_size = long(data_files + (programs - data_files) / 2);
     lim.trace = false;
     auto r = install(lim);
     EXPECT_EQ(r.status, 0) << r.err;

@@ -2,9 +2,15 @@
 // headless the way players and the scenario tests run the game.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 
+#include "platform/keys.h"
+#include "platform/script.h"
 #include "support/run.h"
 
 using kwtest::GameDir;
@@ -193,4 +199,121 @@ TEST_F(Script, AMissingProgramIsReportedAsMinusOne) {
     auto r = go("key m\nkey x\n");
     EXPECT_TRUE(has(r.out, "missing -1 0")) << r.out;
     EXPECT_TRUE(has(r.trace, "0 spawn nosuchprogram\n0 child -1\n")) << r.trace;
+}
+
+namespace {
+
+// The README's part about the input script: from its heading to the next one of its level.
+std::string readme_script_part() {
+    std::ifstream in(std::filesystem::path(KW_SOURCE_DIR) / "README.md");
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    size_t from = text.find("### The input script");
+    if (from == std::string::npos) return "";
+    size_t to = text.find("\n## ", from);
+    return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The `quoted` pieces of the table rows that follow the line `head`, up to the table's end;
+// for each row its first cell's pieces and the rest of the row.
+std::vector<std::vector<std::string>> table_rows(const std::string& part, const std::string& head) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(part.substr(part.find(head)));
+    std::string line;
+    std::getline(in, line); // the head
+    std::getline(in, line); // |---|---|
+    while (std::getline(in, line) && line.starts_with("|")) {
+        std::string first = line.substr(1, line.find('|', 1) - 1);
+        std::vector<std::string> quoted;
+        for (size_t a = first.find('`'); a != std::string::npos; a = first.find('`', a + 1)) {
+            size_t b = first.find('`', a + 1);
+            quoted.push_back(first.substr(a + 1, b - a - 1));
+            a = b;
+        }
+        rows.push_back(quoted);
+    }
+    return rows;
+}
+
+// A line of the command with arguments of the kinds its usage names ("wait TICKS").
+std::string example(const std::string& usage) {
+    std::string line = usage;
+    for (auto [kind, value] : std::vector<std::pair<std::string, std::string>>{{"KEY", "Esc"},
+                                                                               {"TEXT", "Hi there"},
+                                                                               {"TICKS", "18"},
+                                                                               {"X Y", "10 20"},
+                                                                               {"FILE", "x.png"}})
+        if (size_t at = line.find(kind); at != std::string::npos)
+            line.replace(at, kind.size(), value);
+    return line;
+}
+
+// The help's indented lines that follow the line holding `heading`.
+std::vector<std::string> help_block(const std::string& help, const std::string& heading) {
+    std::vector<std::string> lines;
+    std::istringstream in(help.substr(help.find(heading)));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line) && line.starts_with("  ")) lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+// --help and the README give each command the parser knows, with the arguments it takes, and
+// each key name it knows; and every command and name they give is one the parser takes.
+TEST_F(Script, TheHelpAndTheReadmeGiveEveryCommandAndKeyNameOfTheParser) {
+    const std::string help = pc::script::help();
+    EXPECT_TRUE(has(go("", {"--help"}).out, help));
+    const std::string readme = readme_script_part();
+    ASSERT_FALSE(readme.empty());
+
+    auto parses_as = [](const std::string& line, pc::script::Op op) {
+        std::vector<pc::script::Command> out;
+        std::string error;
+        return pc::script::parse(line + "\n", "t", out, error) && !out.empty() && out[0].op == op;
+    };
+    std::set<std::string> usages;
+    for (const pc::script::Syntax& c : pc::script::syntax()) {
+        std::string usage = std::string(c.name) + (*c.args ? " " : "") + c.args;
+        usages.insert(usage);
+        SCOPED_TRACE(usage);
+        EXPECT_TRUE(has(help, "\n  " + usage + " ")) << help;
+        EXPECT_TRUE(has(readme, "| `" + usage + "` |"));
+        EXPECT_TRUE(parses_as(example(usage), c.op)) << example(usage);
+        if (*c.args) {
+            EXPECT_FALSE(parses_as(c.name, c.op)); // the arguments are needed
+        }
+    }
+    // The other way: what they list as commands is in the parser's table.
+    for (const auto& row : table_rows(readme, "| command | what it does |")) {
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_TRUE(usages.count(row[0])) << row[0];
+    }
+    const auto command_lines = help_block(help, "are left out.");
+    EXPECT_EQ(command_lines.size(), usages.size());
+    for (const std::string& line : command_lines)
+        EXPECT_TRUE(usages.count(line.substr(2, line.find("  ", 2) - 2))) << line;
+
+    std::set<std::string> in_help, in_readme;
+    for (const std::string& line : help_block(help, "The names, in any case:")) {
+        std::istringstream words(line);
+        // Every name the help gives is one the parser takes.
+        for (std::string w; words >> w; in_help.insert(w))
+            EXPECT_GE(pc::keys::from_name(w), 0) << w;
+    }
+    for (const auto& row : table_rows(readme, "| KEY | the key |"))
+        for (const std::string& k : row) {
+            in_readme.insert(k);
+            // Every key the README names or shows is one the parser takes.
+            if (!k.ends_with("+") && !has(k, "NNNN")) {
+                EXPECT_GE(pc::keys::from_name(k), 0) << k;
+            }
+        }
+    for (std::string_view name : pc::keys::names()) {
+        EXPECT_TRUE(in_readme.count(std::string(name))) << name;
+        EXPECT_TRUE(in_help.count(std::string(name))) << name;
+    }
+    EXPECT_EQ(in_help.size(), pc::keys::names().size());
 }

@@ -211,6 +211,18 @@ TEST(ShellRun, StartUpPrintsBeforeTheTitleAndQuitsCleanly) {
     EXPECT_FALSE(fs::exists(dir.file("kwcards.ini"))); // only the options write it
 }
 
+// What the PC says after "Loading data.  One moment please..." (which ends without a line break)
+// begins on the next line: a screenshot that cannot be written, the script's end.
+TEST(ShellRun, MessagesAfterTheLoadingLineBeginOnTheirOwnLine) {
+    kwtest::GameDir dir;
+    auto r = kwtest::run(dir, "key Space\nwait 1\nshot no-such-folder/title.png\n");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "Loading data.  One moment please...\n");
+    EXPECT_EQ(r.err,
+              "kwplay: cannot write the screenshot no-such-folder/title.png (script line 3)\n"
+              "kwplay: input script ended\n");
+}
+
 TEST(ShellRun, MenuKeys) {
     struct Case {
         const char* what;

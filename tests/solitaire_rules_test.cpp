@@ -116,10 +116,16 @@ TEST(SolitaireRules, MovesTurnUpTheUncoveredCardAndGenerateOnlyLegalOnes) {
 }
 
 TEST(SolitaireRules, PassesThroughTheStockByModeAndDraw) {
+    // Four cards in the stock: a pass is four turns drawing one (five with the turn-over) and
+    // two drawing three (three with it), so 60 turns without a limit are 12 or 20 turn-overs.
     const struct {
-        int mode, draw, turnovers; // -1: no limit
-    } cases[] = {{1, 1, 0}, {1, 3, 2}, {2, 1, -1}, {2, 3, -1}, {3, 1, -1}, {3, 3, -1}};
+        int mode, draw;
+        int turnovers; // in 60 turns, or up to the turn that is refused
+        bool more;     // the stock may still be turned after them
+    } cases[] = {{1, 1, 0, false}, {1, 3, 2, false}, {2, 1, 12, true},
+                 {2, 3, 20, true}, {3, 1, 12, true}, {3, 3, 20, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " draw " + std::to_string(c.draw));
         cleartable(c.mode, c.draw);
         stockandwaste({card(Suit::clubs, 1), card(Suit::clubs, 2), card(Suit::clubs, 3),
                        card(Suit::clubs, 4)},
@@ -136,11 +142,8 @@ TEST(SolitaireRules, PassesThroughTheStockByModeAndDraw) {
                 EXPECT_EQ(place[139].cardnum, pile[top]);
             }
         }
-        EXPECT_EQ(turnovers, c.turnovers < 0 ? turnovers : c.turnovers)
-            << "mode " << c.mode << " draw " << c.draw;
-        if (c.turnovers < 0) {
-            EXPECT_GE(turnovers, 10);
-        }
+        EXPECT_EQ(turnovers, c.turnovers);
+        EXPECT_EQ(sollegal({solstock, solwaste}) != 0, c.more);
         EXPECT_EQ(solpasses(), turnovers + 1);
     }
     // An empty stock and waste have nothing to turn.

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/present.h"
+#include "platform/runtime.h"
 
 namespace pc {
 namespace {
@@ -64,6 +65,7 @@ void con_print(const char* text) {
     m.changes++;
     std::fputs(text, stdout);
     std::fflush(stdout);
+    if (*text) m.con_line_open = text[std::strlen(text) - 1] != '\n';
 }
 
 int con_printf(const char* format, ...) {
@@ -104,6 +106,24 @@ void screen_to_rgb32(const Machine& m, std::uint32_t* out) {
             }
         }
 }
+
+namespace rt {
+
+void message(std::FILE* to, const char* format, ...) {
+    Machine& m = machine();
+    if (m.con_line_open) {
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        m.con_line_open = 0;
+    }
+    va_list ap;
+    va_start(ap, format);
+    std::vfprintf(to, format, ap);
+    va_end(ap);
+    std::fflush(to);
+}
+
+} // namespace rt
 
 int con_getch() {
     return read_key() & 0xFF;

@@ -82,8 +82,8 @@ void run_commands() {
             break;
         case script::Op::shot:
             if (save_png(c.text.c_str()) != 0)
-                std::fprintf(stderr, "%s: cannot write the screenshot %s (script line %d)\n",
-                             program_name, c.text.c_str(), c.line);
+                message(stderr, "%s: cannot write the screenshot %s (script line %d)\n",
+                        program_name, c.text.c_str(), c.line);
             break;
         case script::Op::close:
             next_command++;
@@ -233,13 +233,13 @@ void serve_poll(Poll kind, bool key_empty) {
         // game time) in a row end it as a run whose script ran out.
         advance_to_next_tick();
         if (++idle_test_ticks > 1000000) {
-            std::fprintf(stderr, "%s: no input for a million ticks in a test\n", program_name);
+            message(stderr, "%s: no input for a million ticks in a test\n", program_name);
             end_now(3);
         }
         return;
     }
     if (have_script && !script_running()) {
-        std::fprintf(stderr, "%s: input script ended\n", program_name);
+        message(stderr, "%s: input script ended\n", program_name);
         end_now(3);
     }
 }

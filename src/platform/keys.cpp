@@ -156,6 +156,13 @@ int from_char(char c) {
     return -1;
 }
 
+std::vector<std::string_view> names() {
+    std::vector<std::string_view> all;
+    for (const Key& k : table)
+        if (k.name) all.push_back(k.name);
+    return all;
+}
+
 int from_name(std::string_view name) {
     if (name.empty()) return -1;
     if (name.size() == 1) return from_char(name[0]);

@@ -2,6 +2,7 @@
 // Lock) and the names the input script uses for them. Platform-internal.
 #pragma once
 #include <string_view>
+#include <vector>
 
 namespace pc::keys {
 
@@ -16,5 +17,7 @@ int from_window(int sdl_keycode, Mods mods);
 int from_name(std::string_view name);
 // The code that types the printable character `c`; -1 for none.
 int from_char(char c);
+// Every name from_name knows beside the characters, in the table's order ("Space", ..., "KPEnter").
+std::vector<std::string_view> names();
 
 } // namespace pc::keys

@@ -20,6 +20,7 @@ struct Machine {
     // Console: the 80 x 25 text screen.
     char console[25][80];
     std::int32_t con_row, con_col;
+    std::uint8_t con_line_open; // the console's copy on standard output ends inside a line
 
     // BIOS keyboard: 15 codes in a ring of 16.
     std::uint16_t keys[16];

@@ -84,6 +84,7 @@ std::string parse(int argc, char** argv, Options& o, int& done) {
         if (key == "--help") {
             if (has_value) return flag();
             std::printf(usage_text, program_name);
+            std::printf("\n%s", script::help().c_str());
             done = 0;
         } else if (key == "--version") {
             if (has_value) return flag();

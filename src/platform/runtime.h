@@ -3,6 +3,7 @@
 // includes this.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ std::string check_command_line(int argc, char** argv, int& done);
 bool parse_number(const std::string& s, long lo, long hi, long& v);
 // The same for numbers beyond a 32-bit long (the seed on a machine whose long is 32 bits).
 bool parse_number(const std::string& s, long long lo, long long hi, long long& v);
+
+// One of the program's own messages (a screenshot's name, an error) on `to` (stdout or stderr),
+// begun on a line of its own: after console text that ended inside a line ("Loading data.  One
+// moment please...") a line break goes to standard output first (console.cpp).
+void message(std::FILE* to, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The trace file: "TICKS text". Does nothing without --trace.
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));

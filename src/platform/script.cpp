@@ -2,6 +2,7 @@
 // line is refused with its number before the program draws anything.
 #include "platform/script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -39,6 +40,25 @@ Command make(Op op, int line, int a = 0, int b = 0) {
     return c;
 }
 
+constexpr Syntax table[] = {
+    {"key", Op::key, "KEY", "put one key into the keyboard buffer (waits while it is full)"},
+    {"type", Op::key, "TEXT", "a key for each character after the blank, blanks included"},
+    {"wait", Op::wait, "TICKS",
+     "let TICKS clock ticks (18.2 a second) pass before the next command"},
+    {"move", Op::move, "X Y", "move the mouse to the screen's pixel X, Y (0 0 top left)"},
+    {"click", Op::click, "X Y", "move there and click the left button"},
+    {"press", Op::press, "X Y", "move there and hold the left button down"},
+    {"release", Op::release, "", "let the left button up"},
+    {"shot", Op::shot, "FILE", "save the screen as a PNG picture in FILE"},
+    {"close", Op::close, "", "end the program at once with status 0"},
+};
+
+const Syntax* find(const std::string& name) {
+    for (const Syntax& c : table)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
 // One line into zero or more commands; "" when fine, else the reason.
 std::string parse_line(const std::string& raw, int line, std::vector<Command>& out) {
     std::string s = trim(raw);
@@ -46,6 +66,8 @@ std::string parse_line(const std::string& raw, int line, std::vector<Command>& o
     size_t sp = s.find_first_of(" \t");
     std::string cmd = s.substr(0, sp);
     std::string rest = sp == std::string::npos ? "" : s.substr(sp + 1);
+    const Syntax* syn = find(cmd);
+    if (!syn) return "unknown command '" + cmd + "'";
     // `type` keeps its blanks: every character after the one separating blank is a key.
     if (cmd == "type") {
         if (rest.empty()) return "type needs the text to type";
@@ -57,23 +79,15 @@ std::string parse_line(const std::string& raw, int line, std::vector<Command>& o
         return "";
     }
     auto args = words(rest);
-    auto xy = [&](Op op) -> std::string {
-        int x = 0, y = 0;
-        // The driver keeps the mouse inside its range; the script may point anywhere.
-        if (args.size() != 2 || !to_int(args[0], -32768, 32767, x) ||
-            !to_int(args[1], -32768, 32767, y))
-            return cmd + " needs X Y, two whole numbers of screen pixels";
-        out.push_back(make(op, line, x, y));
-        return "";
-    };
-    if (cmd == "key") {
+    switch (syn->op) {
+    case Op::key: {
         if (args.size() != 1) return "key needs one key (a character, a name, Ctrl+X or 0xNNNN)";
         int code = keys::from_name(args[0]);
         if (code < 0) return "unknown key '" + args[0] + "'";
         out.push_back(make(Op::key, line, code));
         return "";
     }
-    if (cmd == "wait") {
+    case Op::wait: {
         int n = 0;
         // Up to 2^30 ticks (about two years), so the end of the wait compares modulo 2^32.
         if (args.size() != 1 || !to_int(args[0], 0, 1L << 30, n))
@@ -81,15 +95,23 @@ std::string parse_line(const std::string& raw, int line, std::vector<Command>& o
         out.push_back(make(Op::wait, line, n));
         return "";
     }
-    if (cmd == "move") return xy(Op::move);
-    if (cmd == "click") return xy(Op::click);
-    if (cmd == "press") return xy(Op::press);
-    if (cmd == "release" || cmd == "close") {
-        if (!args.empty()) return cmd + " takes nothing after it";
-        out.push_back(make(cmd == "close" ? Op::close : Op::release, line));
+    case Op::move:
+    case Op::click:
+    case Op::press: {
+        int x = 0, y = 0;
+        // The driver keeps the mouse inside its range; the script may point anywhere.
+        if (args.size() != 2 || !to_int(args[0], -32768, 32767, x) ||
+            !to_int(args[1], -32768, 32767, y))
+            return cmd + " needs X Y, two whole numbers of screen pixels";
+        out.push_back(make(syn->op, line, x, y));
         return "";
     }
-    if (cmd == "shot") {
+    case Op::release:
+    case Op::close:
+        if (!args.empty()) return cmd + " takes nothing after it";
+        out.push_back(make(syn->op, line));
+        return "";
+    case Op::shot: {
         std::string file = trim(rest);
         if (file.empty()) return "shot needs a file name";
         Command c = make(Op::shot, line);
@@ -97,10 +119,43 @@ std::string parse_line(const std::string& raw, int line, std::vector<Command>& o
         out.push_back(c);
         return "";
     }
+    }
     return "unknown command '" + cmd + "'";
 }
 
 } // namespace
+
+std::span<const Syntax> syntax() {
+    return table;
+}
+
+std::string help() {
+    std::string h = "Input script (--script=FILE): one command a line; blank lines and lines\n"
+                    "starting with # are left out.\n";
+    for (const Syntax& c : table) {
+        std::string left = std::string("  ") + c.name + (*c.args ? " " : "") + c.args;
+        left.resize(std::max<size_t>(left.size() + 1, 16), ' ');
+        h += left + c.what + "\n";
+    }
+    h += "KEY is one printable character (a capital letter or a shifted sign with Shift),\n"
+         "a key's name, either with Ctrl+ or Shift+ before it (Ctrl+W, Shift+Tab), or a\n"
+         "key code 0xNNNN (scan code and character). The names, in any case:\n";
+    size_t column = 0; // on the names' current line
+    for (std::string_view name : keys::names()) {
+        if (column > 0 && column + 1 + name.size() > 78) {
+            h += '\n';
+            column = 0;
+        }
+        if (column == 0) {
+            h += ' ';
+            column = 1;
+        }
+        h += ' ';
+        h += name;
+        column += 1 + name.size();
+    }
+    return h + '\n';
+}
 
 bool parse(const std::string& text, const std::string& name, std::vector<Command>& out,
            std::string& error) {

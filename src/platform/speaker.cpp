@@ -23,6 +23,9 @@ namespace pc {
 namespace {
 
 constexpr int rate = 48000;
+
+// The SDL device's own; the web page asks for its samples itself (web/web_speaker.cpp).
+#ifndef __EMSCRIPTEN__
 constexpr int buffer_samples = 2048; // about 43 ms a wake-up of the audio thread
 // The tone's changes sound this long after they were made, so that each lands in a buffer that
 // is still to be played, at its own sample: a click of 35 ms stays 35 ms whatever the buffer.
@@ -30,17 +33,16 @@ constexpr std::int64_t latency_ns = 5LL * buffer_samples * 1000000000 / (4 * rat
 constexpr std::int64_t idle_before_pause_ns = 250000000;
 constexpr std::int64_t idle_before_close_ns = 3000000000;
 
-#ifndef __EMSCRIPTEN__
 SDL_AudioDeviceID device = 0;
 bool device_paused = true;
-std::int64_t silent_since = 0; // when the tone last stopped, 0 while it sounds
+std::int64_t silent_since = 0;   // when the tone last stopped, 0 while it sounds
+std::int64_t next_sample_ns = 0; // the time the device's next sample stands for
 #endif
 
 // The synthesiser's own state, touched only by whoever renders (the audio thread).
 float phase = 0; // 0..1 through one period
 float gate = 0;  // the envelope, 0..1, follows the tone in 4 ms ramps
 float playing_hz = 0;
-std::int64_t next_sample_ns = 0; // the time the next rendered sample stands for
 
 // The tone's changes, from the program to the audio thread (one writer, one reader).
 struct ToneChange {

@@ -645,16 +645,15 @@ void screenshot() {
             char dir[4096];
             const char* where = getcwd(dir, sizeof dir) ? dir : ".";
             if (save_png(name) != 0)
-                std::fprintf(stderr, "%s: cannot write the screenshot %s/%s\n", program_name, where,
-                             name);
+                message(stderr, "%s: cannot write the screenshot %s/%s\n", program_name, where,
+                        name);
             else
-                std::printf("%s: screenshot saved as %s/%s\n", program_name, where, name);
-            std::fflush(stdout);
+                message(stdout, "%s: screenshot saved as %s/%s\n", program_name, where, name);
             return;
         }
     }
-    std::fprintf(stderr, "%s: no screenshot name left (kwplay-000.png to kwplay-999.png exist)\n",
-                 program_name);
+    message(stderr, "%s: no screenshot name left (kwplay-000.png to kwplay-999.png exist)\n",
+            program_name);
 }
 
 void on_key(const SDL_KeyboardEvent& e) {

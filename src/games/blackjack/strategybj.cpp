@@ -2,7 +2,9 @@
 // worked out from a full deck less the cards this hand can see (its own, the up card and the
 // other half of a split pair), under the table's rules: the dealer has looked under an Ace or a
 // ten-card and has no blackjack, draws to 17 and stands on soft 17; double on the first two
-// cards, not after a split; one split, split Aces one card each; five cards or 21 stand.
+// cards, not after a split; one split, split Aces one card each; five cards or 21 stand. What
+// the look tells about the hole card holds for every card the player draws too: the hole card
+// was dealt before them.
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -51,6 +53,21 @@ int total(const int r[], int n) {
     return ace && t + 10 <= 21 ? t + 10 : t;
 }
 
+// The rank the hole card cannot have once the dealer has looked and has no blackjack; 0 when he
+// does not look (up cards 2 to 9).
+int holenot(int up) {
+    return up == 1 ? 10 : up == 10 ? 1 : 0;
+}
+
+// The chance that the player's next card is rank c, from a deck d that still holds the hole
+// card, given that the hole card is not rank x: the next card is c (n[c] of total) and then the
+// hole card one of the total - 1 others that are not x.
+double nextcard(const Deck& d, int c, int x) {
+    if (!x) return double(d.n[c]) / d.total;
+    double others = d.total - 1 - d.n[x] + (c == x);
+    return d.n[c] * others / ((d.total - 1.0) * (d.total - d.n[x]));
+}
+
 // The dealer's end: 17 to 21 (index 0 to 4) or bust (5), drawing from d; `exclude` is the rank
 // the hole card cannot have, since the dealer has no blackjack.
 void dealerdraw(Deck& d, int hard, int ace, double p, double out[6], int exclude) {
@@ -83,7 +100,7 @@ const std::array<double, 6>& dealerends(const int r[], int n, int up, int gone) 
     if (it != dealers.end()) return it->second;
     Deck d = deckless(r, n, up, gone);
     double out[6] = {0};
-    dealerdraw(d, up, up == 1, 1.0, out, up == 1 ? 10 : up == 10 ? 1 : 0);
+    dealerdraw(d, up, up == 1, 1.0, out, holenot(up));
     std::array<double, 6> a;
     for (int i = 0; i < 6; i++) a[i] = out[i];
     return dealers[k] = a;
@@ -118,7 +135,7 @@ static double drawone(const int r[], int n, int up, int gone,
     for (int c = 1; c <= 10; c++) {
         if (d.n[c] == 0) continue;
         next[n] = c;
-        ev += after(next, n + 1, up, gone) * d.n[c] / d.total;
+        ev += after(next, n + 1, up, gone) * nextcard(d, c, holenot(up));
     }
     return ev;
 }
