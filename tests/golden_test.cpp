@@ -204,6 +204,33 @@ std::string thirtyone_turns(int n) {
     return s;
 }
 
+// Crazy Eights played by one fixed round of clicks whatever the deal: the stock, then the 32
+// hand places row by row, each click followed by one at (70, 140), which answers a prompt or
+// names clubs in the suit chooser and lands on bare table otherwise. `clicks` of the round's
+// places are clicked; the seeds below are those whose games reach a screen by then.
+std::string crazy8s_rounds(int clicks) {
+    std::string s = crazy8s;
+    for (int i = 0; i < clicks; i++) {
+        const int p = i % 33;
+        const int x = p == 0 ? 270 : 55 + 75 * ((p - 1) % 8);
+        const int y = p == 0 ? 150 : 240 + 45 * ((p - 1) / 8);
+        s += "click " + std::to_string(x) + " " + std::to_string(y) +
+             "\nwait 3\nclick 70 140\nwait 20\n";
+    }
+    return s;
+}
+// Seed 11: the computer draws the last card of the stock and the flip is asked for.
+const std::string crazy8s_flip = crazy8s_rounds(642);
+
+// Thirty-one: the player knocks at once in every round, and takes the stock's card and lays it
+// at once where the computer knocked first.
+std::string thirtyone_knocks(int rounds) {
+    std::string s = thirtyone;
+    for (int i = 0; i < rounds; i++)
+        s += "key k\nwait 30\nkey Space\nwait 5\nclick 285 235\nwait 3\nclick 330 330\nwait 30\n";
+    return s;
+}
+
 // The Matching Game's deal of seed 1, the same for one or two players: its 26 pairs by place.
 const int matchpairs[26][2] = {{1, 46},  {2, 10},  {3, 6},   {4, 23},  {5, 7},   {8, 11},  {9, 12},
                                {13, 27}, {14, 16}, {15, 20}, {17, 24}, {18, 38}, {19, 40}, {21, 34},
@@ -301,6 +328,14 @@ const Screen screens[] = {
     // A card played from above a card of row 2, which is drawn again; then that card played
     {"crazy8s_row1_played", play(crazy8s_queen)},
     {"crazy8s_row2_played", play(crazy8s_queen + "key Space\nwait 20\nclick 130 320\nwait 3\n")},
+    // The stock run out: the flip asked for over its empty place, and the same after the saver's
+    // redraw during the question; the stock turned over and shuffled, the computer's turn going on
+    {"crazy8s_flip",    play(crazy8s_flip, "11")},
+    {"crazy8s_flip_saved", play(crazy8s_flip + "wait 2500\nkey F1\nwait 3\n", "11")},
+    {"crazy8s_stock_turned", play(crazy8s_flip + "key Space\nwait 5\n", "11")},
+    // Whole games: seed 1 the computer goes out; seed 4 the player does
+    {"crazy8s_computer_won", play(crazy8s_rounds(177), "1")},
+    {"crazy8s_player_won", play(crazy8s_rounds(572), "4")},
     {"thirtyone_lay",   play(thirtyone + "click 285 235\nwait 3\n")},
     {"thirtyone_options_back", play(thirtyone + "click 285 235\nwait 3\nkey o\nwait 3\nkey Esc\n"
                                     "wait 3\n")},
@@ -314,6 +349,8 @@ const Screen screens[] = {
     // The last life lost to a second knock: GAME OVER, then the panel
     {"thirtyone_over",  play(thirtyone_over)},
     {"thirtyone_thanks", play(thirtyone_over + "key Space\nwait 5\n")},
+    // Seed 6: the computer's third life lost; the panel over the winner screen with the score
+    {"thirtyone_won",   play(thirtyone_knocks(8), "6")},
     {"blackjack_bet",   play(blackjack)},
     {"blackjack_turn",  play(blackjack + "key b\nwait 30\n")},
     // Seed 13 deals the player a blackjack; seed 20 the dealer an ace: insurance offered
