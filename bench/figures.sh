@@ -162,6 +162,26 @@ measure "CPU while Crazy Eights waits, silent (${idle_s} s)" "$idle_s" "$game_pi
 measure "1000 mouse moves over the table" 0 "$game_pid" -- sweep "$win"; figure[sweep]=$last_cpu
 stop_game
 
+# Each game's table left alone, silent: its wake-ups a second (the main thread's switches) and
+# its share of a core. Solitaire's scoring mode draws its clock once a second.
+silent='2,5,3,0,1,1,1,2,3,4,5,6,7,8,'
+tables=(
+  "52 Pickup's table|key 1\nwait 10\nkey 1\nwait 60\n"
+  "Crazy Eights' table|key 2\nwait 30\n"
+  "Thirty-one's table|key 3\nwait 20\nkey 2\nwait 40\n"
+  "Matching's table|key 4\nwait 20\nkey 1\nwait 40\n"
+  "Solitaire's table|key 5\nwait 20\nkey n\nwait 20\n"
+  "Solitaire's table, scoring|key 5\nwait 20\nkey s\nwait 20\n"
+  "Blackjack's table|key 6\nwait 20\nkey 1\nwait 40\n"
+)
+for t in "${tables[@]}"; do
+  start_game "key Space\nwait 40\n${t#*|}" "$silent"
+  window_of "$game_pid" >/dev/null
+  sleep 8
+  measure "${t%%|*} left alone (${idle_s} s)" "$idle_s" "$game_pid"
+  stop_game
+done
+
 # Solitaire, silent, deal 14769: the pointer swept over its table, then a card dragged the same way.
 start_game 'key Space\nwait 40\nkey 5\nwait 20\nkey n\nwait 20\nkey g\ntype 14769\nkey Enter\nwait 20\n' \
   '2,5,3,0,1,1,1,2,3,4,5,6,7,8,'

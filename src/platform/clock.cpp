@@ -52,12 +52,17 @@ std::int64_t next_tick_ns() {
     return tick_start_ns(window_tick() + 1);
 }
 
+ClockReadings clock_readings() {
+    return {readings.open || readings.bare, readings.have_due, readings.due};
+}
+
 std::int64_t clock_wake_ns() {
-    if (readings.open || readings.bare) return next_tick_ns();
-    if (!readings.have_due) return INT64_MAX;
+    const ClockReadings r = clock_readings();
+    if (r.unsaid) return next_tick_ns();
+    if (!r.have_due) return INT64_MAX;
     // The tick told is taken modulo 2^32 from the one now, as the count wraps.
     std::int64_t now = window_tick();
-    std::int32_t ahead = std::int32_t(std::uint32_t(readings.due) - std::uint32_t(now));
+    std::int32_t ahead = std::int32_t(std::uint32_t(r.due) - std::uint32_t(now));
     return ahead <= 0 ? 0 : tick_start_ns(now + ahead);
 }
 

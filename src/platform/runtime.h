@@ -85,6 +85,14 @@ std::int64_t tick_start_ns(std::int64_t tick); // windowed clock: when that tick
 // it waits for input alone. clock_forget_reads starts the count afresh at a poll.
 std::int64_t clock_wake_ns();
 void clock_forget_reads();
+// The same readings as they were told: whether one said nothing of when it is due, and the
+// earliest tick given to pc::due_at (have_due false: none was given).
+struct ClockReadings {
+    bool unsaid = false;
+    bool have_due = false;
+    std::int32_t due = 0;
+};
+ClockReadings clock_readings();
 std::int64_t next_tick_ns(); // when the next tick of the windowed clock begins
 
 // The window (window.cpp). All do nothing without a window.

@@ -97,6 +97,7 @@ int pausematch() {
     int released = 0;
     std::int32_t start = pc::ticks();
     while (pc::ticks() - start < showticks) {
+        pc::due_at(start + showticks); // a window may sleep until the showing ends
         musicmatch();
         if (scrsaver(1, drawmatch) == 1 && mouseon != 1) drawpointer();
         if (pc::key_waiting()) {

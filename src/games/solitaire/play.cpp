@@ -2,6 +2,8 @@
 // the hint marked on the table (the card to move in light magenta, where it goes in light cyan),
 // the questions, the finish card by card, the clock of scoring mode, and the end of the deal with
 // the winner screen and the scoreboard.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -76,8 +78,18 @@ void writelabel(const label& l, int color, const char* text = nullptr) {
     pc::out_text_xy(l.x, l.y, text ? text : l.text);
 }
 
+// The seconds played in the deal. Each reading tells the PC the tick of the next whole second,
+// the earliest the clock's figure or its points can change, so that a window left alone sleeps
+// until then instead of waking at every tick.
 long playseconds() {
-    return (long)((pc::ticks() - dealtime) / pc::ticks_per_second);
+    std::int32_t played = pc::ticks() - dealtime;
+    long seconds = (long)(played / pc::ticks_per_second);
+    // The first count of ticks that makes one second more, as the division above rounds it.
+    auto next = (std::int32_t)std::ceil((double)(seconds + 1) * pc::ticks_per_second);
+    while (next - 1 > played && (long)((next - 1) / pc::ticks_per_second) > seconds) next--;
+    while ((long)(next / pc::ticks_per_second) <= seconds) next++;
+    pc::due_at((std::int32_t)((std::uint32_t)dealtime + (std::uint32_t)next));
+    return seconds;
 }
 
 // Drawing three, the waste's cards of the last turn lie fanned to the left of its top card, which
@@ -603,9 +615,12 @@ bool winnablesol() {
 int playsol() {
     for (;;) {
         if (lostsol()) return 0;
-        int shown = score[0];
-        solclock(playseconds());
-        if (score[0] != shown) redraw(); // the clock took its points
+        // Only scoring mode has a clock: the other modes leave it unread while they wait.
+        if (solscoring()) {
+            int shown = score[0];
+            solclock(playseconds());
+            if (score[0] != shown) redraw(); // the clock took its points
+        }
         tickclock();
         int k = pollsol();
         if (k == 0) continue;
