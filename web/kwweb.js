@@ -10,9 +10,10 @@ mergeInto(LibraryManager.library, {
         clearTimeout(timer);
         wakeUp();
       };
-      // No wait at all: a message comes back at once, where a timer would take 4 ms.
+      // No wait at all: a message comes back at once, where a timer would take 4 ms. A wait for
+      // input alone has neither: only kw_wake ends it.
       var timer = ms > 0 ? setTimeout(resume, ms) : 0;
-      if (!(ms > 0)) {
+      if (ms === 0) {
         if (!Module.kwChannel) {
           Module.kwChannel = new MessageChannel();
           Module.kwChannel.port1.onmessage = function() { Module.kwTurn(); };

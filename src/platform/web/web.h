@@ -2,7 +2,8 @@
 #pragma once
 
 extern "C" {
-// Gives the page its turn for `ms` milliseconds, or less when an input event wakes the program.
+// Gives the page its turn for `ms` milliseconds, or less when an input event wakes the program;
+// `ms` < 0: until an input event, 0: the page's turn and back at once.
 void kw_sleep(int ms);
 void kw_wake();
 // Shows 640 x 480 pixels (ImageData bytes: R, G, B, A) on the canvas.

@@ -231,8 +231,9 @@ void window_end() {
 void window_pump(int wait_ms) {
     if (!open) return;
     std::int64_t now = monotonic_ns();
-    if (wait_ms > 0 || now - last_yield >= yield_ns) {
-        kw_sleep(std::max(wait_ms, 0));
+    // A wait for input alone (-1) sleeps until an event wakes the program, with no timer.
+    if (wait_ms != 0 || now - last_yield >= yield_ns) {
+        kw_sleep(wait_ms);
         last_yield = monotonic_ns();
     }
 }
