@@ -72,7 +72,7 @@ set_target_properties(kwplay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kw_page} SUFF
 target_link_options(kwplay PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[kw_sleep] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=[FS] -sEXPORTED_FUNCTIONS=[_main,_kw_audio_fill]
+  -sEXPORTED_RUNTIME_METHODS=[FS] -sEXPORTED_FUNCTIONS=[_main]
   --js-library ${kw_web}/kwweb.js --pre-js ${kw_web}/pre.js
   --preload-file ${kw_pack}@/pack)
 add_custom_command(TARGET kwplay POST_BUILD

@@ -64,33 +64,72 @@ mergeInto(LibraryManager.library, {
       document.documentElement.requestFullscreen().catch(function() {});
   },
 
-  // A square wave from the PC's own synthesiser (speaker_render), 48 kHz mono.
+  // The speaker: the browser's own band-limited square wave through a gain that follows the
+  // tone in 4 ms ramps, as the window's synthesiser does. The game tells each change of the tone
+  // (kw_audio_tone) and when to suspend the output; between changes nothing of ours runs, and a
+  // suspended output does no work at all. The output can start only after the player's first
+  // key or click; the tone sounding then starts with it.
+  kw_audio_start__deps: ['$kwSpeakerTone'],
   kw_audio_start: function() {
-    if (Module.kwAudio) {
-      if (Module.kwAudio.state === 'suspended') Module.kwAudio.resume();
-      return;
-    }
+    var s = Module.kwSpeaker = Module.kwSpeaker || {hz: 0, amplitude: 0};
+    if (s.ctx || s.failed) return;
     var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
     try {
       var ctx = new Context({sampleRate: 48000});
-      var node = ctx.createScriptProcessor(1024, 0, 1);
-      node.onaudioprocess = function(e) {
-        var out = e.outputBuffer.getChannelData(0);
-        if (ABORT || Module.kwEnded) return out.fill(0);
-        var p = Module['_kw_audio_fill'](out.length) >> 2;
-        out.set(HEAPF32.subarray(p, p + out.length));
-      };
-      node.connect(ctx.destination);
-      Module.kwAudio = ctx;
+      var osc = ctx.createOscillator(), gain = ctx.createGain();
+      osc.type = 'square';
+      gain.gain.value = 0;
+      osc.connect(gain).connect(ctx.destination);
+      osc.start();
+      s.ctx = ctx;
+      s.osc = osc;
+      s.gain = gain;
+      s.offset = null;
+      if (s.hz) kwSpeakerTone(s.hz, s.amplitude, 0);
+      else ctx.suspend();
     } catch (e) {
-      // No sound: the game goes on without it.
+      s.failed = true; // no sound: the game goes on without it
     }
+  },
+
+  kw_audio_tone__deps: ['$kwSpeakerTone'],
+  kw_audio_tone: function(hz, amplitude, delay) {
+    kwSpeakerTone(hz, amplitude, delay);
+  },
+
+  // The change sounds `delay` seconds after now on the output's clock. The two clocks are tied
+  // at the first change after a start or a pause, and again when they have drifted apart.
+  $kwSpeakerTone: function(hz, amplitude, delay) {
+    var s = Module.kwSpeaker = Module.kwSpeaker || {hz: 0, amplitude: 0};
+    s.hz = hz;
+    s.amplitude = amplitude;
+    if (!s.ctx || Module.kwEnded) return;
+    var ctx = s.ctx, now = performance.now() / 1000;
+    if (hz && ctx.state !== 'running') {
+      ctx.resume();
+      s.offset = null;
+    }
+    var t = s.offset === null ? 0 : now + s.offset + delay;
+    if (t < ctx.currentTime || t > ctx.currentTime + 2 * delay + 0.05) {
+      s.offset = ctx.currentTime - now;
+      t = ctx.currentTime + delay;
+    }
+    var level = s.gain.gain;
+    if (level.cancelAndHoldAtTime) level.cancelAndHoldAtTime(t);
+    else level.cancelScheduledValues(t);
+    if (hz) s.osc.frequency.setValueAtTime(hz, t);
+    level.linearRampToValueAtTime(hz ? amplitude : 0, t + 0.004);
+    Module.kwTones = (Module.kwTones || 0) + 1;
+  },
+
+  kw_audio_pause: function() {
+    var s = Module.kwSpeaker;
+    if (s && s.ctx && s.ctx.state === 'running') s.ctx.suspend();
   },
 
   kw_ended: function() {
     Module.kwEnded = true;
-    if (Module.kwAudio) Module.kwAudio.close();
+    if (Module.kwSpeaker && Module.kwSpeaker.ctx) Module.kwSpeaker.ctx.close();
     Module.kwSync();
     var note = document.getElementById('ended');
     if (note) note.hidden = false;

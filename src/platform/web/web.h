@@ -14,6 +14,11 @@ int kw_download(const char* path, const char* name, const char* type);
 void kw_toggle_fullscreen();
 // Starts the sound after the player's first key or click (the browser allows no sooner).
 void kw_audio_start();
+// The speaker's tone from now on (0 Hz: silence), sounding `delay` seconds from now, at
+// `amplitude` (0 to 1); the output runs again if it was suspended.
+void kw_audio_tone(int hz, double amplitude, double delay);
+// Suspends the output (silence).
+void kw_audio_pause();
 // The game has ended: the page says so and writes the files out.
 void kw_ended();
 }

@@ -157,6 +157,7 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
     }
     if (ctrl && k == SDLK_F8) {
         if (!e->repeat) machine().muted ^= 1;
+        kw_wake(); // the speaker hears of it at the program's next poll
         return EM_TRUE;
     }
     if (alt || e->metaKey) return EM_FALSE; // the browser's own shortcuts
