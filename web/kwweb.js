@@ -32,10 +32,14 @@ mergeInto(LibraryManager.library, {
     if (w) setTimeout(w, 0);
   },
 
-  kw_present: function(rgba) {
+  kw_present: function(rgba, bands, n) {
     if (!Module.kwContext) Module.kwContext = Module.canvas.getContext('2d', {alpha: false, willReadFrequently: true});
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    Module.kwContext.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+    for (var i = 0; i < n; i++) {
+      var y = HEAP32[(bands >> 2) + 2 * i], h = HEAP32[(bands >> 2) + 2 * i + 1];
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + y * 640 * 4, 640 * h * 4);
+      Module.kwContext.putImageData(new ImageData(pixels, 640, h), 0, y);
+      Module.kwRows = (Module.kwRows || 0) + h;
+    }
     Module.kwFrames = (Module.kwFrames || 0) + 1;
     if (Module.kwFrames === 1) Module.kwFirstFrame = performance.now();
   },

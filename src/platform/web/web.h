@@ -6,8 +6,9 @@ extern "C" {
 // `ms` < 0: until an input event, 0: the page's turn and back at once.
 void kw_sleep(int ms);
 void kw_wake();
-// Shows 640 x 480 pixels (ImageData bytes: R, G, B, A) on the canvas.
-void kw_present(const void* rgba);
+// Shows a frame: of 640 x 480 pixels (ImageData bytes: R, G, B, A) the bands of rows that
+// changed, `n` pairs of a first row and a count of rows.
+void kw_present(const void* rgba, const int* bands, int n);
 // Offers the file `path` of the page's file system as a download named `name`; 0 when the file
 // cannot be read.
 int kw_download(const char* path, const char* name, const char* type);
