@@ -2,7 +2,8 @@
 // gzip-compressed as a server would send it), the time from navigation to the first frame on the
 // canvas, and the processor time of the whole browser while the page waits on each screen: the
 // opening left alone, the title after a real key (the sound started, the title's music playing),
-// a silent Solitaire table, and the screen saver. Each is the median of several runs, each run
+// a Solitaire deal with the music off, and the screen saver; beside them a bare canvas that
+// changes one row every frame, the browser's own cost of any animation. Each is the median of several runs, each run
 // beside an empty page measured in the same round.
 // Usage: node bench/web_figures.mjs PAGE_DIR (e.g. build-web/page; web/test's npm packages,
 // `npm ci` there, and Debian's chromium). KW_WEB_RUNS (5), KW_WEB_IDLE_S (8) and KW_WEB_SAVER=0
@@ -73,7 +74,7 @@ const pid = browser.process().pid;
 
 // The whole browser's share of a core over idleSeconds, and the page's frames a second.
 async function measure(page) {
-  const frames = async () => (page.url().startsWith('http') ? page.evaluate('Module.kwFrames || 0') : 0);
+  const frames = async () => (page.url().startsWith('about') ? 0 : page.evaluate('Module.kwFrames || 0'));
   const f0 = await frames(), t0 = performance.now(), c0 = treeSeconds(pid);
   await sleep(idleSeconds * 1000);
   const wall = (performance.now() - t0) / 1000;
@@ -85,26 +86,52 @@ async function load(page) {
   await page.waitForFunction('window.Module && Module.kwFrames > 0', {timeout: 60000});
 }
 
+// The page with the settings file given (null: the defaults), read at the game's start.
+async function loadWith(page, settings) {
+  await load(page);
+  await page.evaluate((text) => {
+    if (text) Module.FS.writeFile('/kw/kwcards.ini', text);
+    else if (Module.FS.analyzePath('/kw/kwcards.ini').exists) Module.FS.unlink('/kw/kwcards.ini');
+    Module.kwSync();
+  }, settings);
+  await page.waitForFunction('!Module.kwSyncing', {timeout: 60000});
+  await load(page);
+}
+const musicOff = '2,5,3,0,1,1,1,2,3,4,5,6,7,8,'; // the fourth number: the music
+
+// The browser's own cost of an animation: a bare canvas that changes one row every frame.
+const bare = 'data:text/html,' + encodeURIComponent(
+    '<canvas id=c width=640 height=480></canvas><script>var Module = {kwFrames: 0};' +
+    'var g = document.getElementById("c").getContext("2d"), row = new ImageData(640, 1);' +
+    'function step() { row.data.fill(Module.kwFrames++ & 255); g.putImageData(row, 0, 0);' +
+    ' requestAnimationFrame(step); } step();</script>');
+
 // Each screen: how to get there from a fresh page, and how long to let it settle.
 const screens = {
   'an empty page': async (page) => {
     await page.goto('about:blank');
     await sleep(2000);
   },
+  'a bare canvas changing a row a frame': async (page) => {
+    await page.goto(bare);
+    await sleep(2000);
+  },
   'the opening, left alone': async (page) => {
-    await load(page);
+    await loadWith(page, null);
     await sleep(2000);
   },
   'the title waiting after a key (music on)': async (page) => {
-    await load(page);
+    await loadWith(page, null);
     await page.keyboard.press('Space');
     await sleep(3000);
   },
-  'a Solitaire table left alone (silent)': async (page) => {
-    await load(page);
+  'a Solitaire deal left alone (music off)': async (page) => {
+    await loadWith(page, musicOff);
     await page.keyboard.press('Space');
     await sleep(1500);
     await page.keyboard.press('5');
+    await sleep(1000);
+    await page.keyboard.press('n'); // no scoring: the deal
     await sleep(4000);
   },
 };
@@ -132,7 +159,7 @@ try {
   // on the same page.
   if (process.env.KW_WEB_SAVER !== '0') {
     got['the screen saver running'] = [];
-    await screens['a Solitaire table left alone (silent)'](page);
+    await screens['a Solitaire deal left alone (music off)'](page);
     await sleep(132000);
     for (let r = 0; r < runs; r++) got['the screen saver running'].push(await measure(page));
   }
