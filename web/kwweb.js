@@ -69,7 +69,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The speaker: the browser's own band-limited square wave through a gain that follows the
-  // tone in 4 ms ramps, as the window's synthesiser does. The game tells each change of the tone
+  // tone in 4 ms ramps, as the window's synthesiser does, at the output's own sample rate. The game tells each change of the tone
   // (kw_audio_tone) and when to suspend the output; between changes nothing of ours runs, and a
   // suspended output does no work at all. The output can start only after the player's first
   // key or click; the tone sounding then starts with it.
@@ -79,7 +79,10 @@ mergeInto(LibraryManager.library, {
     if (s.ctx || s.failed) return;
     var Context = window.AudioContext || window.webkitAudioContext;
     try {
-      var ctx = new Context({sampleRate: 48000});
+      // Output buffers of 0.1 s: the browser's audio threads wake ten times a second, where its
+      // usual 10 ms cost four times the processor while music plays; a tone sounds about 0.15 s
+      // after the game's change.
+      var ctx = new Context({latencyHint: 0.1});
       var osc = ctx.createOscillator(), gain = ctx.createGain();
       osc.type = 'square';
       gain.gain.value = 0;
@@ -113,6 +116,8 @@ mergeInto(LibraryManager.library, {
       ctx.resume();
       s.offset = null;
     }
+    // The output has its buffer rendered ahead (baseLatency): a change lands after it.
+    delay += ctx.baseLatency || 0;
     var t = s.offset === null ? 0 : now + s.offset + delay;
     if (t < ctx.currentTime || t > ctx.currentTime + 2 * delay + 0.05) {
       s.offset = ctx.currentTime - now;
