@@ -211,10 +211,23 @@ if [ "${KW_FIGURES_SAVER:-1}" != 0 ]; then
 fi
 
 # --- the same figures of two other card games, when asked -------------------------------------
+# Debian installs Aisleriot's sol in /usr/games, which root's path (and others') leaves out.
+peer_command() { command -v "$1" 2>/dev/null || { [ -x "/usr/games/$1" ] && echo "/usr/games/$1"; }; }
+# ratio LABEL OURS THEIRS SECONDS: ours / theirs, or why it cannot be told: a figure under one
+# clock tick over the time measured is no figure to divide by.
+ratio() {
+  local tick; tick=$(pct 1 "$4")
+  if [ "$(echo "$3 < $tick" | bc -l)" = 1 ]; then
+    printf '  %-42s not taken: the peer used less than one clock tick (%.2f %%) in %s s\n' "$1" "$tick" "$4"
+  else
+    printf '  %-42s %s\n' "$1" "$(echo "scale=2; $2 / $3" | bc -l)"
+  fi
+}
+
 if [ "${KW_FIGURES_PEERS:-0}" = 1 ]; then
   peers=(sol kpat)
   missing=()
-  for p in "${peers[@]}"; do command -v "$p" >/dev/null || missing+=("$p"); done
+  for p in "${peers[@]}"; do peer_command "$p" >/dev/null || missing+=("$p"); done
   if [ ${#missing[@]} -gt 0 ]; then
     pkgs=()
     for p in "${missing[@]}"; do if [ "$p" = sol ]; then pkgs+=(aisleriot); else pkgs+=("$p"); fi; done
@@ -224,17 +237,20 @@ if [ "${KW_FIGURES_PEERS:-0}" = 1 ]; then
   echo
   echo "beside other card games (kwplay's figure / theirs):"
   for p in "${peers[@]}"; do
-    command -v "$p" >/dev/null || continue
-    "$p" >/dev/null 2>&1 &
+    cmd=$(peer_command "$p") || { echo "  $p: not taken, not installed"; continue; }
+    "$cmd" >/dev/null 2>&1 &
     peer=$!
     pwin=$(window_of "$peer")
     sleep 5
     measure "$p waiting (${idle_s} s)" "$idle_s" "$peer"
-    printf '  %-42s %s\n' "ratio, title / waiting" "$(echo "scale=2; ${figure[title]} / ($last_cpu + 0.001)" | bc -l)"
-    printf '  %-42s %s\n' "ratio, Crazy Eights / waiting" "$(echo "scale=2; ${figure[crazy8s]} / ($last_cpu + 0.001)" | bc -l)"
+    ratio "ratio, title / waiting" "${figure[title]}" "$last_cpu" "$idle_s"
+    ratio "ratio, Crazy Eights / waiting" "${figure[crazy8s]}" "$last_cpu" "$idle_s"
     if [ -n "$pwin" ]; then
+      t0=$(now_s)
       measure "$p, 1000 mouse moves" 0 "$peer" -- sweep "$pwin"
-      printf '  %-42s %s\n' "ratio, mouse sweep" "$(echo "scale=2; ${figure[sweep]} / ($last_cpu + 0.001)" | bc -l)"
+      ratio "ratio, mouse sweep" "${figure[sweep]}" "$last_cpu" "$(echo "$(now_s) - $t0" | bc -l)"
+    else
+      echo "  $p, 1000 mouse moves: not taken, its window was not found"
     fi
     kill "$peer" 2>/dev/null || true
     wait "$peer" 2>/dev/null || true
@@ -253,12 +269,15 @@ declare -A tours=(
   [4-instructions]="${title}key i\nwait 5\nkey v\nwait 10\nkey Right\nwait 10\nkey Right\nwait 10\nkey Esc\nwait 10\n"
   [5-options]="${title}key o\nwait 10\nkey 3\nwait 5\nkey PgUp\nwait 10\nkey Down\nkey Right\nwait 5\nkey Esc\nwait 10\n"
   [6-scoreboard]="${title}key s\nwait 5\nkey 1\nwait 20\nkey Space\nwait 10\n"
-  [7-tables]="${title}key 3\nwait 20\nkey 2\nwait 40\nkey Space\nwait 10\nkey 5\nwait 10\nkey n\nwait 40\nkey Space\nwait 10\nkey 4\nwait 20\nkey 1\nwait 40\nkey Space\nwait 10\nkey 6\nwait 20\nkey 1\nwait 40\nkey q\nwait 10\nkey Space\nwait 10\n"
+  # Thirty-one, Solitaire, the Matching Game and Blackjack dealt, each quit back to the title
+  # (Thirty-one: GAME OVER, then the goodbye; Solitaire: no second game; the others: the goodbye).
+  [7-tables]="${title}key 3\nwait 20\nkey 2\nwait 40\nkey q\nwait 20\nkey Space\nwait 20\nkey Space\nwait 20\nkey 5\nwait 10\nkey n\nwait 40\nkey q\nwait 20\nkey n\nwait 20\nkey 4\nwait 20\nkey 1\nwait 40\nkey q\nwait 20\nkey Space\nwait 20\nkey 6\nwait 20\nkey 1\nwait 40\nkey q\nwait 20\nkey Space\nwait 20\n"
 )
 
 echo
 echo "headless tours, instructions executed (valgrind --tool=callgrind, kwplay only):"
 total=0
+untaken=0
 for name in $(printf '%s\n' "${!tours[@]}" | sort); do
   fresh
   printf '%b' "${tours[$name]}${quit}" >"$work/game/tour.kws"
@@ -267,10 +286,18 @@ for name in $(printf '%s\n' "${!tours[@]}" | sort); do
      ./kwplay --video=headless --script=tour.kws --seed=3 >/dev/null 2>"$work/cg.err")
   rc=$?
   set -e
-  ir=$(awk '/^(summary|totals):/ {print $2; exit}' "$work/cg.out")
+  ir=$(awk '/^(summary|totals):/ {print $2; exit}' "$work/cg.out" 2>/dev/null || true)
+  # A tour that stopped halfway measured another path than its name says: no figure.
+  if [ "$rc" -ne 0 ] || [ -z "$ir" ]; then
+    printf '  %-20s not taken: the tour did not end as planned (status %s)\n' "${name#*-}" "$rc"
+    untaken=$((untaken + 1))
+    continue
+  fi
   total=$((total + ir))
-  note=""
-  [ "$rc" -eq 0 ] || note="  (status $rc: the tour did not end as planned)"
-  printf '  %-20s %'"'"'16d Ir%s\n' "${name#*-}" "$ir" "$note"
+  printf '  %-20s %'"'"'16d Ir\n' "${name#*-}" "$ir"
 done
-printf '  %-20s %'"'"'16d Ir\n' "all tours" "$total"
+if [ "$untaken" -eq 0 ]; then
+  printf '  %-20s %'"'"'16d Ir\n' "all tours" "$total"
+else
+  printf '  %-20s not taken: %d tours did not end as planned\n' "all tours" "$untaken"
+fi

@@ -1,11 +1,13 @@
 # The web page: the whole game compiled to WebAssembly with emscripten (emcmake cmake ...). The
 # fonts and the card art come from the host tools of a native build (KW_HOST_BUILD), as the
-# page cannot run its own tools at build time. Output: build-web/page/ (index.html and kwplay.*).
+# page cannot run its own tools at build time. Output: build-web/page/ (index.html, kwplay.*,
+# the service worker sw.js, the manifest and its icons).
 set(KW_HOST_BUILD "" CACHE PATH "a native build directory with kwfontgen and kwart built")
 set(kw_fontgen ${KW_HOST_BUILD}/src/platform/kwfontgen)
 set(kw_art ${KW_HOST_BUILD}/assets/kwart)
-if(NOT EXISTS ${kw_fontgen} OR NOT EXISTS ${kw_art})
-  message(FATAL_ERROR "KW_HOST_BUILD must name a native build with kwfontgen and kwart built")
+set(kw_icons ${KW_HOST_BUILD}/icons) # the desktop's icons (dist/mkicons.cpp), also the page's
+if(NOT EXISTS ${kw_fontgen} OR NOT EXISTS ${kw_art} OR NOT EXISTS ${kw_icons}/kwplay-512.png)
+  message(FATAL_ERROR "KW_HOST_BUILD must name a native build with kwfontgen, kwart and the icons built")
 endif()
 
 set(kw_page ${CMAKE_BINARY_DIR}/page)
@@ -66,14 +68,21 @@ add_executable(kwplay ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(kwplay PRIVATE kwgame)
 add_dependencies(kwplay kwpack)
 set_target_properties(kwplay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kw_page} SUFFIX ".js"
-  LINK_DEPENDS "${kw_web}/kwweb.js;${kw_web}/pre.js;${kw_web}/index.html;${kw_art_files};${kw_packed_data}"
+  LINK_DEPENDS "${kw_web}/kwweb.js;${kw_web}/pre.js;${kw_web}/index.html;${kw_web}/sw.js;${kw_web}/kwplay.webmanifest;${kw_art_files};${kw_packed_data}"
   # Debian's emscripten finds its JavaScript parser (node-acorn) only on the system's node path.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 target_link_options(kwplay PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[kw_sleep] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=[FS] -sEXPORTED_FUNCTIONS=[_main,_kw_audio_fill]
+  -sEXPORTED_RUNTIME_METHODS=[FS] -sEXPORTED_FUNCTIONS=[_main]
   --js-library ${kw_web}/kwweb.js --pre-js ${kw_web}/pre.js
   --preload-file ${kw_pack}@/pack)
+# Beside the game: the manifest and its icons, then index.html and the service worker naming
+# every file by its contents (cmake/web_stamp.cmake).
 add_custom_command(TARGET kwplay POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${kw_web}/index.html ${kw_page}/index.html VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -E copy ${kw_web}/kwplay.webmanifest ${kw_page}/kwplay.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${kw_icons}/kwplay-48.png ${kw_page}/icon-48.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${kw_icons}/kwplay-192.png ${kw_page}/icon-192.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${kw_icons}/kwplay-512.png ${kw_page}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -DKW_WEB=${kw_web} -DKW_PAGE=${kw_page}
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake VERBATIM)

@@ -34,7 +34,7 @@ add_executable(mkicons ${CMAKE_SOURCE_DIR}/dist/mkicons.cpp)
 target_link_libraries(mkicons PRIVATE kwgame)
 set(KW_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(KW_ICONS ${KW_ICON_DIR}/kwplay-48.png ${KW_ICON_DIR}/kwplay-128.png ${KW_ICON_DIR}/kwplay-256.png
-    ${KW_ICON_DIR}/window_icon.cpp)
+    ${KW_ICON_DIR}/kwplay-192.png ${KW_ICON_DIR}/kwplay-512.png ${KW_ICON_DIR}/window_icon.cpp)
 add_custom_command(OUTPUT ${KW_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KW_ICON_DIR}
   COMMAND mkicons ${KW_GAME_DIR} ${KW_ICON_DIR}

@@ -1,5 +1,6 @@
 // Draws the desktop icon from the game's own cards, the ace of spades over a card back, and
-// writes it at the sizes the desktop asks for, and as the source of the window's own icon.
+// writes it at the sizes the desktop and the web page's manifest ask for, and as the source of
+// the window's own icon.
 // Usage: mkicons GAME_DIR OUT_DIR
 #include <cstdio>
 #include <fstream>
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     pc::bar(0, 0, 639, 479);
     carddown2(100, 100);
     cardup2(126, 116, 40);
-    for (int size : {48, 128, 256}) {
+    for (int size : {48, 128, 192, 256, 512}) {
         std::string path = outdir + "/kwplay-" + std::to_string(size) + ".png";
         if (pc::save_png_icon(path.c_str(), 98, 98, 194, 209, size, clear) != 0) {
             std::fprintf(stderr, "mkicons: cannot write %s\n", path.c_str());

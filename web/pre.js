@@ -2,6 +2,10 @@
 // the game directory at /kw in the browser's storage (IndexedDB) with the packed files added,
 // and the storage written again after every file the game saves.
 Module.canvas = document.getElementById('screen');
+// The page's files by the addresses that name their contents (index.html's list).
+Module.locateFile = function(name, prefix) {
+  return prefix + ((Module.kwFiles || {})[name] || name);
+};
 (function() {
   var query = new URLSearchParams(location.search);
   var args = [];

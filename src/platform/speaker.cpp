@@ -2,9 +2,11 @@
 // device); the audio device plays it as a band-limited square wave with soft starts and stops.
 #include "platform/speaker.h"
 
-// The web page has no SDL: its audio output asks speaker_render itself (web/web_speaker.cpp).
+// The web page has no SDL: the page's Web Audio plays the tone (web/kwweb.js).
 #ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#else
+#include "platform/web/web.h"
 #endif
 #include <algorithm>
 #include <atomic>
@@ -23,21 +25,19 @@ namespace pc {
 namespace {
 
 constexpr int rate = 48000;
-
-// The SDL device's own; the web page asks for its samples itself (web/web_speaker.cpp).
-#ifndef __EMSCRIPTEN__
 constexpr int buffer_samples = 2048; // about 43 ms a wake-up of the audio thread
 // The tone's changes sound this long after they were made, so that each lands in a buffer that
 // is still to be played, at its own sample: a click of 35 ms stays 35 ms whatever the buffer.
 constexpr std::int64_t latency_ns = 5LL * buffer_samples * 1000000000 / (4 * rate);
 constexpr std::int64_t idle_before_pause_ns = 250000000;
-constexpr std::int64_t idle_before_close_ns = 3000000000;
 
+#ifndef __EMSCRIPTEN__
+constexpr std::int64_t idle_before_close_ns = 3000000000;
 SDL_AudioDeviceID device = 0;
 bool device_paused = true;
-std::int64_t silent_since = 0;   // when the tone last stopped, 0 while it sounds
-std::int64_t next_sample_ns = 0; // the time the device's next sample stands for
+std::int64_t next_sample_ns = 0; // the time the next rendered sample stands for
 #endif
+std::int64_t silent_since = 0; // when the tone last stopped, 0 while it sounds
 
 // The synthesiser's own state, touched only by whoever renders (the audio thread).
 float phase = 0; // 0..1 through one period
@@ -260,9 +260,54 @@ void audio_close() {
     device = 0;
 }
 #else
-// The page's audio output renders by itself (web/web_speaker.cpp): nothing to wake for.
+namespace {
+
+bool audio_wanted = false;
+int sent_hz = 0;         // the tone the page was last told
+bool page_paused = true; // the page's output suspended, as the window's device is paused
+
+} // namespace
+
+// The page plays each change of the tone latency_ns after it was made, as the window's device
+// does, with the same 4 ms ramps; its output is suspended a moment after the last tone, so that
+// a silent page does no work at all, and resumed by the next one. A suspended output costs
+// nothing, so unlike the window's device it stays open.
 std::int64_t audio_update() {
-    return INT64_MAX;
+    if (!audio_wanted) return INT64_MAX;
+    const Machine& m = machine();
+    const int hz = audible_hz(m);
+    if (hz != sent_hz) {
+        const double amplitude = std::clamp(m.volume, 0, 100) / 100. * 0.5;
+        kw_audio_tone(hz, amplitude, double(latency_ns) / 1e9);
+        sent_hz = hz;
+        page_paused = false;
+    }
+    if (hz) {
+        silent_since = 0;
+        return INT64_MAX;
+    }
+    std::int64_t now = monotonic_ns();
+    if (!silent_since) silent_since = now;
+    if (page_paused) return INT64_MAX;
+    if (now - silent_since >= idle_before_pause_ns) {
+        kw_audio_pause();
+        page_paused = true;
+        return INT64_MAX;
+    }
+    return silent_since + idle_before_pause_ns;
+}
+
+// The page's output itself waits for the player's first key or click (web_window.cpp).
+void audio_open() {
+    audio_wanted = true;
+    sent_hz = 0;
+    audio_update();
+}
+
+void audio_close() {
+    if (!audio_wanted) return;
+    audio_wanted = false;
+    kw_audio_pause();
 }
 #endif
 

@@ -33,8 +33,13 @@ bool open = false;
 bool player_input = true;
 bool redraw = true;
 std::int64_t last_frame = 0, last_yield = 0;
+// The canvas's pixels as last sent, kept whole so that a frame converts and sends only the rows
+// that changed; the text console's picture is built whole and sent when it differs.
 std::vector<std::uint32_t> picture(size_t(W) * H), sent(size_t(W) * H);
 std::uint32_t sent_changes = ~0u;
+bool sent_graphics = false;
+std::uint8_t sent_palette[16];
+std::uint16_t row_colours[H]; // the palette entries each row shows, one bit each
 // The cursor as last sent: moving it changes the picture without changing the framebuffer.
 struct Cursor {
     bool visible;
@@ -54,23 +59,73 @@ Cursor cursor_of(const Machine& m) {
     return c;
 }
 
-// The screen as the canvas shows it, as ImageData bytes (R, G, B, A in memory).
+// 0xFFRRGGBB as ImageData bytes (R, G, B, A in memory).
+std::uint32_t image_order(std::uint32_t v) {
+    return (v & 0xFF00FF00u) | (v >> 16 & 0xFF) | (v & 0xFF) << 16;
+}
+
+// The driver's cursor over rows y1..y2-1 of the picture: screen mask AND, cursor mask XOR, on
+// the colour numbers as the VGA combines them.
+void draw_cursor(const Machine& m, int y1, int y2) {
+    if (!cursor_visible(m)) return;
+    int x0 = m.mouse_x - m.hot_x, y0 = m.mouse_y - m.hot_y;
+    for (int r = std::max(0, y1 - y0); r < 16 && y0 + r < y2; r++)
+        for (int c = 0; c < 16; c++) {
+            int x = x0 + c, y = y0 + r;
+            if (x < 0 || x >= W || y < 0 || y >= H) continue;
+            unsigned bit = 0x8000u >> c;
+            int index = (m.cursor_masks[r] & bit) ? m.frame[y][x] & 15 : 0;
+            if (m.cursor_masks[16 + r] & bit) index ^= 15;
+            picture[size_t(y) * W + x] = image_order(ega_to_rgb32(m.palette[index]));
+        }
+}
+
+// The whole screen as the canvas shows it.
 void build_picture(const Machine& m) {
     screen_to_rgb32(m, picture.data());
-    if (cursor_visible(m)) {
-        int x0 = m.mouse_x - m.hot_x, y0 = m.mouse_y - m.hot_y;
-        for (int r = 0; r < 16; r++)
-            for (int c = 0; c < 16; c++) {
-                int x = x0 + c, y = y0 + r;
-                if (x < 0 || x >= W || y < 0 || y >= H) continue;
-                unsigned bit = 0x8000u >> c;
-                // Screen mask AND, cursor mask XOR, on the colour numbers as the VGA combines them.
-                int index = (m.cursor_masks[r] & bit) ? m.frame[y][x] & 15 : 0;
-                if (m.cursor_masks[16 + r] & bit) index ^= 15;
-                picture[size_t(y) * W + x] = ega_to_rgb32(m.palette[index]);
-            }
+    for (std::uint32_t& v : picture) v = image_order(v);
+    draw_cursor(m, 0, H);
+    if (m.graphics)
+        for (int y = 0; y < H; y++) {
+            std::uint16_t bits = 0;
+            for (int x = 0; x < W; x++) bits |= std::uint16_t(1u << (m.frame[y][x] & 15));
+            row_colours[y] = bits;
+        }
+}
+
+// One row of the framebuffer into the picture, the cursor left out.
+void build_row(const Machine& m, const std::uint32_t lut[16], int y) {
+    const std::uint8_t* src = m.frame[y];
+    std::uint32_t* dst = &picture[size_t(y) * W];
+    std::uint16_t bits = 0;
+    for (int x = 0; x < W; x++) {
+        int c = src[x] & 15;
+        bits |= std::uint16_t(1u << c);
+        dst[x] = lut[c];
     }
-    for (std::uint32_t& v : picture) v = (v & 0xFF00FF00u) | (v >> 16 & 0xFF) | (v & 0xFF) << 16;
+    row_colours[y] = bits;
+}
+
+void forget_dirty(Machine& m) {
+    std::memset(m.dirty_rows, 0, sizeof m.dirty_rows);
+}
+
+// The rows to send again: those drawn on, those that show a colour of the palette that changed,
+// and those of the cursor where it was and where it is (its colours come from the palette too).
+void rows_to_send(Machine& m, bool todo[H]) {
+    unsigned colours = 0;
+    for (int i = 0; i < 16; i++)
+        if (m.palette[i] != sent_palette[i]) colours |= 1u << i;
+    for (int y = 0; y < H; y++) todo[y] = m.dirty_rows[y] != 0 || (row_colours[y] & colours);
+    forget_dirty(m);
+    const Cursor now = cursor_of(m);
+    auto cursor_rows = [&](const Cursor& c) {
+        if (!c.visible) return;
+        for (int y = std::max(0, c.y - c.hot_y); y < std::min(H, c.y - c.hot_y + 16); y++)
+            todo[y] = true;
+    };
+    if (!(now == sent_cursor)) cursor_rows(sent_cursor);
+    if (!(now == sent_cursor) || colours) cursor_rows(now);
 }
 
 int keycode_of(const EmscriptenKeyboardEvent& e) {
@@ -157,6 +212,7 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
     }
     if (ctrl && k == SDLK_F8) {
         if (!e->repeat) machine().muted ^= 1;
+        kw_wake(); // the speaker hears of it at the program's next poll
         return EM_TRUE;
     }
     if (alt || e->metaKey) return EM_FALSE; // the browser's own shortcuts
@@ -273,8 +329,9 @@ void window_end() {
 void window_pump(int wait_ms) {
     if (!open) return;
     std::int64_t now = monotonic_ns();
-    if (wait_ms > 0 || now - last_yield >= yield_ns) {
-        kw_sleep(std::max(wait_ms, 0));
+    // A wait for input alone (-1) sleeps until an event wakes the program, with no timer.
+    if (wait_ms != 0 || now - last_yield >= yield_ns) {
+        kw_sleep(wait_ms);
         last_yield = monotonic_ns();
     }
 }
@@ -283,14 +340,19 @@ bool window_changed() {
     if (!open) return false;
     if (redraw) return true;
     const Machine& m = machine();
-    if (m.changes == sent_changes && cursor_of(m) == sent_cursor) return false;
-    build_picture(m);
-    bool changed = picture != sent;
-    if (!changed) {
-        sent_changes = m.changes;
-        sent_cursor = cursor_of(m);
+    if (!m.graphics) {
+        // The text console: its picture is built whole, and only a real change is sent.
+        if (m.changes == sent_changes && sent_graphics == false) return false;
+        build_picture(m);
+        bool changed = sent_graphics || picture != sent;
+        if (!changed) sent_changes = m.changes;
+        return changed;
     }
-    return changed;
+    if (!sent_graphics || !(cursor_of(m) == sent_cursor)) return true;
+    if (std::memcmp(m.palette, sent_palette, sizeof sent_palette)) return true;
+    for (std::uint32_t row : m.dirty_rows)
+        if (row) return true;
+    return false;
 }
 
 std::int64_t window_next_frame_ns() {
@@ -299,12 +361,38 @@ std::int64_t window_next_frame_ns() {
 
 bool window_present() {
     if (!open || !window_changed()) return false;
-    const Machine& m = machine();
-    build_picture(m);
-    kw_present(picture.data());
-    sent = picture;
+    Machine& m = machine();
+    static int bands[H + 1]; // first row and row count of each band of changed rows
+    int n = 0;
+    if (redraw || !m.graphics || !sent_graphics) {
+        build_picture(m);
+        forget_dirty(m);
+        bands[n++] = 0;
+        bands[n++] = H;
+    } else {
+        std::uint32_t lut[16];
+        for (int i = 0; i < 16; i++) lut[i] = image_order(ega_to_rgb32(m.palette[i]));
+        bool todo[H];
+        rows_to_send(m, todo);
+        for (int y = 0; y < H;) {
+            if (!todo[y]) {
+                y++;
+                continue;
+            }
+            int end = y;
+            while (end < H && todo[end]) build_row(m, lut, end++);
+            draw_cursor(m, y, end);
+            bands[n++] = y;
+            bands[n++] = end - y;
+            y = end + 1;
+        }
+    }
+    kw_present(picture.data(), bands, n / 2);
+    if (!m.graphics) sent = picture;
     sent_changes = m.changes;
     sent_cursor = cursor_of(m);
+    sent_graphics = m.graphics;
+    std::memcpy(sent_palette, m.palette, sizeof sent_palette);
     redraw = false;
     last_frame = monotonic_ns();
     return true;

@@ -1,0 +1,27 @@
+# Names the page's files by their contents: index.html and sw.js are written from their templates
+# in web/ with each file's SHA-256 (its first 16 digits) in its address, so that a browser, and
+# the service worker's cache, take a file of a new build for a new file and keep an unchanged one.
+# Usage: cmake -DKW_WEB=web/ -DKW_PAGE=build-web/page -P cmake/web_stamp.cmake
+set(files kwplay.js kwplay.wasm kwplay.data kwplay.webmanifest icon-48.png icon-192.png icon-512.png)
+set(map "")
+set(list "")
+set(all "")
+foreach(f IN LISTS files)
+  if(NOT EXISTS ${KW_PAGE}/${f})
+    message(FATAL_ERROR "web_stamp: ${KW_PAGE}/${f} is missing")
+  endif()
+  file(SHA256 ${KW_PAGE}/${f} hash)
+  string(SUBSTRING ${hash} 0 16 hash)
+  string(APPEND map "\"${f}\": \"${f}?v=${hash}\", ")
+  string(APPEND list "'${f}?v=${hash}', ")
+  string(APPEND all ${hash})
+  string(MAKE_C_IDENTIFIER ${f} id)
+  set(KW_URL_${id} "${f}?v=${hash}")
+endforeach()
+string(REGEX REPLACE ", $" "" KW_FILE_MAP "${map}")
+string(REGEX REPLACE ", $" "" KW_FILE_LIST "${list}")
+configure_file(${KW_WEB}/index.html ${KW_PAGE}/index.html @ONLY)
+file(SHA256 ${KW_PAGE}/index.html page_hash)
+string(SHA256 KW_VERSION "${all}${page_hash}")
+string(SUBSTRING ${KW_VERSION} 0 16 KW_VERSION)
+configure_file(${KW_WEB}/sw.js ${KW_PAGE}/sw.js @ONLY)
