@@ -283,6 +283,9 @@ const Screen screens[] = {
     {"thirtyone_deal",  play(title + "key 3\nwait 3\n")},
     {"matching_deal",   play(title + "key 4\nwait 3\nkey 1\nwait 3\n")},
     {"solitaire_deal",  play(title + "key 5\nwait 3\nkey n\nwait 3\n")},
+    // A deal left by Q, no other after it: Solitaire chosen again asks to continue it.
+    {"solitaire_continue", play(soldeal('n', 14769) + solmove + "key q\nwait 2\nkey n\nwait 3\n"
+                                "key 5\nwait 3\n")},
     // A: the solver's line played halfway through its stock; where no line is known, the message
     {"solitaire_autoplay", play(soldeal('n', 14769) + "key a\nwait 300\n")},
     {"solitaire_noline", play(soldeal('n', 8) + "key a\nwait 2\n")},

@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "solitaire_player.h"
 #include "solitaire_table.h"
+#include "support/run.h"
 #include "table/table.h"
 
 namespace {
@@ -23,8 +24,10 @@ using namespace soltest;
 
 class SolitairePlay : public ::testing::Test {
   protected:
+    kwtest::GameDir dir{true}; // a Solitaire deal left by Q is kept in it
+
     void SetUp() override {
-        ASSERT_EQ(chdir(KW_GAME_DIR), 0); // the deal draws the table with the game's images
+        ASSERT_EQ(chdir(dir.path().c_str()), 0); // the deal draws the table with the game's images
         pc::start_for_test();
         pc::open_graphics();
         loadicons(0);

@@ -28,8 +28,10 @@ using crazy8test::keys_empty;
 using kwtest::Shot;
 
 // From the title into a deal in the mode `mode` (n, s or b); the same from the opening.
-std::string deal(char mode) {
-    return std::string("key 5\nwait 2\nkey ") + mode + "\nwait 2\n";
+// `left`: the deal before was left unfinished, and N declines it.
+std::string deal(char mode, bool left = false) {
+    return std::string("key 5\nwait 2\n") + (left ? "key n\nwait 2\n" : "") + "key " + mode +
+           "\nwait 2\n";
 }
 std::string intro(char mode) {
     return "key Space\nwait 3\n" + deal(mode);
@@ -303,7 +305,7 @@ TEST(SolitaireRun, DrawThreeIsRememberedOutsideTheSettings) {
     std::string script = intro('n') +
                          "shot one.png\nkey d\nwait 1\nshot three.png\nkey q\n"
                          "wait 2\nkey n\nwait 3\n" +
-                         deal('n') +
+                         deal('n', true) +
                          "shot again.png\nkey Space\nkey Down\nkey Space\nwait 1\n"
                          "shot turned.png\nkey d\nwait 1\nshot still.png\n";
     auto r = kwtest::run(dir, script, {"--seed=3", "--no-mouse"});
@@ -560,6 +562,97 @@ TEST(SolitaireRun, AScriptedDragMakesTheMoveAsTwoClicksDo) {
     ASSERT_TRUE(held.ok());
     EXPECT_EQ(kwtest::cardat(held, 371, 140), card(kwtest::Suit::clubs, 12))
         << "the queen does not follow the pointer";
+}
+
+// A deal left unfinished comes back when Solitaire is chosen again: deal 14769 with the queen
+// of clubs moved onto the king of diamonds, left by Q (no other deal after it); the next run
+// asks, and Y by its key or its word lays the same table to the pixel, its move still taken back
+// by undo; N by its key or word forgets it. The pointer waits in a corner for every shot.
+const std::string corner = "move 10 470\nwait 2\n";
+std::string leftdeal(char mode) {
+    return intro(mode) + "key g\ntype 14769\nkey Enter\nwait 3\n" + corner + "shot before.png\n" +
+           "click 380 60\nwait 2\nclick 520 100\nwait 2\n" + corner + "shot left.png\n";
+}
+const std::string leftbyq = "key q\nwait 2\nkey n\nwait 3\n";
+
+TEST(SolitaireRun, ALeftDealComesBackWhenAskedForAndIsForgottenOtherwise) {
+    const struct {
+        const char* answer;
+        bool back;
+    } answers[] = {
+        {"key y", true}, {"click 420 400", true}, {"key n", false}, {"click 545 400", false}};
+    for (const auto& a : answers) {
+        kwtest::GameDir dir;
+        auto left = kwtest::run(dir, leftdeal('n') + leftbyq, {"--seed=3"});
+        EXPECT_EQ(left.status, 3) << left.err;
+        EXPECT_NE(dir.read("solitaire.sav"), "") << "nothing kept";
+        auto r = kwtest::run(dir,
+                             "key Space\nwait 3\nkey 5\nwait 2\nshot asked.png\n" +
+                                 std::string(a.answer) + "\nwait 2\n" + corner +
+                                 "shot back.png\nkey u\nwait 2\nshot undone.png\n",
+                             {"--seed=5"});
+        EXPECT_EQ(r.status, 3) << r.err;
+        Shot asked(dir, "asked.png"), before(dir, "before.png"), undone(dir, "undone.png");
+        ASSERT_TRUE(asked.ok() && before.ok() && undone.ok());
+        EXPECT_GT(asked.count(10, 380, 600, 420, 3), 0) << "no question";
+        EXPECT_EQ(dir.read("back.png") == dir.read("left.png"), a.back) << a.answer;
+        if (a.back) {
+            EXPECT_TRUE(undone.same(before, 0, 0, 639, 390)) << "undo lost its move";
+        } else {
+            EXPECT_EQ(dir.read("solitaire.sav"), "") << "N kept the deal";
+        }
+    }
+}
+
+// A kept file that is damaged or from another version is passed over without a word: the mode
+// question comes at once. Each case changes the file a deal left behind.
+TEST(SolitaireRun, ADamagedKeptDealIsPassedOver) {
+    kwtest::GameDir made;
+    EXPECT_EQ(kwtest::run(made, leftdeal('n') + leftbyq, {"--seed=3"}).status, 3);
+    const std::string good = made.read("solitaire.sav");
+    ASSERT_NE(good.find("\nmoves=1\n"), std::string::npos) << good;
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        const size_t at = t.find(from);
+        return at == std::string::npos ? "" : t.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string file;
+        bool asks;
+    } cases[] = {
+        {good, true},
+        {changed("deal 1\n", "deal 2\n"), false},      // another version
+        {good.substr(0, good.size() - 1), false},      // cut short
+        {changed("moves=1\n", "moves=2\n"), false},    // a move missing
+        {changed("mode=3", "mode=4"), false},          // no such mode
+        {changed("draw=1", "draw=2"), false},          // no such draw
+        {changed("deal=14769", "deal=x14769"), false}, // no number
+        {good.substr(0, good.rfind('\n', good.size() - 2) + 1) + "1 134\n", false}, // illegal
+        {"\x01\xff garbage\n", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.file, "");
+        kwtest::GameDir dir;
+        dir.write("solitaire.sav", c.file);
+        auto r = kwtest::run(dir, "key Space\nwait 3\nkey 5\nwait 2\nshot asked.png\n", {});
+        EXPECT_EQ(r.status, 3) << r.err;
+        Shot asked(dir, "asked.png");
+        ASSERT_TRUE(asked.ok());
+        // The continue question is longer than the mode question, to the right of its end.
+        EXPECT_EQ(asked.count(562, 380, 600, 420, 3) > 0, c.asks) << c.file;
+    }
+}
+
+// A betting deal left keeps its money as it was, its 52 paid once.
+TEST(SolitaireRun, ALeftBettingDealKeepsItsMoney) {
+    kwtest::GameDir dir;
+    EXPECT_EQ(kwtest::run(dir, leftdeal('b') + leftbyq, {"--seed=3"}).status, 3);
+    EXPECT_NE(dir.read("solitaire.sav").find("\nmode=1\n"), std::string::npos);
+    auto r = kwtest::run(
+        dir, "key Space\nwait 3\nkey 5\nwait 2\nkey y\nwait 2\n" + corner + "shot back.png\n",
+        {"--seed=5"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(dir.read("back.png") == dir.read("left.png")) << "the winnings changed";
 }
 
 } // namespace

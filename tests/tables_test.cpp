@@ -32,8 +32,10 @@ class TablesTest : public ::testing::Test {
     std::deque<Step> steps;
     int polls = 0;
 
+    kwtest::GameDir dir{true}; // a Solitaire deal left by Q is kept in it
+
     void SetUp() override {
-        ASSERT_EQ(chdir(KW_GAME_DIR), 0); // the loaders read the image files from here
+        ASSERT_EQ(chdir(dir.path().c_str()), 0); // the loaders read the image files from here
         pc::start_for_test();
         pc::open_graphics();
         loadicons(0);
@@ -88,6 +90,7 @@ TEST_F(TablesTest, SolitaireQuestionTakesNSBInEitherCaseAndIgnoresOtherKeys) {
         int mode;
     } cases[] = {{'n', 3}, {'N', 3}, {'s', 2}, {'S', 2}, {'b', 1}, {'B', 1}};
     for (const auto& c : cases) {
+        dir.remove(solkeptfile); // the deal the last case left
         player = 0;
         keys({'x', pc::key::enter, '1', pc::key::up, c.key, 'q'}); // 'q' ends the deal
         solitare();
@@ -160,6 +163,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
     } hits[] = {{11, 381, 3},  {199, 424, 3}, {211, 400, 2},
                 {384, 400, 2}, {411, 381, 1}, {634, 424, 1}};
     for (const auto& h : hits) {
+        dir.remove(solkeptfile);
         player = 0;
         click(h.x, h.y);
         keys({'q'});
@@ -169,6 +173,7 @@ TEST_F(TablesTest, SolitaireQuestionAnswersClicksOnItsWords) {
     }
     // Clicks beside the words do nothing; the key then answers.
     for (auto [x, y] : {std::pair{10, 400}, {200, 400}, {400, 400}, {300, 380}, {300, 425}}) {
+        dir.remove(solkeptfile);
         player = 0;
         click(x, y);
         keys({'s', 'q'});

@@ -24,19 +24,23 @@ static std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-GameDir::GameDir() {
+GameDir::GameDir(bool linked) {
     std::string tmpl = (fs::temp_directory_path() / "kwgame-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = tmpl;
     for (const auto& e : fs::directory_iterator(KW_GAME_DIR))
-        fs::copy(e.path(), dir_ / e.path().filename(), fs::copy_options::recursive);
+        if (linked)
+            fs::create_symlink(e.path(), dir_ / e.path().filename());
+        else
+            fs::copy(e.path(), dir_ / e.path().filename(), fs::copy_options::recursive);
 }
 
 GameDir::~GameDir() {
     std::error_code ec;
     // Tests may have taken write permission away; give it back so the copy can go.
     for (auto& e : fs::recursive_directory_iterator(dir_, ec))
-        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        if (!e.is_symlink(ec)) // a link's own file is the built one
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
 }

@@ -8,10 +8,12 @@
 
 namespace kwtest {
 
-// A private copy of the built game directory, removed when the test ends.
+// A private copy of the built game directory, removed when the test ends. `linked`: links to
+// the built files in place of copies, for a test in this process that only reads them, so that
+// what the game writes (the kept Solitaire deal) stays out of the directory every run copies.
 class GameDir {
   public:
-    GameDir();
+    explicit GameDir(bool linked = false);
     ~GameDir();
     GameDir(const GameDir&) = delete;
     GameDir& operator=(const GameDir&) = delete;

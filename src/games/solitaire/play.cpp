@@ -29,6 +29,7 @@ bool entering;         // the box asks no (Y)es or (N)o: the deal number typed, 
 bool saidlost;         // the solver has proved this deal lost and the table has said so
 int solvedat = -1;     // the moves made when the solver last looked at the table
 std::int32_t dealtime; // the tick count at the deal, moved on by the time in the options
+bool inplay;           // a deal is in play (for its keeping when the program ends)
 
 // The words of the table that answer a click, and the key each stands for.
 struct label {
@@ -626,7 +627,10 @@ int playsol() {
         if (k == 0) continue;
         int c = keychar(k);
         hint.from = 0;
-        if (c == 'Q' || k == pc::key::esc) return 0;
+        if (c == 'Q' || k == pc::key::esc) {
+            solkeep(); // left unfinished: kept for the next visit
+            return 0;
+        }
         if (k == pc::key::up || k == pc::key::down || k == pc::key::left || k == pc::key::right) {
             movepointer(k);
         } else if (k == pc::key::space) {
@@ -744,30 +748,49 @@ void drawsolitaire() {
 
 namespace {
 
-// The table of a deal just laid, before its first move: nothing chosen or marked, the solver's
-// knowledge put away, the clock started.
-void startsol() {
-    solstart(soldrawchoice());
+// The table of a deal just laid: nothing chosen or marked, the solver's knowledge put away, the
+// clock started. A kept deal laid back has its moves made again, its points, money and clock
+// as they were.
+void startsol(const solkept* back) {
+    solstart(back ? back->draw : soldrawchoice());
     chosen = 0;
     hint.from = 0;
     asking[0] = asking[1] = nullptr;
     entering = false;
     saidlost = false;
+    std::int32_t played = 0;
+    if (back) {
+        for (const solmove& m : back->moves) solapply(m); // legal: solreadkept made them
+        score[0] = back->points;
+        score[1] = back->money;
+        solsetcharged(back->charged);
+        played = back->elapsed;
+    }
     // The solver first looks after the player's first move, or at once at a deal it proved
-    // winnable as it laid it, so that the hint knows its way from the start.
+    // winnable as it laid it, so that the hint knows its way from the start. A deal laid back
+    // was looked at after its last move already.
     solforget();
-    solvedat = dealproved ? -1 : 0;
+    solvedat = back ? int(back->moves.size()) : dealproved ? -1 : 0;
     pointerplace = columnspot(1);
     if (mouseon != 1) reservebuf(pointerplace);
+    dealtime = pc::ticks() - played;
     drawsolitaire();
-    dealtime = pc::ticks();
+    dealtime = pc::ticks() - played;
+    inplay = true;
 }
 
 } // namespace
 
-int solplay() {
+bool solinplay() {
+    return inplay;
+}
+std::int32_t solelapsed() {
+    return pc::ticks() - dealtime;
+}
+
+int solplay(const solkept* back) {
     firsttime = 0;
-    startsol();
+    startsol(back);
     centercursor();
     scrsaver(0, drawsolitaire);
     int won = playsol();
@@ -775,9 +798,10 @@ int solplay() {
         // The same visit's deal laid again, proved: the bet stays paid, the points start afresh.
         if (player == 2) score[0] = 0;
         dealproved = laynewdeal(soldraw(), 1);
-        startsol();
+        startsol(nullptr);
         won = playsol();
     }
+    inplay = false;
     mark = 0;
     if (won == 2) return 1;
     endsol(won);

@@ -317,6 +317,12 @@ int solmovesmade() {
     return (int)history.size();
 }
 
+std::vector<solmove> solmovelist() {
+    std::vector<solmove> moves;
+    for (const solrecord& r : history) moves.push_back(r.m);
+    return moves;
+}
+
 int solundo() {
     if (!solcanundo()) return 0;
     redos.push_back(history.back().m);
@@ -532,6 +538,13 @@ void solclock(long seconds) {
         charged++;
         score[0] = score[0] >= 2 ? score[0] - 2 : 0;
     }
+}
+
+int solcharged() {
+    return charged;
+}
+void solsetcharged(int tens) {
+    charged = tens;
 }
 
 int solbonus(long seconds) {

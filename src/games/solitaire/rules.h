@@ -12,6 +12,7 @@
 //   score[0]      the points (mode 2), never below 0; score[1] the money (mode 1).
 //   player        the mode: 1 betting, 2 scoring, 3 no scoring.
 #pragma once
+#include <vector>
 
 // A move: a card or run from one place to another. Tableau destinations are the place where the
 // card lands, the free place below the column's last card. The stock's move is {138, 139}: it
@@ -72,6 +73,8 @@ int solcanredo();
 // made only to look at the table after it, never for the player's own undo. 1 when one was.
 int solretract();
 int solmovesmade(); // moves made in this deal and not taken back
+// Those moves, the first one first: made again on the same deal they lay its table as it is.
+std::vector<solmove> solmovelist();
 
 // The foundation a card may go to now (134-137), else 0.
 int solfoundationfor(int card);
@@ -98,5 +101,8 @@ int solnextfinish(solmove* m);
 // The clock of scoring mode: 2 points off for every 10 whole seconds of play, `seconds` counted
 // from the deal. Points already taken are not taken again.
 void solclock(long seconds);
+// The tens of seconds the clock has taken its points for; set again for a deal laid back.
+int solcharged();
+void solsetcharged(int tens);
 // The bonus of a won scoring deal after `seconds` of play: 700000 / seconds after more than 30.
 int solbonus(long seconds);

@@ -1,5 +1,6 @@
 // Solitaire: the mode question, the deal of seven columns and the table; play follows the deal.
 #include <cstdio>
+#include <string>
 
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
@@ -19,16 +20,51 @@ int solwinnableonly() {
     return pc::recall(solconf, "winnable", 0, 1, 0);
 }
 
+// The words of "Continue your last deal? (Y)es or (N)o" that answer a click.
+static const char* const continuequestion = "Continue your last deal? (Y)es or (N)o";
+static int continuemouse() {
+    pc::set_text_style(pc::sansserif_font, 4);
+    const std::string line = continuequestion;
+    const std::size_t yes = line.find("(Y)es"), no = line.find("(N)o");
+    const int ys = 10 + pc::text_width(line.substr(0, yes).c_str()),
+              ns = 10 + pc::text_width(line.substr(0, no).c_str());
+    const hitbox boxes[] = {
+        {ys, ys + pc::text_width("(Y)es"), 381, 424, pc::key::y},
+        {ns, ns + pc::text_width("(N)o"), 381, 424, pc::key::n},
+    };
+    mouseshow();
+    return clickedbox(boxes, 2);
+}
+
+// Chosen from the menu, Solitaire first offers the deal last left unfinished; the answer, or a
+// deal played again after the last one, forgets it.
+static bool continuekept(solkept& kept) {
+    const bool chosen = player == 0;
+    const bool offered = chosen && solreadkept(kept);
+    bool back = false;
+    if (offered) {
+        highlight(3, 430, 230, "5) Solitaire");
+        askon(3, 10, 10, continuequestion);
+        back = askchoice("YN", continuemouse) == 'Y';
+    }
+    solforgetkept();
+    return back;
+}
+
 void solitare() {
     dealwanted = 0;
-    do {
+    solkept kept;
+    const solkept* back = continuekept(kept) ? &kept : nullptr;
+    for (;;) {
         mark = 0;
         initcards();
         score[0] = 0; // each deal's points start afresh
-        solbegin();
+        solbegin(back);
         carddown2(place[solstock].xposit, place[solstock].yposit);
         place[solstock].quality = 2;
-    } while (solplay());
+        if (!solplay(back)) break;
+        back = nullptr; // a deal asked for by its number after it is a new one
+    }
 }
 
 // A deal's number gives its shuffle through a generator of its own, so that the same number
@@ -102,19 +138,26 @@ int optionwmouse() {
     return clickedbox(boxes, 3);
 }
 
-void solbegin() {
-    if (player != solbettingmode && player != solscoringmode && player != solnoscoringmode) {
+void solbegin(const solkept* back) {
+    if (back) {
+        player = back->mode;
+    } else if (player != solbettingmode && player != solscoringmode && player != solnoscoringmode) {
         highlight(3, 430, 230, "5) Solitaire");
         askon(3, 10, 10, "(N)o scoring, (S)coring, or (B)etting?");
         int c = askchoice("NSB", optionwmouse);
         player = c == 'N' ? solnoscoringmode : c == 'S' ? solscoringmode : solbettingmode;
     }
     // Every betting deal costs its 52, the first of a visit as well (winnings may go below 0).
-    if (solbetting()) score[1] -= 52;
+    // A deal laid back paid its 52 when it was first dealt.
+    if (solbetting() && !back) score[1] -= 52;
 
     disgard = solwaste;
     source = solstock;
-    if (dealwanted != 0) {
+    if (back) {
+        dealnumber = back->deal;
+        laydeal(dealnumber);
+        dealproved = back->proved;
+    } else if (dealwanted != 0) {
         dealnumber = dealwanted;
         laydeal(dealnumber);
         dealproved = 0;

@@ -1,17 +1,43 @@
 // Solitaire: the deal, the table and its play.
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "games/solitaire/rules.h"
+
+// A deal the player left unfinished, kept in the game's folder (keep.cpp) until Solitaire is
+// chosen again: laid back, its moves are made again on it, so that undo takes them back.
+struct solkept {
+    int deal = 0, draw = 1, mode = 0, proved = 0;
+    int points = 0, money = 0; // score[0] and score[1] as they were
+    int charged = 0;           // the clock's tens of seconds already taken (solcharged)
+    std::int32_t elapsed = 0;  // the ticks played
+    std::vector<solmove> moves;
+};
 
 // `player` holds the mode (1 betting, 2 scoring, 3 no scoring).
 void solitare();
-void solbegin();
+// Lays the deal: a new one in the mode asked for, the one asked for by its number, or `back`.
+void solbegin(const solkept* back = nullptr);
 int optionwmouse();
 void drawsol();
 
 // The play of one deal, from the table just dealt to its end (play.cpp), and the full redraw of
 // the table as the player last saw it: marks, labels, question and pointer. 1 when the player
 // asked for a deal by its number (dealwanted) instead of ending the deal.
-int solplay();
+int solplay(const solkept* back = nullptr);
 void drawsolitaire();
+
+extern const char* const solkeptfile;
+// The deal on the table as solplay plays it, written whole; 0 when written.
+int solkeep();
+// The kept deal; false when there is none, or it is damaged or from another version.
+bool solreadkept(solkept& k);
+// The kept deal forgotten (the file left empty, which holds no deal).
+void solforgetkept();
+// The deal in play and its clock, for solkeep: false between deals.
+bool solinplay();
+std::int32_t solelapsed();
 
 // Every deal has a number, 1 to 32000, which deals it again: drawn from the PC's random numbers
 // for a new deal, or asked for by the player. With "winnable deals" on, a new deal is one the
