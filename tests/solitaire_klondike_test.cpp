@@ -61,7 +61,7 @@ void expectplayed(const klondike::spos& s, const std::vector<klondike::smove>& m
     bool legal = false;
     const solposition after = played(line, legal);
     ASSERT_TRUE(legal) << what;
-    EXPECT_TRUE(soltest::sameposition(after, klondike::unpacked(t, draw))) << what;
+    EXPECT_EQ(solkey(after), solkey(klondike::unpacked(t, draw))) << what;
 }
 
 void checkposition(int draw, bool anycard, const std::string& where) {

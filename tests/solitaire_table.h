@@ -118,12 +118,4 @@ inline solposition tableposition() {
     return soltable(soldraw(), solredealsleft());
 }
 
-inline bool sameposition(const solposition& a, const solposition& b) {
-    for (int c = 0; c < 7; c++)
-        if (a.down[c] != b.down[c] || a.up[c] != b.up[c]) return false;
-    for (int su = 0; su < 4; su++)
-        if (a.home[su] != b.home[su]) return false;
-    return a.stock == b.stock && a.waste == b.waste && a.redeals == b.redeals;
-}
-
 } // namespace soltest

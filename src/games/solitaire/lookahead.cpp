@@ -25,14 +25,6 @@ bool wins(const std::vector<solvmove>& l) {
     return won;
 }
 
-bool same(const solposition& a, const solposition& b) {
-    for (int c = 0; c < 7; c++)
-        if (a.down[c] != b.down[c] || a.up[c] != b.up[c]) return false;
-    for (int s = 0; s < 4; s++)
-        if (a.home[s] != b.home[s]) return false;
-    return a.stock == b.stock && a.waste == b.waste && a.redeals == b.redeals;
-}
-
 solposition table() {
     return soltable(soldraw(), solredealsleft());
 }
@@ -89,7 +81,7 @@ solresult::verdict_t solwatch() {
     // The change was the known line's next move: the rest of it wins from here, and keeping to
     // it, not to a new look's line, is what brings the deal to its end (a new line may begin by
     // taking back the move just made, where the search sends a card home without a choice).
-    if (known && line.size() > 1 && same(table(), next)) {
+    if (known && line.size() > 1 && solkey(table()) == solkey(next)) {
         know(std::vector<solvmove>(line.begin() + 1, line.end()));
         return solresult::won;
     }
