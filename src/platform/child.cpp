@@ -301,7 +301,7 @@ void run_beside_child(int pid, int& status) {
             status = -1;
             return;
         }
-        if (m.close_requested) end_now(0);
+        end_if_asked();
         if (has_window()) {
             window_beside_child();
         } else if (m.headless) {
