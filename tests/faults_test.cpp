@@ -459,6 +459,30 @@ TEST(Faults, TerminatedAtEveryScreen) {
     }
 }
 
+// SIGTERM or SIGHUP during a Solitaire deal, at the table or while the saver runs over it: the
+// program still ends by its status, the deal is kept, its move with it, and the saver ends too.
+TEST(Faults, AnEndingSignalKeepsTheSolitaireDeal) {
+    for (bool saver : {false, true})
+        for (int sig : {SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (saver ? ", the saver" : ", the table"));
+            kwtest::GameDir dir;
+            Limits lim;
+            lim.during = [sig](pid_t pid, const fs::path& side) {
+                for (int i = 0; i < 60000 && !fs::exists(side / "here.png"); i++)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                kill(pid, sig);
+            };
+            auto r = launch(dir.path(),
+                            std::string(title) + "key 5\nwait 3\nkey n\nwait 3\nclick 270 420\n" +
+                                (saver ? "wait 2600\n" : "wait 3\n") +
+                                "shot @SIDE@/here.png\nwait 1000000\n",
+                            lim, {"--seed=3"});
+            EXPECT_EQ(r.status, 128 + sig) << r.err;
+            EXPECT_NE(dir.read("solitaire.sav").find("\nmoves=1\n138 139\n"), std::string::npos);
+            EXPECT_FALSE(r.left_running);
+        }
+}
+
 // --- Hostile files and processes: links planted at the temporary names, racing copies of the
 // game, a file size limit, kill -9 while saving, buttons held in a script, print commands and
 // savers that hang or leave children behind, and re-installations. ---

@@ -565,7 +565,8 @@ TEST(SolitaireRun, AScriptedDragMakesTheMoveAsTwoClicksDo) {
 }
 
 // A deal left unfinished comes back when Solitaire is chosen again: deal 14769 with the queen
-// of clubs moved onto the king of diamonds, left by Q (no other deal after it); the next run
+// of clubs moved onto the king of diamonds, left by Q (no other deal after it) or by the
+// window's close; the next run
 // asks, and Y by its key or its word lays the same table to the pixel, its move still taken back
 // by undo; N by its key or word forgets it. The pointer waits in a corner for every shot.
 const std::string corner = "move 10 470\nwait 2\n";
@@ -581,27 +582,33 @@ TEST(SolitaireRun, ALeftDealComesBackWhenAskedForAndIsForgottenOtherwise) {
         bool back;
     } answers[] = {
         {"key y", true}, {"click 420 400", true}, {"key n", false}, {"click 545 400", false}};
-    for (const auto& a : answers) {
-        kwtest::GameDir dir;
-        auto left = kwtest::run(dir, leftdeal('n') + leftbyq, {"--seed=3"});
-        EXPECT_EQ(left.status, 3) << left.err;
-        EXPECT_NE(dir.read("solitaire.sav"), "") << "nothing kept";
-        auto r = kwtest::run(dir,
-                             "key Space\nwait 3\nkey 5\nwait 2\nshot asked.png\n" +
-                                 std::string(a.answer) + "\nwait 2\n" + corner +
-                                 "shot back.png\nkey u\nwait 2\nshot undone.png\n",
-                             {"--seed=5"});
-        EXPECT_EQ(r.status, 3) << r.err;
-        Shot asked(dir, "asked.png"), before(dir, "before.png"), undone(dir, "undone.png");
-        ASSERT_TRUE(asked.ok() && before.ok() && undone.ok());
-        EXPECT_GT(asked.count(10, 380, 600, 420, 3), 0) << "no question";
-        EXPECT_EQ(dir.read("back.png") == dir.read("left.png"), a.back) << a.answer;
-        if (a.back) {
-            EXPECT_TRUE(undone.same(before, 0, 0, 639, 390)) << "undo lost its move";
-        } else {
-            EXPECT_EQ(dir.read("solitaire.sav"), "") << "N kept the deal";
+    const struct {
+        std::string way;
+        int status;
+    } leaves[] = {{leftbyq, 3}, {"close\n", 0}}; // Q then no replay; the window's close
+    for (const auto& l : leaves)
+        for (const auto& a : answers) {
+            SCOPED_TRACE(l.way + a.answer);
+            kwtest::GameDir dir;
+            auto left = kwtest::run(dir, leftdeal('n') + l.way, {"--seed=3"});
+            EXPECT_EQ(left.status, l.status) << left.err;
+            EXPECT_NE(dir.read("solitaire.sav"), "") << "nothing kept";
+            auto r = kwtest::run(dir,
+                                 "key Space\nwait 3\nkey 5\nwait 2\nshot asked.png\n" +
+                                     std::string(a.answer) + "\nwait 2\n" + corner +
+                                     "shot back.png\nkey u\nwait 2\nshot undone.png\n",
+                                 {"--seed=5"});
+            EXPECT_EQ(r.status, 3) << r.err;
+            Shot asked(dir, "asked.png"), before(dir, "before.png"), undone(dir, "undone.png");
+            ASSERT_TRUE(asked.ok() && before.ok() && undone.ok());
+            EXPECT_GT(asked.count(10, 380, 600, 420, 3), 0) << "no question";
+            EXPECT_EQ(dir.read("back.png") == dir.read("left.png"), a.back) << a.answer;
+            if (a.back) {
+                EXPECT_TRUE(undone.same(before, 0, 0, 639, 390)) << "undo lost its move";
+            } else {
+                EXPECT_EQ(dir.read("solitaire.sav"), "") << "N kept the deal";
+            }
         }
-    }
 }
 
 // A kept file that is damaged or from another version is passed over without a word: the mode

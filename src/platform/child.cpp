@@ -103,7 +103,10 @@ class EndingSignals {
         catching_ = !has_window();
         for (int i = 0; i < 3 && catching_; i++) {
             before_[i] = signal(ending_[i], end_with_child);
-            if (before_[i] == SIG_IGN) signal(ending_[i], SIG_IGN); // nohup and the like stay so
+            // nohup and the like stay so; and the main loop's own ending stays, since the loop
+            // beside the child sees it at its next pass, the game has its say, and the end
+            // takes the child along.
+            if (before_[i] == SIG_IGN || before_[i] == note_ending) signal(ending_[i], before_[i]);
         }
         for (int i = 0; i < 6; i++) {
             fatal_before_[i] = signal(fatal_signals[i], end_with_child);
@@ -301,7 +304,7 @@ void run_beside_child(int pid, int& status) {
             status = -1;
             return;
         }
-        if (m.close_requested) end_now(0);
+        end_if_asked();
         if (has_window()) {
             window_beside_child();
         } else if (m.headless) {

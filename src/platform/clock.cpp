@@ -120,7 +120,7 @@ void delay_ms(int ms) {
         } else {
             std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
         }
-        if (m.close_requested) rt::end_now(0);
+        rt::end_if_asked();
     }
 }
 

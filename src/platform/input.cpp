@@ -87,7 +87,7 @@ void run_commands() {
             break;
         case script::Op::close:
             next_command++;
-            end_now(0);
+            end_closed();
         }
         next_command++;
     }
@@ -246,7 +246,7 @@ void serve_poll(Poll kind, bool key_empty) {
 
 void input_poll(Poll kind, bool key_empty) {
     Machine& m = machine();
-    if (m.close_requested) end_now(0);
+    end_if_asked();
     if (is_child()) {
         if (m.headless) {
             m.poll_kind = int(kind) * 2 + (key_empty ? 1 : 0);
@@ -256,7 +256,7 @@ void input_poll(Poll kind, bool key_empty) {
         } else {
             child_step(key_empty);
         }
-        if (m.close_requested) end_now(0);
+        end_if_asked();
         return;
     }
     if (poll_hook) poll_hook();

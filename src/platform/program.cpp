@@ -36,6 +36,8 @@ namespace {
 std::function<void(int)> exit_handler;
 bool child = false;
 bool window = false;
+void (*closing)() = nullptr; // pc::at_end's function
+volatile std::sig_atomic_t ended_by = 0;
 bool trace_exit = true; // a child's end is traced by its parent ("T child STATUS")
 
 const char* usage_text =
@@ -172,6 +174,23 @@ void trace(const char* format, ...) {
     write_trace_line(text);
 }
 
+void note_ending(int sig) {
+    ended_by = sig;
+}
+
+[[noreturn]] void end_closed(int status) {
+    if (void (*fn)() = closing) {
+        closing = nullptr; // once, even should it end the program itself
+        fn();
+    }
+    end_now(status);
+}
+
+void end_if_asked() {
+    if (machine().close_requested) end_closed();
+    if (ended_by) end_closed(128 + ended_by);
+}
+
 [[noreturn]] void end_now(int status) {
     if (trace_exit) trace("exit %d", status);
     if (child) sem_post(&machine().child_signal); // the parent looks for our end at once
@@ -250,11 +269,20 @@ int start(int argc, char** argv, const char* name, bool game_dir) {
         rt::window_present();
         rt::audio_open();
     }
+    // SIGHUP, and SIGTERM without a window, end the program at its next input poll after the
+    // game's at_end; ignored (nohup) they stay so. A window's SDL turns SIGTERM into its close.
+    for (int sig : {SIGTERM, SIGHUP})
+        if ((sig == SIGHUP || !rt::window) && signal(sig, rt::note_ending) == SIG_IGN)
+            signal(sig, SIG_IGN);
     return -1;
 }
 
 void exit(int status) {
     rt::end_now(status);
+}
+
+void at_end(void (*fn)()) {
+    rt::closing = fn;
 }
 
 bool headless() {
@@ -275,6 +303,7 @@ void start_for_test() {
     seed_random(1); // every test starts from the same numbers
     rt::poll_hook = nullptr;
     rt::exit_handler = nullptr;
+    rt::closing = nullptr;
 }
 
 void set_poll_hook(std::function<void()> hook) {

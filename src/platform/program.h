@@ -16,6 +16,11 @@ int start(int argc, char** argv, const char* name, bool game_dir = false);
 void set_window_icon(const std::uint32_t* argb, int side);
 // Ends the program: writes "T exit STATUS" to the trace, closes the window, exits.
 [[noreturn]] void exit(int status);
+// A function of the game's called once, in the main loop, when the program is ended from outside
+// while it runs: the window's close button, the script's close, SIGTERM or SIGHUP (seen at the
+// next input poll). Never for the game's own end nor at the end of an input script. One at a
+// time: a new one replaces the last; nullptr takes it away.
+void at_end(void (*fn)());
 bool headless();
 
 } // namespace pc

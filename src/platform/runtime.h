@@ -144,5 +144,15 @@ bool print_running();
 
 // Ends the program without the exit handler's say (window closed, script ended).
 [[noreturn]] void end_now(int status);
+// Ends the program from outside (the window closed, SIGTERM, SIGHUP): the game's at_end
+// function first, then end_now(status).
+[[noreturn]] void end_closed(int status = 0);
+// SIGTERM's and SIGHUP's handler while the program runs: it only notes the signal, which ends the
+// program at the next input poll (or pass of the loop beside a child), in the main loop, where the
+// game's at_end may write its file.
+void note_ending(int sig);
+// Ends the program when the window was closed (end_closed(0)) or an ending signal came (SIGTERM,
+// SIGHUP: its handler only notes it; end_closed(128 + the signal)); else returns.
+void end_if_asked();
 
 } // namespace pc::rt

@@ -700,9 +700,9 @@ void handle(const SDL_Event& e) {
     int x = 0, y = 0;
     switch (e.type) {
     case SDL_QUIT:
-        // The close button ends every program at once; no file is touched.
+        // The close button ends every program at once; the game's at_end has its say first.
         m.close_requested = 1;
-        end_now(0);
+        end_closed();
     case SDL_KEYDOWN:
         on_key(e.key);
         break;

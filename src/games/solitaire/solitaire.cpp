@@ -51,7 +51,13 @@ static bool continuekept(solkept& kept) {
     return back;
 }
 
+// The program ended from outside (the window closed, SIGTERM, SIGHUP) keeps the deal in play.
+static void keepatend() {
+    if (solinplay() && !solwon()) solkeep();
+}
+
 void solitare() {
+    pc::at_end(keepatend);
     dealwanted = 0;
     solkept kept;
     const solkept* back = continuekept(kept) ? &kept : nullptr;
@@ -65,6 +71,7 @@ void solitare() {
         if (!solplay(back)) break;
         back = nullptr; // a deal asked for by its number after it is a new one
     }
+    pc::at_end(nullptr);
 }
 
 // A deal's number gives its shuffle through a generator of its own, so that the same number
