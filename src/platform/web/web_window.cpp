@@ -227,37 +227,76 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;
 }
 
-void on_pointer(const EmscriptenMouseEvent& e) {
+// A point on the canvas (CSS pixels from its corner) as the screen's pixel.
+void pointer_at(double tx, double ty) {
     double cw = 0, ch = 0;
     emscripten_get_element_css_size("#screen", &cw, &ch);
     if (cw <= 0 || ch <= 0) return;
-    int x = int(e.targetX * W / cw), y = int(e.targetY * H / ch);
+    int x = int(tx * W / cw), y = int(ty * H / ch);
     mouse_move(std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
+}
+
+// The left button (or a finger) goes down at a point, and comes up.
+void press_at(double tx, double ty) {
+    Machine& m = machine();
+    kw_audio_start(); // the browser lets sound start with the player's first key or click
+    pointer_at(tx, ty);
+    mouse_button(true);
+    m.click_held = 0;
+    m.asked_while_down = 0;
+    m.input_serial++;
+}
+
+void release() {
+    Machine& m = machine();
+    if (!(m.buttons & 1)) return;
+    if (m.asked_while_down) {
+        mouse_button(false);
+    } else {
+        // A tap quicker than the program's look: the button stays down as for a scripted
+        // click, released at the first poll after the program has seen it.
+        m.click_held = 1;
+    }
 }
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (!player_input) return EM_FALSE;
-    Machine& m = machine();
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        on_pointer(*e);
+        pointer_at(e->targetX, e->targetY);
     } else if (e->button == 0) {
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-            kw_audio_start();
-            on_pointer(*e);
-            mouse_button(true);
-            m.click_held = 0;
-            m.asked_while_down = 0;
-            m.input_serial++;
-        } else if (m.asked_while_down) {
-            mouse_button(false);
-        } else {
-            // A tap quicker than the program's look: the button stays down as for a scripted
-            // click, released at the first poll after the program has seen it.
-            m.click_held = 1;
-        }
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+            press_at(e->targetX, e->targetY);
+        else
+            release();
     }
     kw_wake();
     return type == EMSCRIPTEN_EVENT_MOUSEMOVE ? EM_FALSE : EM_TRUE;
+}
+
+// A finger is the mouse with its button down: touching presses, moving drags, lifting
+// releases; a tap is a click. Only the first finger counts, and the browser's own mouse events
+// for a touch are left out (the event is taken).
+int finger = -1;
+
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
+    if (!player_input) return EM_TRUE;
+    for (int i = 0; i < e->numTouches; i++) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (finger >= 0) continue;
+            finger = t.identifier;
+            press_at(t.targetX, t.targetY);
+        } else if (t.identifier == finger) {
+            pointer_at(t.targetX, t.targetY);
+            if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                finger = -1;
+                release();
+            }
+        }
+    }
+    kw_wake();
+    return EM_TRUE;
 }
 
 } // namespace
@@ -268,6 +307,10 @@ bool window_open(int, bool, std::string&) {
     emscripten_set_mousedown_callback("#screen", nullptr, true, on_mouse);
     emscripten_set_mousemove_callback("#screen", nullptr, true, on_mouse);
     emscripten_set_mouseup_callback(doc, nullptr, true, on_mouse);
+    emscripten_set_touchstart_callback("#screen", nullptr, true, on_touch);
+    emscripten_set_touchmove_callback("#screen", nullptr, true, on_touch);
+    emscripten_set_touchend_callback("#screen", nullptr, true, on_touch);
+    emscripten_set_touchcancel_callback("#screen", nullptr, true, on_touch);
     open = true;
     redraw = true;
     last_yield = monotonic_ns();
