@@ -112,6 +112,9 @@ void frontend_step(Poll kind, bool key_empty) {
     // said, or the next); one that did not waits for input alone.
     std::int64_t wake = clock_wake_ns();
     if (window_buttons_waiting()) wake = std::min(wake, next_tick_ns());
+    // A child that runs in this program (the web page's saver) animates between polls that read
+    // no clock: it waits a tick at most, as a child in a process of its own does (child_step).
+    if (machine().child_running) wake = std::min(wake, next_tick_ns());
     if (window_changed()) {
         // A poll after a change waits for the next frame, so each step of an animation shows.
         for (;;) {
