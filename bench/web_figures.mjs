@@ -141,7 +141,9 @@ const screens = {
 
 try {
   const page = await browser.newPage();
-  await page.setCacheEnabled(false); // every load fetches the whole page again
+  // Every load fetches the whole page again, from the server (not the service worker's cache).
+  await page.setCacheEnabled(false);
+  await page.setBypassServiceWorker(true);
   const first = [];
   for (let i = 0; i < 7; i++) {
     await page.goto(base);
