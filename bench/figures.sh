@@ -280,6 +280,7 @@ total=0
 untaken=0
 for name in $(printf '%s\n' "${!tours[@]}" | sort); do
   fresh
+  rm -f "$work/cg.out"
   printf '%b' "${tours[$name]}${quit}" >"$work/game/tour.kws"
   set +e
   (cd "$work/game" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \

@@ -72,13 +72,16 @@ const browser = await puppeteer.launch({executablePath: process.env.KW_CHROMIUM 
                                         ignoreDefaultArgs: true, args, pipe: true});
 const pid = browser.process().pid;
 
-// The whole browser's share of a core over idleSeconds, and the page's frames a second.
+// The whole browser's share of a core over idleSeconds, the page's frames and the program's
+// waits (its wake-ups) a second.
 async function measure(page) {
-  const frames = async () => (page.url().startsWith('about') ? 0 : page.evaluate('Module.kwFrames || 0'));
-  const f0 = await frames(), t0 = performance.now(), c0 = treeSeconds(pid);
+  const counts = async () => (page.url().startsWith('about') ? [0, 0] :
+                              page.evaluate('[Module.kwFrames || 0, Module.kwSleeps || 0]'));
+  const n0 = await counts(), t0 = performance.now(), c0 = treeSeconds(pid);
   await sleep(idleSeconds * 1000);
-  const wall = (performance.now() - t0) / 1000;
-  return {cpu: (treeSeconds(pid) - c0) / wall * 100, fps: (await frames() - f0) / wall};
+  const wall = (performance.now() - t0) / 1000, n1 = await counts();
+  return {cpu: (treeSeconds(pid) - c0) / wall * 100, fps: (n1[0] - n0[0]) / wall,
+          wakes: (n1[1] - n0[1]) / wall};
 }
 
 async function load(page) {
@@ -138,7 +141,9 @@ const screens = {
 
 try {
   const page = await browser.newPage();
-  await page.setCacheEnabled(false); // every load fetches the whole page again
+  // Every load fetches the whole page again, from the server (not the service worker's cache).
+  await page.setCacheEnabled(false);
+  await page.setBypassServiceWorker(true);
   const first = [];
   for (let i = 0; i < 7; i++) {
     await page.goto(base);
@@ -168,9 +173,11 @@ try {
               `${runs} runs (range), and above the empty page:`);
   for (const [name, ms] of Object.entries(got)) {
     const cpu = ms.map((m) => m.cpu), fps = median(ms.map((m) => m.fps));
+    const wakes = median(ms.map((m) => m.wakes));
     const above = name === 'an empty page' ? '' : `, ${(median(cpu) - blank).toFixed(2)} above it`;
     console.log(`  ${name.padEnd(44)} ${median(cpu).toFixed(2)} % (${range(cpu)})${above}` +
-                (fps ? `, ${fps.toFixed(1)} frames/s` : ''));
+                (fps ? `, ${fps.toFixed(1)} frames/s` : '') +
+                (wakes ? `, ${wakes.toFixed(1)} wake-ups/s` : ''));
   }
 } finally {
   await browser.close();

@@ -2,6 +2,7 @@
 // the canvas, downloads, full screen, the speaker through Web Audio and the game's end.
 mergeInto(LibraryManager.library, {
   kw_sleep: function(ms) {
+    Module.kwSleeps = (Module.kwSleeps || 0) + 1; // the program's waits, for the figures
     return Asyncify.handleSleep(function(wakeUp) {
       var done = false;
       var resume = function() {

@@ -1,6 +1,7 @@
 // The page's start: the command line from the page's address (seed, script, no-mouse, volume),
 // the game directory at /kw in the browser's storage (IndexedDB) with the packed files added,
-// and the storage written again after every file the game saves.
+// and the storage written again after every file the game saves; the touch keys and the
+// device's keyboard as keys of the game.
 Module.canvas = document.getElementById('screen');
 // The page's files by the addresses that name their contents (index.html's list).
 Module.locateFile = function(name, prefix) {
@@ -76,4 +77,32 @@ Module.locateFile = function(name, prefix) {
   window.addEventListener('error', function(e) {
     if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
   });
+
+  // The touch keys (index.html) and the device's keyboard reach the game as the keyboard's
+  // keys do. A phone's keyboard often names no key, only the text it puts in: each character of
+  // that text is a key.
+  function press(key, code) {
+    document.dispatchEvent(new KeyboardEvent('keydown', {key: key, code: code, bubbles: true}));
+  }
+  var typing = document.getElementById('type');
+  document.querySelectorAll('#keys button[data-key]').forEach(function(b) {
+    b.addEventListener('click', function() { press(b.dataset.key, b.dataset.code); });
+  });
+  var keyboard = document.getElementById('keyboard');
+  if (keyboard && typing) {
+    // Pressed down, the focus would leave the text field before the click; it stays.
+    keyboard.addEventListener('pointerdown', function(e) { e.preventDefault(); });
+    keyboard.addEventListener('click', function() {
+      if (document.activeElement === typing) typing.blur();
+      else typing.focus();
+    });
+    typing.addEventListener('input', function(e) {
+      if (e.inputType === 'deleteContentBackward') press('Backspace', 'Backspace');
+      else if (e.inputType === 'insertLineBreak') press('Enter', 'Enter');
+      else Array.from(e.data || '').forEach(function(ch) {
+        press(ch, /^[a-z]$/i.test(ch) ? 'Key' + ch.toUpperCase() : /^[0-9]$/.test(ch) ? 'Digit' + ch : '');
+      });
+      typing.value = '';
+    });
+  }
 })();

@@ -114,6 +114,9 @@ void frontend_step(Poll kind, bool key_empty) {
     if (window_buttons_waiting()) wake = std::min(wake, next_tick_ns());
     // A print command's end or its minute comes without an event: a tenth of a second at most.
     if (print_running()) wake = std::min(wake, monotonic_ns() + 100000000);
+    // A child that runs in this program (the web page's saver) animates between polls that read
+    // no clock: it waits a tick at most, as a child in a process of its own does (child_step).
+    if (machine().child_running) wake = std::min(wake, next_tick_ns());
     if (window_changed()) {
         // A poll after a change waits for the next frame, so each step of an animation shows.
         for (;;) {

@@ -227,7 +227,7 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;
 }
 
-// The pointer at a spot of the canvas, in the page's CSS pixels from its top-left corner.
+// A point on the canvas (CSS pixels from its corner) as the screen's pixel.
 void pointer_at(double tx, double ty) {
     double cw = 0, ch = 0;
     emscripten_get_element_css_size("#screen", &cw, &ch);
@@ -236,17 +236,20 @@ void pointer_at(double tx, double ty) {
     mouse_move(std::clamp(x, 0, W - 1), std::clamp(y, 0, H - 1));
 }
 
-void button_down() {
+// The left button (or a finger) goes down at a point, and comes up.
+void press_at(double tx, double ty) {
     Machine& m = machine();
-    kw_audio_start();
+    kw_audio_start(); // the browser lets sound start with the player's first key or click
+    pointer_at(tx, ty);
     mouse_button(true);
     m.click_held = 0;
     m.asked_while_down = 0;
     m.input_serial++;
 }
 
-void button_up() {
+void release() {
     Machine& m = machine();
+    if (!(m.buttons & 1)) return;
     if (m.asked_while_down) {
         mouse_button(false);
     } else {
@@ -261,36 +264,34 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         pointer_at(e->targetX, e->targetY);
     } else if (e->button == 0) {
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-            pointer_at(e->targetX, e->targetY);
-            button_down();
-        } else {
-            button_up();
-        }
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+            press_at(e->targetX, e->targetY);
+        else
+            release();
     }
     kw_wake();
     return type == EMSCRIPTEN_EVENT_MOUSEMOVE ? EM_FALSE : EM_TRUE;
 }
 
-// A finger is the mouse with its button held: the first finger down presses, moves the pointer
-// while it moves and lets go when it lifts; other fingers are not followed. The page takes the
-// touch, so the browser makes no mouse events of its own from it.
-int finger = -1; // the touch followed, -1 for none
+// A finger is the mouse with its button down: touching presses, moving drags, lifting
+// releases; a tap is a click. Only the first finger counts, and the browser's own mouse events
+// for a touch are left out (the event is taken).
+int finger = -1;
 
 EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
-    if (!player_input) return EM_FALSE;
+    if (!player_input) return EM_TRUE;
     for (int i = 0; i < e->numTouches; i++) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && finger < 0) {
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (finger >= 0) continue;
             finger = t.identifier;
-            pointer_at(t.targetX, t.targetY);
-            button_down();
+            press_at(t.targetX, t.targetY);
         } else if (t.identifier == finger) {
             pointer_at(t.targetX, t.targetY);
-            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-                button_up();
+            if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 finger = -1;
+                release();
             }
         }
     }
