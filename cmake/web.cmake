@@ -74,7 +74,7 @@ set_target_properties(kwplay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${kw_page} SUFF
 target_link_options(kwplay PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[kw_sleep] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=[FS] -sEXPORTED_FUNCTIONS=[_main]
+  -sEXPORTED_RUNTIME_METHODS=[FS] -sEXPORTED_FUNCTIONS=[_main,_kw_leave]
   --js-library ${kw_web}/kwweb.js --pre-js ${kw_web}/pre.js
   --preload-file ${kw_pack}@/pack)
 # Beside the game: the manifest and its icons, then index.html and the service worker naming

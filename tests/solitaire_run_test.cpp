@@ -611,6 +611,36 @@ TEST(SolitaireRun, ALeftDealComesBackWhenAskedForAndIsForgottenOtherwise) {
         }
 }
 
+// The web page keeps the deal in play each time it is hidden (the script's `hide`) and goes on:
+// the deal comes back after a page left for good, a deal that ends another way after a hiding
+// is not offered (here another deal by its number, and a deal won by autoplay), and one left by
+// Q after a hiding is kept as it was at the Q.
+TEST(SolitaireRun, ADealKeptAsThePageHidesIsForgottenWhenItEndsAnotherWay) {
+    const std::string hidden = leftdeal('n') + "hide\n";
+    const struct {
+        const char* name;
+        std::string after;
+        bool kept;
+    } cases[] = {
+        {"hidden and left", "", true},
+        {"another deal", "key g\ntype 5\nkey Enter\nwait 3\n", false},
+        {"won", "key a\nwait 4000\nkey Space\nwait 3\nkey n\nwait 3\n", false},
+        {"Q after", "click 270 420\nwait 2\n" + leftbyq, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kwtest::GameDir dir;
+        auto left = kwtest::run(dir, hidden + c.after, {"--seed=3"});
+        EXPECT_EQ(left.status, 3) << left.err;
+        const std::string kept = dir.read("solitaire.sav");
+        EXPECT_EQ(kept != "", c.kept) << kept;
+        if (c.kept) {
+            const char* moves = c.after.empty() ? "\nmoves=1\n" : "\nmoves=2\n";
+            EXPECT_NE(kept.find(moves), std::string::npos) << kept;
+        }
+    }
+}
+
 // A kept file that is damaged or from another version is passed over without a word: the mode
 // question comes at once. Each case changes the file a deal left behind.
 TEST(SolitaireRun, ADamagedKeptDealIsPassedOver) {

@@ -88,6 +88,9 @@ void run_commands() {
         case script::Op::close:
             next_command++;
             end_closed();
+        case script::Op::hide:
+            call_at_end();
+            break;
         }
         next_command++;
     }

@@ -186,6 +186,10 @@ void note_ending(int sig) {
     end_now(status);
 }
 
+void call_at_end() {
+    if (closing) closing();
+}
+
 void end_if_asked() {
     if (machine().close_requested) end_closed();
     if (ended_by) end_closed(128 + ended_by);

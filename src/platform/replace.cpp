@@ -117,6 +117,16 @@ std::FILE* open_replacement(const char* name, const char* mode) {
     return f;
 }
 
+// The web page's files are in memory, written out to the browser's storage by the page after
+// each rename: there fsync would write them all out as well and give the page its turn in the
+// middle of the save, which a save as the page is left (from the page's own handler, the program
+// asleep) cannot have.
+#ifdef __EMSCRIPTEN__
+constexpr bool files_in_memory = true;
+#else
+constexpr bool files_in_memory = false;
+#endif
+
 int finish_replacement(std::FILE* f, const char* name, int failed) {
     if (!f) return -1;
     std::string tmp;
@@ -131,8 +141,8 @@ int finish_replacement(std::FILE* f, const char* name, int failed) {
     }
     if (std::fflush(f) != 0 || std::ferror(f)) failed = 1;
     // On the disk before it takes the old file's place, so that even a lost power leaves one
-    // whole file or the other.
-    if (!failed && fsync(fileno(f)) != 0 && errno != EINVAL) failed = 1;
+    // whole file or the other (not in the web page: see files_in_memory).
+    if (!files_in_memory && !failed && fsync(fileno(f)) != 0 && errno != EINVAL) failed = 1;
     if (std::fclose(f) != 0) failed = 1;
     if (tmp.empty()) return -1;
     if (failed || std::rename(tmp.c_str(), name) != 0) {

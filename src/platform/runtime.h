@@ -151,6 +151,9 @@ bool print_running();
 // program at the next input poll (or pass of the loop beside a child), in the main loop, where the
 // game's at_end may write its file.
 void note_ending(int sig);
+// The game's at_end function, kept for later: the web page's tab hidden or left, after which the
+// page may be ended with no other word, or come back.
+void call_at_end();
 // Ends the program when the window was closed (end_closed(0)) or an ending signal came (SIGTERM,
 // SIGHUP: its handler only notes it; end_closed(128 + the signal)); else returns.
 void end_if_asked();

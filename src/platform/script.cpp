@@ -51,6 +51,7 @@ constexpr Syntax table[] = {
     {"release", Op::release, "", "let the left button up"},
     {"shot", Op::shot, "FILE", "save the screen as a PNG picture in FILE"},
     {"close", Op::close, "", "end the program at once with status 0"},
+    {"hide", Op::hide, "", "as the web page hidden: keep what a close keeps, and go on"},
 };
 
 const Syntax* find(const std::string& name) {
@@ -108,6 +109,7 @@ std::string parse_line(const std::string& raw, int line, std::vector<Command>& o
     }
     case Op::release:
     case Op::close:
+    case Op::hide:
         if (!args.empty()) return cmd + " takes nothing after it";
         out.push_back(make(syn->op, line));
         return "";

@@ -6,7 +6,7 @@
 
 namespace pc::script {
 
-enum class Op { key, wait, move, click, press, release, shot, close };
+enum class Op { key, wait, move, click, press, release, shot, close, hide };
 
 struct Command {
     Op op;

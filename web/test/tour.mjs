@@ -1,7 +1,8 @@
 // Plays the web page in headless Chromium and holds its screens against the native headless run
 // of the same seed and input script, pixel for pixel: the files the game writes (the script's
 // shots) and the canvas the player sees. A second visit, a reload in the same browser profile,
-// must find the settings and the scoreboard entry of the first in the browser's storage. Then
+// must find the settings and the scoreboard entry of the first in the browser's storage, and a
+// Solitaire deal left by leaving the page must come back at the next visit. Then
 // the speaker's output, a phone (the canvas's scale, taps, a drag, the touch keys and the
 // device's keyboard), and the page again with the server stopped, before and after a new build.
 // Usage: node tour.mjs PAGE_DIR NATIVE_GAME_DIR OUT_DIR     (exit 0 pass, 1 fail)
@@ -27,6 +28,15 @@ const byHand = `key Space\nwait 30\nclick ${click.x} ${click.y}\nwait 120\n` +
 // On a phone: the title (under a finger's drag), and the options page opened by a letter typed
 // on the device's keyboard.
 const typed = 'key Space\nwait 30\nshot v3-title.png\nkey o\nwait 30\nshot v4-options.png\n';
+// A Solitaire deal left in play (deal 14769, its queen of clubs onto the king of diamonds), then
+// the next visit: the question, Y, the table back and its move taken back, Q. Natively the deal
+// is left by the window's close, in the page by leaving the page.
+const corner = 'move 10 470\nwait 2\n';
+const leftDeal = 'key Space\nwait 5\nkey 5\nwait 3\nkey n\nwait 3\nkey g\ntype 14769\nkey Enter\n' +
+                 'wait 3\nclick 380 60\nwait 2\nclick 520 100\nwait 2\n' + corner + 'shot v5-left.png\n';
+const dealBack = 'key Space\nwait 5\nkey 5\nwait 3\nshot v5-asked.png\nkey y\nwait 3\n' + corner +
+                 'shot v5-back.png\nkey u\nwait 3\nshot v5-undone.png\nkey q\nwait 3\nkey n\nwait 5\n' +
+                 'key Q\nwait 5\nkey Space\n';
 fs.mkdirSync(outDir, {recursive: true});
 
 // The names the script's `shot` commands write, in order.
@@ -66,7 +76,7 @@ function native() {
   fs.cpSync(gameDir, dir, {recursive: true});
   fs.rmSync(path.join(dir, 'kwcards.ini'), {force: true});
   fs.writeFileSync(path.join(dir, 'data5.cgs'), lowBoard);
-  for (const [i, script] of [...visits, byHand, typed].entries()) {
+  for (const [i, script] of [...visits, byHand, typed, leftDeal + 'close\n', dealBack].entries()) {
     fs.writeFileSync(path.join(dir, 'script.txt'), script);
     const mouse = i < visits.length ? ['--no-mouse'] : [];
     const r = spawnSync('./kwplay', ['--video=headless', `--seed=${seed}`, ...mouse,
@@ -137,22 +147,9 @@ try {
     Module.kwSync();
   }, lowBoard);
   await page.waitForFunction('!Module.kwSyncing', {timeout: 60000});
-  // Visit i (0, 1) of the script; `label` names it in the failures.
-  async function visit(i, label) {
-    const script = visits[i];
-    const url = `${base}?seed=${seed}&nomouse=1&script=${encodeURIComponent(script)}`;
-    await page.goto(url);
-    // The script ends by leaving the game; then the files are written out to the storage.
-    try {
-      await page.waitForFunction('window.Module && Module.kwEnded && !Module.kwSyncing',
-                                 {timeout: +(process.env.KW_WEB_TIMEOUT || 120000), polling: 100});
-    } catch (e) {
-      await page.screenshot({path: path.join(outDir, `stuck-visit${i + 1}.png`)});
-      throw new Error(`${label} did not end: ${e.message}`);
-    }
-    // Printing offers the instructions' file as a download, as it is.
-    const printed = await page.evaluate(() => (Module.kwDownloads || []).join(' '));
-    if (script.includes('key p') && printed !== 'readme.doc') failures.push(`printing offered '${printed}'`);
+  // The page's shots of `script` against the native ones, the files and the canvas (the canvas
+  // only with no mouse: it shows the pointer, which the screen's pictures leave out).
+  async function compare(script, label, mouse = false) {
     const names = shotsOf(script);
     const got = await page.evaluate((names) => names.map((n) => ({
       file: Array.from(Module.FS.readFile('/kw/' + n)),
@@ -163,12 +160,38 @@ try {
       fs.writeFileSync(path.join(outDir, `web-${name}`), Buffer.from(got[k].file));
       const file = differ(want, pixels(got[k].file), name);
       if (file) failures.push(`${label}, ${name}: the page's shot: ${file}`);
+      if (mouse) continue;
       const canvas = got[k].canvas.length ? differ(want, got[k].canvas, `canvas-${name}`) : 'none';
       if (canvas) failures.push(`${label}, ${name}: the canvas: ${canvas}`);
     }
   }
+  // Visit i (0, 1) of the script, or the script itself; `label` names it in the failures.
+  async function visit(i, label, mouse = false) {
+    const script = typeof i === 'number' ? visits[i] : i;
+    const url = `${base}?seed=${seed}${mouse ? '' : '&nomouse=1'}&script=${encodeURIComponent(script)}`;
+    await page.goto(url);
+    // The script ends by leaving the game; then the files are written out to the storage.
+    try {
+      await page.waitForFunction('window.Module && Module.kwEnded && !Module.kwSyncing',
+                                 {timeout: +(process.env.KW_WEB_TIMEOUT || 120000), polling: 100});
+    } catch (e) {
+      await page.screenshot({path: path.join(outDir, `stuck-${label.replace(/\W+/g, '-')}.png`)});
+      throw new Error(`${label} did not end: ${e.message}`);
+    }
+    // Printing offers the instructions' file as a download, as it is.
+    const printed = await page.evaluate(() => (Module.kwDownloads || []).join(' '));
+    if (script.includes('key p') && printed !== 'readme.doc') failures.push(`printing offered '${printed}'`);
+    await compare(script, label, mouse);
+  }
   await visit(0, 'visit 1');
   await visit(1, 'visit 2');
+  // The deal left by going to another address while it is in play (the page is hidden, then
+  // left); the next visit lays it back.
+  await page.goto(`${base}?seed=${seed}&script=${encodeURIComponent(leftDeal + 'wait 100000\n')}`);
+  await page.waitForFunction("window.Module && (Module.kwCanvasShots || {})['/kw/v5-left.png']",
+                             {timeout: 60000, polling: 100});
+  await compare(leftDeal, 'the deal left', true);
+  await visit(dealBack, 'the deal back', true);
 
   // The screen's pixel (x, y) on the page, through the canvas's place and scale.
   const onPage = (x, y) => page.evaluate((x, y) => {

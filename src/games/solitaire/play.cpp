@@ -30,6 +30,7 @@ bool saidlost;         // the solver has proved this deal lost and the table has
 int solvedat = -1;     // the moves made when the solver last looked at the table
 std::int32_t dealtime; // the tick count at the deal, moved on by the time in the options
 bool inplay;           // a deal is in play (for its keeping when the program ends)
+bool leftkept;         // the deal was left by Q and kept
 
 // The words of the table that answer a click, and the key each stands for.
 struct label {
@@ -629,6 +630,7 @@ int playsol() {
         hint.from = 0;
         if (c == 'Q' || k == pc::key::esc) {
             solkeep(); // left unfinished: kept for the next visit
+            leftkept = true;
             return 0;
         }
         if (k == pc::key::up || k == pc::key::down || k == pc::key::left || k == pc::key::right) {
@@ -777,6 +779,7 @@ void startsol(const solkept* back) {
     drawsolitaire();
     dealtime = pc::ticks() - played;
     inplay = true;
+    leftkept = false;
 }
 
 } // namespace
@@ -802,6 +805,9 @@ int solplay(const solkept* back) {
         won = playsol();
     }
     inplay = false;
+    // A deal that ended any other way is kept no more: the web page keeps the deal in play each
+    // time it is hidden, and the player may have come back to it since.
+    if (!leftkept) solforgetkept();
     mark = 0;
     if (won == 2) return 1;
     endsol(won);

@@ -22,4 +22,8 @@ void kw_audio_tone(int hz, double amplitude, double delay);
 void kw_audio_pause();
 // The game has ended: the page says so and writes the files out.
 void kw_ended();
+
+// What the page calls (web/pre.js): the page hidden or left, while it still runs; the game's
+// at_end function has its say, and the page may come back.
+void kw_leave();
 }

@@ -411,3 +411,7 @@ void window_set_player_input(bool on) {
 }
 
 } // namespace pc::rt
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kw_leave() {
+    if (pc::rt::open) pc::rt::call_at_end();
+}
