@@ -133,7 +133,9 @@ void statcount(statline& s, int row, int won, int figure, int seconds) {
         s.streak = 0;
     }
     if (figure != statnone) {
-        const int f = figure < -statlow ? -statlow : figure > statfigurecap ? statfigurecap : figure;
+        const int f = figure < -statlow        ? -statlow
+                      : figure > statfigurecap ? statfigurecap
+                                               : figure;
         if (s.best == statnone || (statlowbest(row) ? f < s.best : f > s.best)) s.best = f;
     }
 }

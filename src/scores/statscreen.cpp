@@ -13,9 +13,9 @@ namespace {
 
 // The columns' right ends (the titles' left end) and their headings.
 const int titlex = 16;
-const int columnright[8] = {218, 274, 330, 380, 440, 510, 572, 634};
-const char* const headings[8] = {"Played", "Won", "Lost", "Win", "Streak", "Longest", "Best",
-                                 "Time"};
+const int columnright[8] = {218, 270, 322, 374, 444, 518, 580, 634};
+const char* const headings[8] = {"Played", "Won",     "Lost", "Win",
+                                 "Streak", "Longest", "Best", "Time"};
 const int firstrowy = 62, rowstep = 28;
 const int bottomy = 440; // the line of the keys and of the question
 

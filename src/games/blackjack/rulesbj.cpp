@@ -359,8 +359,8 @@ void bjforfeit() {
 
 // Decided: each seat plays its own game against the dealer, counted as one game in the
 // statistics at the table's end: won when the seat leaves with more money than it started with
-// (0), lost otherwise or when the table was left with bets on it (a quit in the middle of a round); its
-// final money the figure for the best, as the board ranks it.
+// (0), lost otherwise or when the table was left with bets on it (a quit in the middle of a round);
+// its final money the figure for the best, as the board ranks it.
 void bjcount(int leftinround) {
     for (int pl = 1; pl <= player; pl++)
         statsadd(statblackjack, !leftinround && score[pl] > 0, score[pl], statnone);

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "games/matching/matching.h"
-#include "scores/stats.h"
 #include "platform/pc.h"
+#include "scores/stats.h"
 #include "table/table.h"
 
 int matchplayers() {

@@ -91,7 +91,8 @@ bool solreadkept(solkept& k) {
         const std::string& line = lines[i];
         const std::size_t space = line.find(' ');
         long from = 0, to = 0;
-        if (space == std::string::npos || !pc::file_number(line.substr(0, space), 1, solwaste, from) ||
+        if (space == std::string::npos ||
+            !pc::file_number(line.substr(0, space), 1, solwaste, from) ||
             !pc::file_number(line.substr(space + 1), 1, solwaste, to))
             return false;
         got.moves.push_back({int(from), int(to)});
