@@ -26,6 +26,7 @@
 #include "platform/pc.h"
 #include "platform/testing.h"
 #include "scores/scores.h"
+#include "scores/stats.h"
 #include "settings/settings.h"
 #include "support/run.h"
 #include "support/shot.h"
@@ -188,12 +189,21 @@ void make_read_only(const fs::path& dir) {
                              fs::perms::others_exec);
 }
 
-// Options with a new table colour, left with Esc (which saves the settings), then the board
-// menu's reset of the 52 Pickup board (Ctrl+W, 1), then the end.
+// A game of Thirty-one quit at once (counted in the statistics), options with a new table
+// colour, left with Esc (which saves the settings), then the board menu's reset of the 52 Pickup
+// board (Ctrl+W, 1), then the end.
 std::string save_both() {
-    return std::string(title) + "key o\nwait 10\nkey 3\nwait 5\nkey Esc\nwait 20\n" +
+    return std::string(title) +
+           "key 3\nwait 5\nkey q\nwait 60\nkey Space\nwait 5\nkey Space\nwait 5\n" +
+           "key o\nwait 10\nkey 3\nwait 5\nkey Esc\nwait 20\n" +
            "key s\nwait 5\nkey Ctrl+W\nkey 1\nwait 20\n" + quit;
 }
+// The statistics as save_both leaves them in a folder without any: one game of Thirty-one lost.
+const char* const one_lost =
+    "kwplay statistics 1\nsolitaire-betting-1 0 0 0 0 - -\nsolitaire-betting-3 0 0 0 0 - -\n"
+    "solitaire-scoring-1 0 0 0 0 - -\nsolitaire-scoring-3 0 0 0 0 - -\n"
+    "solitaire-noscoring-1 0 0 0 0 - -\nsolitaire-noscoring-3 0 0 0 0 - -\n"
+    "matching 0 0 0 0 - -\nthirtyone 0 1 0 0 - -\nblackjack 0 0 0 0 - -\n";
 
 const char* const old_settings = "1,1,8,0,0,0,0,0,0,0,0,0,0,0,";
 
@@ -239,10 +249,12 @@ TEST(Faults, DiskFullWhileSaving) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(dir.read("kwcards.ini"), "1,1,3,0,0,0,0,0,0,0,0,0,0,0,");
         EXPECT_EQ(dir.read("data5.cgs").substr(0, 6), "X\n100\n");
+        EXPECT_EQ(dir.read("statistics.dat"), one_lost);
     }
     kwtest::GameDir dir;
     dir.write("kwcards.ini", old_settings);
     dir.write("data5.cgs", old_board());
+    dir.write("statistics.dat", one_lost);
     auto before = snapshot(dir.path());
     Limits lim;
     lim.file_size = 16; // less than either file
@@ -572,8 +584,9 @@ TEST(FaultsWriting, PlantedLinksAreNeverWrittenThrough) {
         const char* link; // planted in the game directory, pointing outside it
         bool board_saved; // the reset of the board takes effect
     } cases[] = {
-        {"data5.cgs.tmp", true}, {"kwcards.ini.tmp", true}, {"shot.png.tmp", true},
-        {"data5.cgs", true},     {"kwcards.ini", true},     {"data5.cgs.lock", true},
+        {"data5.cgs.tmp", true},      {"kwcards.ini.tmp", true}, {"shot.png.tmp", true},
+        {"data5.cgs", true},          {"kwcards.ini", true},     {"data5.cgs.lock", true},
+        {"statistics.dat.tmp", true}, {"statistics.dat", true},  {"statistics.dat.lock", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -595,6 +608,7 @@ TEST(FaultsWriting, PlantedLinksAreNeverWrittenThrough) {
         EXPECT_EQ(dir.read("kwcards.ini"), "1,1,3,0,0,0,0,0,0,0,0,0,0,0,");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("shot.png"))));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("data5.cgs"))));
+        EXPECT_EQ(dir.read("statistics.dat"), one_lost);
         if (std::string(c.link) != "data5.cgs") {
             EXPECT_EQ(dir.read("data5.cgs"), c.board_saved ? fresh_board() : old_board());
         } else {
@@ -748,6 +762,30 @@ TEST(FaultsWriting, RacingCopiesKeepBothRememberedChoices) {
     }
     pid_t last = fork_game(dir.path(), [] { pc::remember("solitaire.conf", "winnable", 0); });
     EXPECT_EQ(wait_status(last), 0);
+    EXPECT_EQ(leftovers(dir.path()), "");
+}
+
+// Two copies ending games at once, one winning Blackjack and one losing Thirty-one, 100 games
+// each: every game stays counted, each in its row.
+TEST(FaultsWriting, RacingCopiesKeepEveryCountedGame) {
+    kwtest::GameDir dir;
+    std::vector<pid_t> copies;
+    for (int row : {statblackjack, statthirtyone})
+        copies.push_back(fork_game(dir.path(), [row] {
+            for (int i = 0; i < 100; i++)
+                if (statsadd(row, row == statblackjack, i, statnone) != 0) _exit(1);
+        }));
+    for (pid_t p : copies) EXPECT_EQ(wait_status(p), 0);
+    const fs::path old = fs::current_path();
+    fs::current_path(dir.path());
+    statline rows[statrows];
+    const int read = statsread(rows);
+    fs::current_path(old);
+    ASSERT_EQ(read, 1);
+    EXPECT_EQ(rows[statblackjack].won, 100);
+    EXPECT_EQ(rows[statblackjack].longest, 100);
+    EXPECT_EQ(rows[statblackjack].best, 99);
+    EXPECT_EQ(rows[statthirtyone].lost, 100);
     EXPECT_EQ(leftovers(dir.path()), "");
 }
 

@@ -272,6 +272,48 @@ const std::string matching1_high = matching1 + matchfound(0, 26) +
 const std::string matching2_tie =
     matching2 + matchfound(0, 13) + matchturn(25, 26) + matchfound(13, 26);
 
+// A win and a loss of each of the four games with statistics, each a run of its own (with the
+// seed it needs) in one folder: Thirty-one lost, then won, by knocks, and quit; Matching played out
+// and quit; Solitaire scoring won by the autoplay, no scoring lost at the question, and no scoring
+// left by Q, continued, left again, continued and won; each Solitaire deal by its number replaces
+// the random deal laid first, which counts as lost. Blackjack left ahead after a natural, and left
+// in a round.
+struct Run {
+    const char* seed;
+    std::string script;
+};
+const std::string solkept = soldeal('n', 14769) + solmove + "key q\nwait 2\nkey n\nwait 3\n";
+const std::string solagain = "key 5\nwait 3\nkey y\nwait 3\n";
+const Run statsgames[] = {
+    {"6", thirtyone_knocks(8)},
+    {"1", thirtyone + "key q\nwait 60\nkey Space\nwait 5\nkey Space\nwait 5\n"},
+    {"1", matching1_high},
+    {"1", matching1 + "key q\nwait 60\nkey Space\nwait 5\nkey Space\nwait 5\n"},
+    {"1", soldeal('s', 14769) + "key a\nwait 4000\n"},
+    {"1", soldeal('n', 4) + "click 270 420\nwait 5\nkey y\nwait 3\n"},
+    {"1", solkept + solagain + "key q\nwait 2\nkey n\nwait 3\n" + solagain + "key a\nwait 4000\n"},
+    {"13", blackjack + "key b\nwait 60\nkey q\nwait 5\n"},
+    {"1", blackjack + "key b\nwait 30\nkey q\nwait 3\nkey y\nwait 5\n"},
+};
+void playstatsgames(const kwtest::GameDir& dir) {
+    for (const Run& r : statsgames) kwtest::run(dir, r.script, {"--seed=" + std::string(r.seed)});
+}
+const std::string statsscreen = title + "key s\nwait 3\nkey 2\nwait 3\n";
+
+// The statistics screen after those games, with `script` after it.
+Maker afterstatsgames(const std::string& script) {
+    return [=](const fs::path& png) -> std::string {
+        kwtest::GameDir dir;
+        dir.remove("kwcards.ini");
+        playstatsgames(dir);
+        auto r = kwtest::run(dir, statsscreen + script + "shot golden.png\n", {"--seed=1"});
+        std::error_code ec;
+        fs::copy_file(dir.file("golden.png"), png, fs::copy_options::overwrite_existing, ec);
+        if (ec) return "no shot (status " + std::to_string(r.status) + "): " + r.err;
+        return "";
+    };
+}
+
 // clang-format off
 const Screen screens[] = {
     {"opening_phase1",  play("wait 2\n")}, // the opening turns its colours in four phases
@@ -405,6 +447,8 @@ const Screen screens[] = {
     {"instructions_page1", play(title + "key i\nwait 2\nkey v\nwait 2\n")},
     {"scoreboard",      play(title + "key s\nwait 3\nkey 1\nwait 3\n")},
     {"scoreboard_menu", play(title + "key s\nwait 3\n")},
+    {"statistics",      afterstatsgames("")},
+    {"statistics_clear", afterstatsgames("key c\nwait 3\n")},
     {"scoreboard_blackjack", play(title + "key s\nwait 3\nkey 6\nwait 3\n")},
     {"saver_figures",   draw(saverfigures)},
     {"cards_small",     draw(smallcards)},
@@ -500,4 +544,27 @@ TEST(GoldenCompare, NamesTheFirstDifferingPixel) {
     EXPECT_EQ(diff.at(0, 0), 0xFF002A00u);
     b.height = 2;
     EXPECT_NE(compare(a, b, diff), "");
+}
+
+// The games' ends read back from the statistics file, then cleared from the screen (C, then N
+// keeps them, C and Y clears them).
+TEST(Statistics, ScriptedWinsAndLossesAreCounted) {
+    kwtest::GameDir dir;
+    dir.remove("kwcards.ini");
+    playstatsgames(dir);
+    const std::string counted = dir.read("statistics.dat");
+    EXPECT_EQ(counted, "kwplay statistics 1\n"
+                       "solitaire-betting-1 0 0 0 0 - -\n"
+                       "solitaire-betting-3 0 0 0 0 - -\n"
+                       "solitaire-scoring-1 1 0 1 1 4933 155\n"
+                       "solitaire-scoring-3 0 0 0 0 - -\n"
+                       "solitaire-noscoring-1 1 1 1 1 - -\n"
+                       "solitaire-noscoring-3 0 0 0 0 - -\n"
+                       "matching 1 1 0 1 26 -\n"
+                       "thirtyone 1 2 0 1 98 -\n"
+                       "blackjack 1 1 0 1 15 -\n");
+    kwtest::run(dir, statsscreen + "key c\nwait 3\nkey n\nwait 3\nkey Space\nwait 3\n");
+    EXPECT_EQ(dir.read("statistics.dat"), counted);
+    kwtest::run(dir, statsscreen + "key c\nwait 3\nkey y\nwait 3\nkey Space\nwait 3\n");
+    EXPECT_EQ(dir.read("statistics.dat").find(" 1 "), std::string::npos);
 }

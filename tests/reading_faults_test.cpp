@@ -16,6 +16,7 @@
 #include "platform/datafile.h"
 #include "platform/remember.h"
 #include "scores/scorefile.h"
+#include "scores/stats.h"
 #include "settings/settings.h"
 #include "support/run.h"
 
@@ -226,41 +227,63 @@ TEST(ReadingFaults, TheReaderStopsAtItsLimit) {
     }
 }
 
-// The remembered draw of Solitaire in every kind of file that is not one: it is recalled as
-// missing (at once, reading no more than a remembered file can hold), and D replaces it with a
-// file of its own that holds the new choice alone; only a directory stays, as any other file's
-// does. It lives beside kwcards.ini, never in the player's configuration folder.
+// The game's small files of its own in every kind of file that is not one: the remembered draw
+// of Solitaire and the statistics. Each is read as missing (at once, reading no more than such a
+// file can hold), and the next save replaces it with a file of its own that holds the new figure
+// alone; only a directory stays, as any other file's does. They live beside kwcards.ini, never
+// in the player's configuration folder.
 TEST(ReadingFaults, TheRememberedDrawIsReadAsTheGamesOtherFiles) {
+    struct OtherFile {
+        const char* name;
+        std::function<bool()> reads_missing;
+        std::function<int()> save;
+        std::function<bool()> reads_saved;
+        const char* saved; // the whole file after the save
+    };
+    const auto thirtyone = [] {
+        statline rows[statrows];
+        return statsread(rows) ? rows[statthirtyone].won : -1;
+    };
+    const OtherFile files[] = {
+        {solconf, [] { return soldrawchoice() == 1 && solwinnableonly() == 0; },
+         [] { return pc::remember(solconf, "draw", 3); }, [] { return soldrawchoice() == 3; },
+         "draw=3\n"},
+        {statsfile, [&] { return thirtyone() == -1; },
+         [] { return statsadd(statthirtyone, 1, 80, statnone); }, [&] { return thirtyone() == 1; },
+         nullptr},
+    };
     const fs::path old = fs::current_path();
-    for (Kind k : {Kind::missing, Kind::fifo, Kind::zero, Kind::urandom, Kind::directory,
-                   Kind::huge, Kind::secret}) {
-        SCOPED_TRACE(kind_name(k));
-        kwtest::GameDir dir;
-        fs::current_path(dir.path());
-        const fs::path config = dir.path().string() + "-config";
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        replace_with(solconf, k);
-        const fs::path secret = secret_of(solconf);
-        const long long before = bytes_read();
-        EXPECT_EQ(soldrawchoice(), 1);
-        EXPECT_EQ(solwinnableonly(), 0);
-        EXPECT_LE(bytes_read() - before, 4096);
-        const int saved = pc::remember(solconf, "draw", 3);
-        if (k == Kind::directory) {
-            EXPECT_NE(saved, 0);
-            EXPECT_TRUE(fs::is_directory(solconf));
-        } else {
-            EXPECT_EQ(saved, 0);
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(solconf)));
-            EXPECT_EQ(dir.read(solconf), "draw=3\n");
-            EXPECT_EQ(soldrawchoice(), 3);
+    for (const OtherFile& file : files)
+        for (Kind k : {Kind::missing, Kind::fifo, Kind::zero, Kind::urandom, Kind::directory,
+                       Kind::huge, Kind::secret}) {
+            SCOPED_TRACE(std::string(file.name) + ", " + kind_name(k));
+            kwtest::GameDir dir;
+            fs::current_path(dir.path());
+            const fs::path config = dir.path().string() + "-config";
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            replace_with(file.name, k);
+            const fs::path secret = secret_of(file.name);
+            const long long before = bytes_read();
+            EXPECT_TRUE(file.reads_missing());
+            EXPECT_LE(bytes_read() - before, 4096);
+            const int saved = file.save();
+            if (k == Kind::directory) {
+                EXPECT_NE(saved, 0);
+                EXPECT_TRUE(fs::is_directory(file.name));
+            } else {
+                EXPECT_EQ(saved, 0);
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file.name)));
+                if (file.saved) {
+                    EXPECT_EQ(dir.read(file.name), file.saved);
+                }
+                EXPECT_TRUE(file.reads_saved());
+            }
+            if (k == Kind::secret) {
+                EXPECT_EQ(slurp(secret), "draw=3\nwinnable=1\nsecret=42\n");
+                fs::remove(secret);
+            }
+            EXPECT_FALSE(fs::exists(config));
+            fs::current_path(old);
+            unsetenv("XDG_CONFIG_HOME");
         }
-        if (k == Kind::secret) {
-            EXPECT_EQ(slurp(secret), "draw=3\nwinnable=1\nsecret=42\n");
-            fs::remove(secret);
-        }
-        EXPECT_FALSE(fs::exists(config));
-        fs::current_path(old);
-        unsetenv("XDG_CONFIG_HOME");
-    }
 }

@@ -1,6 +1,8 @@
 // Choices remembered between runs apart from the game's settings file: small "key=value" files
 // in the game's folder, read through the data-file opener and written whole under their lock.
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,16 @@ std::vector<Entry> entries_of(const char* file) {
 }
 
 } // namespace
+
+bool file_number(const std::string& text, long lo, long hi, long& v) {
+    if (text.empty() || text.size() > 11) return false;
+    if (!std::isdigit((unsigned char)text[0]) && text[0] != '-') return false;
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end != '\0' || n < lo || n > hi) return false;
+    v = n;
+    return true;
+}
 
 int recall(const char* file, const char* key, int lo, int hi, int fallback) {
     for (const Entry& e : entries_of(file))

@@ -1,6 +1,7 @@
 // Small numbers kept between runs apart from the settings: the Solitaire draw, the window's size.
 #pragma once
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace pc {
@@ -13,5 +14,9 @@ namespace pc {
 int recall(const char* file, const char* key, int lo, int hi, int fallback);
 int remember(const char* file, const char* key, int value);
 int remember(const char* file, std::initializer_list<std::pair<const char*, int>> values);
+
+// A number as the game's own files write it: all of `text` a whole decimal number, a minus sign
+// at most in front, from lo to hi. False for anything else (blanks, a plus sign, too many digits).
+bool file_number(const std::string& text, long lo, long hi, long& v);
 
 } // namespace pc

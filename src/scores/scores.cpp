@@ -214,7 +214,7 @@ void newboards() {
 
 // The board menu keeps the title's entries of the five games that have a board, each key and
 // each entry's box standing for its game's board; the other entry and the title's help lines are
-// blanked.
+// blanked, and the statistics take the other entry's place and key.
 struct boardchoice {
     int key;            // the title's menu key of the game
     char x;             // its board
@@ -228,6 +228,14 @@ static const boardchoice boardchoices[5] = {
     {'6', '6', 431, 629, 281, 344}, // "6) Blackjack"
 };
 
+// The statistics' entry, in the place of the title's "2) Crazy" "   Eights", and its key.
+const char statschoice = 'S';
+static const boardchoice statsentry = {'2', statschoice, 11, 215, 281, 324};
+
+static int inbox(const boardchoice& b) {
+    return out.x.cx >= b.x1 && out.x.cx <= b.x2 && out.x.dx >= b.y1 && out.x.dx <= b.y2;
+}
+
 void boardhandle() {
     pc::set_fill_color(0);
     pc::bar(110, 170, 600, 229);
@@ -235,6 +243,7 @@ void boardhandle() {
     pc::bar(10, 345, 635, 475);
     pc::set_color(15);
     pc::set_text_style(pc::sansserif_font, 4);
+    pc::out_text_xy(10, 280, "2) Statistics");
     pc::out_text_xy(220, 380, "Which scoreboard?");
     mouseshow();
 
@@ -245,18 +254,21 @@ void boardhandle() {
             c = keychar(pc::read_key());
             for (const boardchoice& b : boardchoices)
                 if (c == b.key) board = b.x;
+            if (c == statsentry.key) board = statsentry.x;
         } else {
-            if (mousepress())
+            if (mousepress()) {
                 for (const boardchoice& b : boardchoices)
-                    if (out.x.cx >= b.x1 && out.x.cx <= b.x2 && out.x.dx >= b.y1 &&
-                        out.x.dx <= b.y2)
-                        board = b.x;
+                    if (inbox(b)) board = b.x;
+                if (inbox(statsentry)) board = statsentry.x;
+            }
         }
     }
     mousehide();
 
     if (c == 23)
         newboards();
+    else if (board == statschoice)
+        statistics();
     else
         scoreboards(board, -1);
 }

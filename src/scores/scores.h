@@ -10,3 +10,5 @@ void scoreboards(char x, int cs);
 void getlowhighs();
 void newboards();
 void boardhandle();
+// The statistics screen (statscreen.cpp), from the board menu.
+void statistics();

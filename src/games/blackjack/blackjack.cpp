@@ -436,8 +436,10 @@ void playbj() {
     for (int& b : bjbet) b = 0;
     count = 0; // the first round shuffles
     centercursor();
+    int leftinround = 0;
     for (;;) {
         if (bjround(askbj, showbj)) {
+            leftinround = bjatstake() > 0;
             bjforfeit();
             break;
         }
@@ -455,6 +457,7 @@ void playbj() {
     firsttime = 0;
     tunes(0);
     mousehide();
+    bjcount(leftinround);
     // Each player's final money that makes the Blackjack board goes on it, one after another,
     // before the panel of everybody's money.
     for (int pl = 1; pl <= player; pl++)

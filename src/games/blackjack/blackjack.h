@@ -65,6 +65,9 @@ int bjround(int (*ask)(int what, int pl, int h), void (*show)(int what, int arg)
 int bjatstake();
 // The players leave in the middle of a round: all that is on the table (bjatstake) is lost.
 void bjforfeit();
+// The table's end in the statistics, a game for each seat; `leftinround` when it was left with
+// bets on it (bjatstake before bjforfeit).
+void bjcount(int leftinround);
 
 // The hint: the play of best expected value for the hand against the dealer's up card, from a
 // full deck less the cards in view of that hand, under this table's rules.

@@ -1,6 +1,7 @@
 // Blackjack's rules: the cards' values, the deck, and a round from the bets to the money. No
 // drawing: the round asks its questions and tells what happened through the caller's functions.
 #include "games/blackjack/blackjack.h"
+#include "scores/stats.h"
 #include "table/deck.h"
 
 int bjbet[4];
@@ -354,4 +355,13 @@ void bjforfeit() {
         if (!insurancesettled && bjins[pl] > 0) pay(pl, -bjins[pl]);
     }
     insurancesettled = 1;
+}
+
+// Decided: each seat plays its own game against the dealer, counted as one game in the
+// statistics at the table's end: won when the seat leaves with more money than it started with
+// (0), lost otherwise or when the table was left with bets on it (a quit in the middle of a round);
+// its final money the figure for the best, as the board ranks it.
+void bjcount(int leftinround) {
+    for (int pl = 1; pl <= player; pl++)
+        statsadd(statblackjack, !leftinround && score[pl] > 0, score[pl], statnone);
 }

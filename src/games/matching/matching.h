@@ -18,6 +18,7 @@ int pairmatch();               // 1 when the two cards face up are of one rank
 int endturnmatch();            // ends a turn of two cards; 1 when they were a pair
 int pairsleftmatch();          // the pairs still on the table
 int winnermatch();             // the player ahead, 0 for a tie
+void countmatch();             // the game's end in the statistics, quit or played out
 int movematch(int p, int key); // where the keyboard pointer at p goes for an arrow key
 
 // The screen and the play.

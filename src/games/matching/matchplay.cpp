@@ -213,6 +213,7 @@ static const char* plural(int n) {
 void endmatch() {
     char a[40], b[40];
     int over = pairsleftmatch() == 0;
+    countmatch();
     if (over) gameover(drawmatch);
     if (matchplayers() == 1) {
         if (over)

@@ -4,6 +4,7 @@
 
 #include "games/matching/matching.h"
 #include "platform/pc.h"
+#include "scores/stats.h"
 #include "table/table.h"
 
 int matchplayers() {
@@ -54,6 +55,15 @@ int pairsleftmatch() {
     int n = 0;
     for (int p = 1; p <= 52; p++) n += place[p].quality != 3;
     return n / 2;
+}
+
+// Decided: only the one-player game counts in the statistics, won when all pairs are found, its
+// turns the figure for the best (fewest). Two players share the table against each other: a win
+// of one is the other's loss, and neither is the player the statistics are of.
+void countmatch() {
+    if (matchplayers() != 1) return;
+    const int over = pairsleftmatch() == 0;
+    statsadd(statmatching, over, over ? score[0] : statnone, statnone);
 }
 
 int winnermatch() {

@@ -1,14 +1,13 @@
 // The unfinished deal kept between runs: a small text file in the game's folder, a version line
 // first, then "key=number" lines and the moves, one "from to" a line. Read through the data-file
 // opener, written whole under its lock; a file that is not all it should be holds no deal.
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "platform/pc.h"
+#include "scores/stats.h"
 #include "table/table.h"
 
 const char* const solkeptfile = "solitaire.sav";
@@ -19,15 +18,6 @@ const char* const keptversion = "kwplay solitaire deal 1";
 // The most moves a kept deal holds: far more than any deal is played in, and the file's bound.
 constexpr int keptmoves = 20000;
 constexpr std::size_t keptlimit = 64 + 16 * keptmoves + 256;
-
-// A whole decimal number, all of `line`, within lo..hi.
-bool number(const std::string& line, long lo, long hi, long& v) {
-    if (line.empty() || line.size() > 11) return false;
-    char* end = nullptr;
-    v = std::strtol(line.c_str(), &end, 10);
-    return end && *end == '\0' && v >= lo && v <= hi &&
-           (std::isdigit((unsigned char)line[0]) || line[0] == '-');
-}
 
 } // namespace
 
@@ -83,7 +73,7 @@ bool solreadkept(solkept& k) {
         const std::string& line = lines[1 + i];
         const std::string key = std::string(fields[i].key) + "=";
         if (line.compare(0, key.size(), key) != 0 ||
-            !number(line.substr(key.size()), fields[i].lo, fields[i].hi, fields[i].value))
+            !pc::file_number(line.substr(key.size()), fields[i].lo, fields[i].hi, fields[i].value))
             return false;
     }
     if (fields[1].value == 2 || lines.size() != 1 + nfields + std::size_t(fields[8].value))
@@ -101,8 +91,9 @@ bool solreadkept(solkept& k) {
         const std::string& line = lines[i];
         const std::size_t space = line.find(' ');
         long from = 0, to = 0;
-        if (space == std::string::npos || !number(line.substr(0, space), 1, solwaste, from) ||
-            !number(line.substr(space + 1), 1, solwaste, to))
+        if (space == std::string::npos ||
+            !pc::file_number(line.substr(0, space), 1, solwaste, from) ||
+            !pc::file_number(line.substr(space + 1), 1, solwaste, to))
             return false;
         got.moves.push_back({int(from), int(to)});
     }
@@ -132,4 +123,11 @@ void solforgetkept() {
     if (lock < 0) return;
     if (pc::file* f = pc::open_replacement(solkeptfile)) pc::finish_replacement(f, solkeptfile);
     pc::unlock_beside(solkeptfile, lock);
+}
+
+void solcount(int mode, int draw, int won, int points, int money, long seconds) {
+    const int figure = mode == solscoringmode ? points : mode == solbettingmode ? money : statnone;
+    // Only scoring mode keeps a clock, the one the player plays against.
+    const int time = won && mode == solscoringmode ? int(seconds) : statnone;
+    statsadd(statsolrow(mode, draw), won, figure, time);
 }

@@ -30,7 +30,6 @@ bool saidlost;         // the solver has proved this deal lost and the table has
 int solvedat = -1;     // the moves made when the solver last looked at the table
 std::int32_t dealtime; // the tick count at the deal, moved on by the time in the options
 bool inplay;           // a deal is in play (for its keeping when the program ends)
-bool leftkept;         // the deal was left by Q and kept
 
 // The words of the table that answer a click, and the key each stands for.
 struct label {
@@ -613,7 +612,8 @@ bool winnablesol() {
 }
 
 // The player's loop. Returns 1 when the deal is won, 0 when the player ends it, 2 when the
-// player asked for another deal by its number, 3 when winnablesol asks for a proved deal.
+// player asked for another deal by its number, 3 when winnablesol asks for a proved deal, 4 when
+// the player left it and it was kept.
 int playsol() {
     for (;;) {
         if (lostsol()) return 0;
@@ -629,9 +629,9 @@ int playsol() {
         int c = keychar(k);
         hint.from = 0;
         if (c == 'Q' || k == pc::key::esc) {
-            solkeep(); // left unfinished: kept for the next visit
-            leftkept = true;
-            return 0;
+            // Left unfinished: kept for the next visit, which settles its fate; a deal that
+            // cannot be kept ends here.
+            return solkeep() == 0 ? 4 : 0;
         }
         if (k == pc::key::up || k == pc::key::down || k == pc::key::left || k == pc::key::right) {
             movepointer(k);
@@ -679,11 +679,12 @@ int playsol() {
 
 // The end of the deal: the winner screen for a win, the scoreboard for a scoring total that
 // beats its lowest entry, and the panel that asks whether to play again.
-void endsol(int won) {
+void endsol(int won, int kept) {
     firsttime = 0;
     tunes(0);
     hidecursor();
     if (won && solscoring()) score[0] += solbonus(playseconds());
+    if (!kept) solcount(player, soldraw(), won, score[0], score[1], playseconds());
     int shown = solscoring() ? score[0] : solbetting() ? score[1] : -1;
     if (won) winner(0, shown, -1, -1);
     if (solscoring() && score[0] > highscores[0] && highscores[0] != -1) {
@@ -779,7 +780,6 @@ void startsol(const solkept* back) {
     drawsolitaire();
     dealtime = pc::ticks() - played;
     inplay = true;
-    leftkept = false;
 }
 
 } // namespace
@@ -807,9 +807,16 @@ int solplay(const solkept* back) {
     inplay = false;
     // A deal that ended any other way is kept no more: the web page keeps the deal in play each
     // time it is hidden, and the player may have come back to it since.
-    if (!leftkept) solforgetkept();
+    if (won != 4) solforgetkept();
     mark = 0;
-    if (won == 2) return 1;
-    endsol(won);
+    if (won == 2) {
+        // The deal asked for by its number takes this one's place: this one is lost, once it was
+        // played or paid for (a deal passed over at once for one by its number is no game). (A
+        // proved deal laid for W before the first move is the same game: its bet stays paid.)
+        if (solmovesmade() > 0 || solbetting())
+            solcount(player, soldraw(), 0, score[0], score[1], playseconds());
+        return 1;
+    }
+    endsol(won == 1, won == 4);
     return 0;
 }

@@ -37,17 +37,19 @@ static int continuemouse() {
 }
 
 // Chosen from the menu, Solitaire first offers the deal last left unfinished; the answer, or a
-// deal played again after the last one, forgets it.
+// deal played again after the last one, forgets it. A kept deal that is not continued has met
+// its fate: it counts as lost. One continued is counted at its own end.
 static bool continuekept(solkept& kept) {
     const bool chosen = player == 0;
-    const bool offered = chosen && solreadkept(kept);
+    const bool held = solreadkept(kept);
     bool back = false;
-    if (offered) {
+    if (chosen && held) {
         highlight(3, 430, 230, "5) Solitaire");
         askon(3, 10, 10, continuequestion);
         back = askchoice("YN", continuemouse) == 'Y';
     }
     solforgetkept();
+    if (held && !back) solcount(kept.mode, kept.draw, 0, kept.points, kept.money, 0);
     return back;
 }
 

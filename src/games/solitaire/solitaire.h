@@ -35,6 +35,9 @@ int solkeep();
 bool solreadkept(solkept& k);
 // The kept deal forgotten (the file left empty, which holds no deal).
 void solforgetkept();
+// A deal's end counted in the statistics of its mode and draw, once, when its fate is settled:
+// won, or lost (ended, or left and not continued), with its points, money and seconds played.
+void solcount(int mode, int draw, int won, int points, int money, long seconds);
 // The deal in play and its clock, for solkeep: false between deals.
 bool solinplay();
 std::int32_t solelapsed();

@@ -1,6 +1,7 @@
 // Thirty-one: the count of a hand, a turn (take a card, lay one; or knock), the stock turned
 // over, the round's end and the lives it costs, and the computer player, which sees only a view.
 #include "games/thirtyone/thirtyone.h"
+#include "scores/stats.h"
 #include "table/table.h"
 
 namespace thirtyone {
@@ -254,4 +255,8 @@ void endround31(int lost[3]) {
 
 int wonscore31() {
     return score[2] + 35 * score[1];
+}
+
+void count31(int won) {
+    statsadd(statthirtyone, won, won ? wonscore31() : statnone, statnone);
 }

@@ -308,6 +308,7 @@ void play31() {
     gameover(drawtable31);
     firsttime = 0;
     tunes(0);
+    count31(quit == 0 && score[0] == 0);
     if (quit == 0 && score[0] == 0) {
         score[2] = wonscore31();
         winner(0, score[2], -1, -1);

@@ -28,6 +28,9 @@ void endround31(int lost[3]);
 // (score[2]) and 35 for each life kept (score[1]). A win that keeps all three lives makes 105 or
 // more whatever the hands, past every entry of a fresh board (100); a lost game goes on no board.
 int wonscore31();
+// The game's end in the statistics: won (the computer's lives all lost) with its score for the
+// board, or lost (the player's lives lost, or the game quit).
+void count31(int won);
 int takecard31(int side, int from); // from 9 (the stock) or 10 (the discard) into the drawn place
 int laycard31(int side, int p);     // lays place p's card on the discard; the drawn card fills p
 int knock31(int side);              // 1 when the knock stands (nobody has knocked yet)
