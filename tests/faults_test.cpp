@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "games/solitaire/rules.h"
+#include "games/solitaire/solitaire.h"
 #include "platform/pc.h"
 #include "platform/testing.h"
 #include "scores/scores.h"
@@ -30,6 +32,7 @@
 #include "settings/settings.h"
 #include "support/run.h"
 #include "support/shot.h"
+#include "table/deck.h"
 
 namespace fs = std::filesystem;
 
@@ -189,12 +192,13 @@ void make_read_only(const fs::path& dir) {
                              fs::perms::others_exec);
 }
 
-// A game of Thirty-one quit at once (counted in the statistics), options with a new table
-// colour, left with Esc (which saves the settings), then the board menu's reset of the 52 Pickup
-// board (Ctrl+W, 1), then the end.
+// A game of Thirty-one quit at once (counted in the statistics), a Solitaire deal left by Q (kept
+// in solitaire.sav, not counted), options with a new table colour, left with Esc (which saves the
+// settings), then the board menu's reset of the 52 Pickup board (Ctrl+W, 1), then the end.
 std::string save_both() {
     return std::string(title) +
            "key 3\nwait 5\nkey q\nwait 60\nkey Space\nwait 5\nkey Space\nwait 5\n" +
+           "key 5\nwait 5\nkey n\nwait 5\nkey q\nwait 5\nkey n\nwait 5\n" +
            "key o\nwait 10\nkey 3\nwait 5\nkey Esc\nwait 20\n" +
            "key s\nwait 5\nkey Ctrl+W\nkey 1\nwait 20\n" + quit;
 }
@@ -250,6 +254,7 @@ TEST(Faults, DiskFullWhileSaving) {
         EXPECT_EQ(dir.read("kwcards.ini"), "1,1,3,0,0,0,0,0,0,0,0,0,0,0,");
         EXPECT_EQ(dir.read("data5.cgs").substr(0, 6), "X\n100\n");
         EXPECT_EQ(dir.read("statistics.dat"), one_lost);
+        EXPECT_TRUE(dir.read("solitaire.sav").starts_with("kwplay solitaire deal 1\n"));
     }
     kwtest::GameDir dir;
     dir.write("kwcards.ini", old_settings);
@@ -587,6 +592,7 @@ TEST(FaultsWriting, PlantedLinksAreNeverWrittenThrough) {
         {"data5.cgs.tmp", true},      {"kwcards.ini.tmp", true}, {"shot.png.tmp", true},
         {"data5.cgs", true},          {"kwcards.ini", true},     {"data5.cgs.lock", true},
         {"statistics.dat.tmp", true}, {"statistics.dat", true},  {"statistics.dat.lock", true},
+        {"solitaire.sav.tmp", true},  {"solitaire.sav", true},   {"solitaire.sav.lock", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -609,6 +615,8 @@ TEST(FaultsWriting, PlantedLinksAreNeverWrittenThrough) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("shot.png"))));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("data5.cgs"))));
         EXPECT_EQ(dir.read("statistics.dat"), one_lost);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("solitaire.sav"))));
+        EXPECT_TRUE(dir.read("solitaire.sav").starts_with("kwplay solitaire deal 1\n"));
         if (std::string(c.link) != "data5.cgs") {
             EXPECT_EQ(dir.read("data5.cgs"), c.board_saved ? fresh_board() : old_board());
         } else {
@@ -652,9 +660,9 @@ TEST(FaultsWriting, RacingCopiesKeepEveryEntryAndNeverMixTheSettings) {
         }));
     for (pid_t p : copies) EXPECT_EQ(wait_status(p), 0);
     std::string expect;
-    for (int score = 1019; score >= 1000; score--)
-        expect += std::string(1, char('A' + (score & 1))) + std::to_string((score - 1000) / 2) +
-                  "\n" + std::to_string(score) + "\n";
+    for (int points = 1019; points >= 1000; points--)
+        expect += std::string(1, char('A' + (points & 1))) + std::to_string((points - 1000) / 2) +
+                  "\n" + std::to_string(points) + "\n";
     EXPECT_EQ(dir.read("data5.cgs"), expect);
 
     const std::string a = "2,5,3,1,1,1,1,2,3,4,5,6,7,8,", b = "6,6,8,0,0,0,8,8,8,8,8,8,8,8,";
@@ -786,6 +794,47 @@ TEST(FaultsWriting, RacingCopiesKeepEveryCountedGame) {
     EXPECT_EQ(rows[statblackjack].longest, 100);
     EXPECT_EQ(rows[statblackjack].best, 99);
     EXPECT_EQ(rows[statthirtyone].lost, 100);
+    EXPECT_EQ(leftovers(dir.path()), "");
+}
+
+// Two copies keeping their deals at once, 100 times each, then one killed while it keeps its
+// deal again and again: the kept file is always one whole deal of one copy or the other.
+TEST(FaultsWriting, RacingCopiesKeepOneWholeDeal) {
+    kwtest::GameDir dir;
+    auto keeping = [&](int deal, int times) {
+        return fork_game(dir.path(), [deal, times] {
+            player = 3; // no scoring
+            initcards();
+            dealnumber = deal;
+            laydeal(deal);
+            solstart(1);
+            for (int i = 0; i != times; i++)
+                if (solkeep() != 0) _exit(1);
+        });
+    };
+    auto kept = [&] {
+        const fs::path old = fs::current_path();
+        fs::current_path(dir.path());
+        solkept k;
+        const bool read = solreadkept(k);
+        fs::current_path(old);
+        return read ? k.deal : 0;
+    };
+    const pid_t one = keeping(14769, 100), two = keeping(8564, 100);
+    EXPECT_EQ(wait_status(one), 0);
+    EXPECT_EQ(wait_status(two), 0);
+    EXPECT_TRUE(kept() == 14769 || kept() == 8564) << dir.read("solitaire.sav");
+    std::mt19937 random(11);
+    for (int round = 0; round < 10; round++) {
+        const pid_t p = keeping(257, -1);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(500, 20000)(random)));
+        kill(p, SIGKILL);
+        wait_status(p);
+        const int deal = kept();
+        EXPECT_TRUE(deal == 257 || deal == 14769 || deal == 8564) << "round " << round;
+    }
+    EXPECT_EQ(wait_status(keeping(257, 1)), 0);
     EXPECT_EQ(leftovers(dir.path()), "");
 }
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "instructions/instructions.h"
 #include "platform/datafile.h"
@@ -19,6 +20,8 @@
 #include "scores/stats.h"
 #include "settings/settings.h"
 #include "support/run.h"
+#include "table/deck.h"
+#include "table/table.h"
 
 namespace fs = std::filesystem;
 
@@ -212,9 +215,9 @@ TEST(ReadingFaults, TheReaderStopsAtItsLimit) {
     }
     std::FILE* f = pc::open_data_file(dir.file("ten").c_str(), 4);
     ASSERT_NE(f, nullptr);
-    char buf[16] = {};
-    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 4u);
-    EXPECT_STREQ(buf, "0123");
+    char got[16] = {};
+    EXPECT_EQ(std::fread(got, 1, sizeof got, f), 4u);
+    EXPECT_STREQ(got, "0123");
     std::fclose(f);
 
     replace_with(dir.file("huge"), Kind::huge);
@@ -233,12 +236,14 @@ TEST(ReadingFaults, TheReaderStopsAtItsLimit) {
 // alone; only a directory stays, as any other file's does. They live beside kwcards.ini, never
 // in the player's configuration folder.
 TEST(ReadingFaults, TheRememberedDrawIsReadAsTheGamesOtherFiles) {
+    static solkept kept; // the kept deal as last read
     struct OtherFile {
         const char* name;
         std::function<bool()> reads_missing;
         std::function<int()> save;
         std::function<bool()> reads_saved;
-        const char* saved; // the whole file after the save
+        const char* saved;     // the whole file after the save
+        long long most = 4096; // the most bytes read of a file that is not one (its bound)
     };
     const auto thirtyone = [] {
         statline rows[statrows];
@@ -251,6 +256,17 @@ TEST(ReadingFaults, TheRememberedDrawIsReadAsTheGamesOtherFiles) {
         {statsfile, [&] { return thirtyone() == -1; },
          [] { return statsadd(statthirtyone, 1, 80, statnone); }, [&] { return thirtyone() == 1; },
          nullptr},
+        {solkeptfile, [] { return !solreadkept(kept); },
+         [] {
+             player = 3; // no scoring
+             initcards();
+             dealnumber = 14769;
+             laydeal(dealnumber);
+             solstart(1);
+             return solkeep();
+         },
+         [] { return solreadkept(kept) && kept.deal == 14769 && kept.moves.empty(); }, nullptr,
+         400000}, // room for a deal's 20000 moves
     };
     const fs::path old = fs::current_path();
     for (const OtherFile& file : files)
@@ -265,7 +281,7 @@ TEST(ReadingFaults, TheRememberedDrawIsReadAsTheGamesOtherFiles) {
             const fs::path secret = secret_of(file.name);
             const long long before = bytes_read();
             EXPECT_TRUE(file.reads_missing());
-            EXPECT_LE(bytes_read() - before, 4096);
+            EXPECT_LE(bytes_read() - before, file.most);
             const int saved = file.save();
             if (k == Kind::directory) {
                 EXPECT_NE(saved, 0);
