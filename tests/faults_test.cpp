@@ -417,6 +417,7 @@ namespace {
 struct Screen {
     const char* name;
     std::string script;
+    const char* changes = ""; // the files ended from outside there changes: a game in play counted
 };
 
 std::vector<Screen> tour() {
@@ -433,7 +434,7 @@ std::vector<Screen> tour() {
         {"52 Pickup players", t + "key 1\nwait 5\n"},
         {"52 Pickup table", t + "key 1\nwait 5\nkey 1\nwait 30\n"},
         {"Crazy Eights", t + "key 2\nwait 30\n"},
-        {"Thirty-one", t + "key 3\nwait 10\n"},
+        {"Thirty-one", t + "key 3\nwait 10\n", "statistics.dat added; "},
         {"Matching Game", t + "key 4\nwait 10\n"},
         {"Solitaire", t + "key 5\nwait 10\n"},
         {"Blackjack", t + "key 6\nwait 10\n"},
@@ -443,7 +444,8 @@ std::vector<Screen> tour() {
 
 } // namespace
 
-// The window closed at each screen: status 0, no file changed, kwplay and any saver gone.
+// The window closed at each screen: status 0, no file changed (but the statistics of a game in
+// play), kwplay and any saver gone.
 TEST(Faults, WindowClosedAtEveryScreen) {
     for (const auto& s : tour()) {
         SCOPED_TRACE(s.name);
@@ -451,13 +453,13 @@ TEST(Faults, WindowClosedAtEveryScreen) {
         auto before = snapshot(dir.path());
         auto r = launch(dir.path(), s.script + "close\n", Limits{});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(changes(before, snapshot(dir.path())), "");
+        EXPECT_EQ(changes(before, snapshot(dir.path())), s.changes);
         EXPECT_FALSE(r.left_running);
     }
 }
 
 // SIGTERM at each screen, sent once the screen has been shown: the program ends by the signal,
-// no file changed, and a saver that was running ends too.
+// no file changed (but the statistics of a game in play), and a saver that was running ends too.
 TEST(Faults, TerminatedAtEveryScreen) {
     for (const auto& s : tour()) {
         SCOPED_TRACE(s.name);
@@ -471,7 +473,7 @@ TEST(Faults, TerminatedAtEveryScreen) {
         };
         auto r = launch(dir.path(), s.script + "shot @SIDE@/here.png\nwait 1000000\n", lim);
         EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
-        EXPECT_EQ(changes(before, snapshot(dir.path())), "");
+        EXPECT_EQ(changes(before, snapshot(dir.path())), s.changes);
         EXPECT_FALSE(r.left_running);
     }
 }

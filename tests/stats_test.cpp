@@ -204,3 +204,32 @@ TEST(Statistics, TheFileKeepsTheRowsOrNone) {
     for (const statline& s : rows) EXPECT_EQ(statplayed(s), 0);
     fs::current_path(old);
 }
+
+// A game in play when the program is ended from outside (the window's close) counts as played,
+// not won; the web page's hiding (the script's hide), after which the game goes on, counts
+// nothing. A Blackjack table left with no bet on it counts its seat as at a Q.
+TEST(Statistics, AGameEndedFromOutsideIsLost) {
+    const std::string title = "key Space\nwait 3\n";
+    const struct {
+        const char* game;
+        std::string script;
+        const char* row; // the row after the close
+    } games[] = {
+        {"Thirty-one", title + "key 3\nwait 5\n", "thirtyone 0 1 0 0 - -\n"},
+        {"Matching", title + "key 4\nwait 3\nkey 1\nwait 5\n", "matching 0 1 0 0 - -\n"},
+        {"Blackjack", title + "key 6\nwait 3\nkey 1\nwait 5\n", "blackjack 0 1 0 0 0 -\n"},
+    };
+    for (const auto& g : games)
+        for (const char* way : {"close\n", "hide\nwait 3\n"}) {
+            SCOPED_TRACE(std::string(g.game) + ", " + way);
+            kwtest::GameDir dir;
+            const auto r = kwtest::run(dir, g.script + way, {"--seed=3"});
+            const bool closed = way[0] == 'c';
+            EXPECT_EQ(r.status, closed ? 0 : 3) << r.err;
+            const std::string counted = dir.read(statsfile);
+            if (closed)
+                EXPECT_NE(counted.find(g.row), std::string::npos) << counted;
+            else
+                EXPECT_EQ(counted, "");
+        }
+}

@@ -36,7 +36,7 @@ namespace {
 std::function<void(int)> exit_handler;
 bool child = false;
 bool window = false;
-void (*closing)() = nullptr; // pc::at_end's function
+void (*closing)(bool) = nullptr; // pc::at_end's function
 volatile std::sig_atomic_t ended_by = 0;
 bool trace_exit = true; // a child's end is traced by its parent ("T child STATUS")
 
@@ -179,15 +179,15 @@ void note_ending(int sig) {
 }
 
 [[noreturn]] void end_closed(int status) {
-    if (void (*fn)() = closing) {
+    if (void (*fn)(bool) = closing) {
         closing = nullptr; // once, even should it end the program itself
-        fn();
+        fn(true);
     }
     end_now(status);
 }
 
 void call_at_end() {
-    if (closing) closing();
+    if (closing) closing(false);
 }
 
 void end_if_asked() {
@@ -285,7 +285,7 @@ void exit(int status) {
     rt::end_now(status);
 }
 
-void at_end(void (*fn)()) {
+void at_end(void (*fn)(bool)) {
     rt::closing = fn;
 }
 

@@ -18,10 +18,11 @@ void set_window_icon(const std::uint32_t* argb, int side);
 [[noreturn]] void exit(int status);
 // A function of the game's called once, in the main loop, when the program is ended from outside
 // while it runs: the window's close button, the script's close, SIGTERM or SIGHUP (seen at the
-// next input poll). In the web page also whenever the page is hidden or left (it may come back
-// and go on: the function may then be called again). Never for the game's own end nor at the
-// end of an input script. One at a time: a new one replaces the last; nullptr takes it away.
-void at_end(void (*fn)());
+// next input poll), with `ending` true. In the web page also whenever the page is hidden or left,
+// with `ending` false: the page may come back and go on (and the function be called again), or be
+// ended with no other word. Never for the game's own end nor at the end of an input script. One
+// at a time: a new one replaces the last; nullptr takes it away.
+void at_end(void (*fn)(bool ending));
 bool headless();
 
 } // namespace pc

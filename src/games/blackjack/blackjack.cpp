@@ -429,6 +429,12 @@ void finalmoney() {
     outtro(l[0], l[1], l[2], l[3], l[4], l[5]);
 }
 
+// The program ended from outside at the table: each seat is counted as if the table were left
+// (with bets on it, lost).
+static void leftbj(bool ending) {
+    if (ending) bjcount(bjatstake() > 0);
+}
+
 void playbj() {
     firsttime = 0;
     waitnext = 0;
@@ -437,6 +443,7 @@ void playbj() {
     count = 0; // the first round shuffles
     centercursor();
     int leftinround = 0;
+    pc::at_end(leftbj);
     for (;;) {
         if (bjround(askbj, showbj)) {
             leftinround = bjatstake() > 0;
@@ -457,6 +464,7 @@ void playbj() {
     firsttime = 0;
     tunes(0);
     mousehide();
+    pc::at_end(nullptr);
     bjcount(leftinround);
     // Each player's final money that makes the Blackjack board goes on it, one after another,
     // before the panel of everybody's money.

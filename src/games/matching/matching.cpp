@@ -5,11 +5,18 @@
 #include "table/prompt.h"
 #include "table/table.h"
 
+// The program ended from outside during the game: it is counted as it stands (not won).
+static void leftmatch(bool ending) {
+    if (ending) countmatch();
+}
+
 void matchgame() {
     initcards();
     matchbegin();
     pointerplace = 23;
+    pc::at_end(leftmatch);
     playmatch();
+    pc::at_end(nullptr);
     endmatch();
 }
 

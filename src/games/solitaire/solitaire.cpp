@@ -53,8 +53,9 @@ static bool continuekept(solkept& kept) {
     return back;
 }
 
-// The program ended from outside (the window closed, SIGTERM, SIGHUP) keeps the deal in play.
-static void keepatend() {
+// The program ended from outside (the window closed, SIGTERM, SIGHUP) or the web page hidden
+// keeps the deal in play.
+static void keepatend(bool) {
     if (solinplay() && !solwon()) solkeep();
 }
 

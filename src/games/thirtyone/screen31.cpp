@@ -280,6 +280,11 @@ static void showround31() {
     hidecursor();
 }
 
+// The program ended from outside during the game: a game left unfinished is lost.
+static void left31(bool ending) {
+    if (ending) count31(0);
+}
+
 void play31() {
     place[knockplace] = {125, 258, 0, 0};
     score[0] = score[1] = 3;
@@ -288,6 +293,7 @@ void play31() {
     int first = 1;
     int quit = 0;
     centercursor();
+    pc::at_end(left31);
     for (;;) {
         showdown31 = 0;
         lastmove31 = -1;
@@ -308,6 +314,7 @@ void play31() {
     gameover(drawtable31);
     firsttime = 0;
     tunes(0);
+    pc::at_end(nullptr);
     count31(quit == 0 && score[0] == 0);
     if (quit == 0 && score[0] == 0) {
         score[2] = wonscore31();
