@@ -33,9 +33,11 @@ cmake --build "$build" -j "${KW_FIGURES_JOBS:-4}" >/dev/null
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+bus_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -245,6 +247,12 @@ if [ "${KW_FIGURES_PEERS:-0}" = 1 ]; then
     for p in "${missing[@]}"; do if [ "$p" = sol ]; then pkgs+=(aisleriot); else pkgs+=("$p"); fi; done
     echo "installing ${pkgs[*]} for the side-by-side figures ..."
     if [ "$(id -u)" = 0 ]; then apt-get install -y "${pkgs[@]}" >/dev/null; else sudo apt-get install -y "${pkgs[@]}" >/dev/null; fi
+  fi
+  # KPat ends with a segmentation fault when no session bus answers: one of its own for the peers.
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-daemon >/dev/null; then
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    bus_pid=${bus##*$'\n'}
   fi
   echo
   echo "beside other card games (kwplay's figure / theirs):"
