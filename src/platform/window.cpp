@@ -3,6 +3,7 @@
 // player's keys and mouse into the machine, full screen, screenshots, mute, and the window's
 // remembered size.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -11,7 +12,9 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <poll.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
 #if defined(__SSE2__)
@@ -71,6 +74,11 @@ std::deque<MouseStep> mouse_steps;
 bool step_seen = true;          // a mouse query has answered since the last button change
 std::int64_t step_shown_at = 0; // when that change was delivered
 constexpr std::int64_t step_hold_ns = 500000000;
+
+// The window's wait on the X connection itself (see window_pump): its Xlib display, and the
+// eventfd through which another thread ends the wait. Without X, SDL's own wait.
+Display* x_display = nullptr;
+int wake_fd = -1;
 
 const std::uint32_t* icon_argb = nullptr;
 int icon_side = 0;
@@ -964,6 +972,12 @@ bool window_open(int scale, bool full, std::string& error) {
             renderer = nullptr;
         }
     }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    x_display = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
+                    ? info.info.x11.display
+                    : nullptr;
+    if (x_display && wake_fd < 0) wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     shown = Shown{};
     pointer = Pointer{};
     redraw = true;
@@ -978,6 +992,7 @@ void window_close() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    x_display = nullptr;
     mouse_steps.clear();
     forget_pointer();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -990,14 +1005,43 @@ void window_close() {
 // status 1 when SDL closes the connection. (Seen after F11 and Alt+Enter on a loaded machine.)
 void window_end() {}
 
+namespace {
+
+// Sleeps until the X connection has something to read, window_wake is called or wait_ms pass
+// (-1: no limit). SDL's own wait sends the window an X event of its own for every event it takes
+// while it waits (its way to wake a wait from other threads): a round trip through the X server
+// and a second wake-up for each move of the mouse. SDL has just read the connection empty.
+void wait_on_x(int wait_ms) {
+    if (QLength(x_display) > 0) return; // read in already by a reply SDL waited for
+    pollfd fds[2] = {{ConnectionNumber(x_display), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    if (poll(fds, 2, wait_ms) > 0 && fds[1].revents) {
+        std::uint64_t count = 0;
+        if (read(wake_fd, &count, sizeof count) < 0) count = 0;
+    }
+}
+
+} // namespace
+
 void window_pump(int wait_ms) {
     if (!window) return;
     SDL_Event e;
-    if (wait_ms != 0) {
+    if (wait_ms != 0 && x_display && wake_fd >= 0) {
+        if (!SDL_PollEvent(&e)) {
+            wait_on_x(wait_ms);
+            if (!SDL_PollEvent(&e)) return;
+        }
+        handle(e);
+    } else if (wait_ms != 0) {
         if (!(wait_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait_ms))) return;
         handle(e);
     }
     while (SDL_PollEvent(&e)) handle(e);
+}
+
+void window_wake() {
+    if (wake_fd < 0) return;
+    std::uint64_t one = 1;
+    if (write(wake_fd, &one, sizeof one) < 0) return; // already woken
 }
 
 void window_deliver_buttons(bool mouse_poll) {
