@@ -17,8 +17,8 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev hershey-fonts-
           console-setup-linux)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
-             x11-apps imagemagick desktop-file-utils appstream dpkg-dev file valgrind bc
-             lintian emscripten chromium clang-format)
+             x11-apps libxfixes-dev libxdamage-dev imagemagick desktop-file-utils appstream
+             dpkg-dev file valgrind bc lintian emscripten chromium clang-format)
 fi
 # The web page: emscripten compiles it, node runs emscripten's tools and the page's test (npm).
 if [ "$mode" = web ]; then packages+=(emscripten python3); fi

@@ -8,12 +8,19 @@
 # them as ratios (installed with apt-get when missing; only then).
 # Builds a release tree of its own (build-figures/, or $KW_FIGURES_BUILD); needs Xvfb, xdotool
 # and valgrind (./build.sh test installs them). KW_FIGURES_SAVER=0 leaves out the saver's row
-# (it waits the idle watch's 132 s first).
+# (it waits the idle watch's 132 s first). KW_FIGURES_ONLY=sweep takes the mouse-sweep rows alone
+# (Crazy Eights' sweep, Solitaire's sweep and drag, and with the peers their sweeps), for runs
+# repeated to take a median.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${KW_FIGURES_BUILD:-$root/build-figures}
 idle_s=${KW_FIGURES_IDLE_S:-10}
+only=${KW_FIGURES_ONLY:-}
+case "$only" in
+  ''|sweep) ;;
+  *) echo "figures: KW_FIGURES_ONLY is sweep or unset, not '$only'" >&2; exit 2 ;;
+esac
 
 for tool in Xvfb xdotool valgrind cmake ninja; do
   command -v "$tool" >/dev/null || { echo "figures: $tool is not installed (./build.sh test installs it)" >&2; exit 1; }
@@ -26,9 +33,11 @@ cmake --build "$build" -j "${KW_FIGURES_JOBS:-4}" >/dev/null
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+bus_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -138,27 +147,31 @@ stop_game() {
 declare -A figure
 echo
 echo "in a window ($display, Xvfb):"
-t0=$(date +%s%N)
-start_game ''
-win=$(window_of "$game_pid")
-t1=$(date +%s%N)
-printf '%-44s %8.0f ms\n' "start to first frame (window shown)" "$(echo "($t1 - $t0) / 1000000" | bc -l)"
-sleep 0.5
-measure "the opening's palette animation (4 s)" 4 "$game_pid"; figure[opening]=$last_cpu
-stop_game
+if [ -z "$only" ]; then
+  t0=$(date +%s%N)
+  start_game ''
+  win=$(window_of "$game_pid")
+  t1=$(date +%s%N)
+  printf '%-44s %8.0f ms\n' "start to first frame (window shown)" "$(echo "($t1 - $t0) / 1000000" | bc -l)"
+  sleep 0.5
+  measure "the opening's palette animation (4 s)" 4 "$game_pid"; figure[opening]=$last_cpu
+  stop_game
 
-start_game 'key Space\nwait 40\n'
-sleep 4 # the script's own waits (in real ticks) end before the measuring starts
-measure "CPU while the title waits (${idle_s} s)" "$idle_s" "$game_pid"; figure[title]=$last_cpu
-printf '%-44s %8d KiB (peak %d KiB)\n' "resident memory at the title" \
-  "$(status_kib "$game_pid" VmRSS)" "$(status_kib "$game_pid" VmHWM)"
-stop_game
+  start_game 'key Space\nwait 40\n'
+  sleep 4 # the script's own waits (in real ticks) end before the measuring starts
+  measure "CPU while the title waits (${idle_s} s)" "$idle_s" "$game_pid"; figure[title]=$last_cpu
+  printf '%-44s %8d KiB (peak %d KiB)\n' "resident memory at the title" \
+    "$(status_kib "$game_pid" VmRSS)" "$(status_kib "$game_pid" VmHWM)"
+  stop_game
+fi
 
 # The music switched off (the fourth setting): the player's wait is silent.
 start_game 'key Space\nwait 40\nkey 2\nwait 30\n' '2,5,3,0,1,1,1,2,3,4,5,6,7,8,'
 win=$(window_of "$game_pid")
 sleep 8
-measure "CPU while Crazy Eights waits, silent (${idle_s} s)" "$idle_s" "$game_pid"; figure[crazy8s]=$last_cpu
+if [ -z "$only" ]; then
+  measure "CPU while Crazy Eights waits, silent (${idle_s} s)" "$idle_s" "$game_pid"; figure[crazy8s]=$last_cpu
+fi
 measure "1000 mouse moves over the table" 0 "$game_pid" -- sweep "$win"; figure[sweep]=$last_cpu
 stop_game
 
@@ -175,6 +188,7 @@ tables=(
   "Blackjack's table|key 6\nwait 20\nkey 1\nwait 40\n"
 )
 for t in "${tables[@]}"; do
+  [ -n "$only" ] && break
   start_game "key Space\nwait 40\n${t#*|}" "$silent"
   window_of "$game_pid" >/dev/null
   sleep 8
@@ -191,7 +205,7 @@ measure "1000 mouse moves over Solitaire's table" 0 "$game_pid" -- sweep "$win";
 measure "1000 mouse moves dragging a card" 0 "$game_pid" -- drag "$win"; figure[soldrag]=$last_cpu
 stop_game
 
-if [ "${KW_FIGURES_SAVER:-1}" != 0 ]; then
+if [ "${KW_FIGURES_SAVER:-1}" != 0 ] && [ -z "$only" ]; then
   start_game 'key Space\nwait 40\n'
   # The idle watch starts the saver after 2400 ticks (about 132 s) without input.
   saver=""
@@ -234,6 +248,12 @@ if [ "${KW_FIGURES_PEERS:-0}" = 1 ]; then
     echo "installing ${pkgs[*]} for the side-by-side figures ..."
     if [ "$(id -u)" = 0 ]; then apt-get install -y "${pkgs[@]}" >/dev/null; else sudo apt-get install -y "${pkgs[@]}" >/dev/null; fi
   fi
+  # KPat ends with a segmentation fault when no session bus answers: one of its own for the peers.
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-daemon >/dev/null; then
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    bus_pid=${bus##*$'\n'}
+  fi
   echo
   echo "beside other card games (kwplay's figure / theirs):"
   for p in "${peers[@]}"; do
@@ -242,9 +262,11 @@ if [ "${KW_FIGURES_PEERS:-0}" = 1 ]; then
     peer=$!
     pwin=$(window_of "$peer")
     sleep 5
-    measure "$p waiting (${idle_s} s)" "$idle_s" "$peer"
-    ratio "ratio, title / waiting" "${figure[title]}" "$last_cpu" "$idle_s"
-    ratio "ratio, Crazy Eights / waiting" "${figure[crazy8s]}" "$last_cpu" "$idle_s"
+    if [ -z "$only" ]; then
+      measure "$p waiting (${idle_s} s)" "$idle_s" "$peer"
+      ratio "ratio, title / waiting" "${figure[title]}" "$last_cpu" "$idle_s"
+      ratio "ratio, Crazy Eights / waiting" "${figure[crazy8s]}" "$last_cpu" "$idle_s"
+    fi
     if [ -n "$pwin" ]; then
       t0=$(now_s)
       measure "$p, 1000 mouse moves" 0 "$peer" -- sweep "$pwin"
@@ -256,6 +278,8 @@ if [ "${KW_FIGURES_PEERS:-0}" = 1 ]; then
     wait "$peer" 2>/dev/null || true
   done
 fi
+
+if [ -n "$only" ]; then exit 0; fi
 
 # --- headless tours under callgrind --------------------------------------------------------------
 # Each tour starts at the title screen (the opening ended by the space bar) and ends through the

@@ -17,6 +17,12 @@
 #include <unistd.h>
 #include <vector>
 
+#if KW_X_CURSOR_CHECKS
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
+#endif
+
 #include "platform/fonts/fonts.h"
 #include "support/picture.h"
 #include "support/run.h"
@@ -262,7 +268,8 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
         EXPECT_EQ(got.find(code), std::string::npos) << code << " reached the program";
     EXPECT_TRUE(fs::exists(dir.file("kwplay-000.png")));
 
-    // The window shows the framebuffer at twice its size (the cursor aside).
+    // The window shows the framebuffer at twice its size; the cursor, where the click left it,
+    // is the window system's pointer, nothing drawn over the picture.
     kwtest::Picture fb, shown;
     ASSERT_TRUE(kwtest::read_png(dir.file("iodemo.png"), fb));
     ASSERT_TRUE(kwtest::read_png(dir.file("window.png"), shown));
@@ -271,14 +278,11 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     ASSERT_EQ(shown.height, 960);
     int wrong = 0;
     for (unsigned y = 0; y < 480; y += 3)
-        for (unsigned x = 0; x < 640; x += 3) {
-            if (x >= 90 && x < 120 && y >= 40 && y < 70) continue; // the mouse cursor
+        for (unsigned x = 0; x < 640; x += 3)
             for (unsigned d = 0; d < 2; d++)
                 if (shown.rgb(2 * x + d, 2 * y + d) != fb.rgb(x, y)) wrong++;
-        }
     EXPECT_EQ(wrong, 0);
-    // The driver's cursor is drawn over the picture at the mouse (its tip at 100, 50).
-    EXPECT_NE(shown.rgb(2 * 101 + 1, 2 * 52 + 1), fb.rgb(101, 52));
+    EXPECT_EQ(shown.rgb(2 * 101 + 1, 2 * 52 + 1), fb.rgb(101, 52)); // inside the arrow
 
     kwtest::Picture small;
     ASSERT_TRUE(kwtest::read_png(dir.file("small.png"), small));
@@ -289,9 +293,7 @@ TEST(Window, KeysClicksAndThePictureInARealWindow) {
     int wrong_small = 0;
     for (unsigned y = 0; y < 480; y += 7)
         for (unsigned x = 0; x < 640; x += 7)
-            if (!(x >= 90 && x < 120 && y >= 40 && y < 70) &&
-                small.rgb(180 + x, 110 + y) != fb.rgb(x, y))
-                wrong_small++;
+            if (small.rgb(180 + x, 110 + y) != fb.rgb(x, y)) wrong_small++;
     EXPECT_EQ(wrong_small, 0);
 
     std::printf("window after %.0f ms; idle %.2f%% of a core; peak RSS %ld KiB\n", first_window_ms,
@@ -388,6 +390,30 @@ struct Session {
     std::string run(const std::vector<std::string>& args) {
         return command(args, env, dir.path().string());
     }
+    // iodemo at `scale`, telling on out.txt, once its window is there, its mouse set up and the
+    // window focused; its window's id, "" when that did not come.
+    pid_t pid = -1;
+    fs::path out = dir.file("out.txt");
+    std::string start_iodemo(int scale) {
+        kwtest::add_test_program(dir, "iodemo");
+        pid = kwtest::spawn({"./iodemo", "--scale=" + std::to_string(scale)}, dir.path(), env,
+                            out.string(), dir.file("err.txt").string());
+        if (pid <= 0) return "";
+        std::string win = find_window(env, dir.path().string(), 30000ms);
+        if (win.empty() ||
+            !wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; },
+                      115000ms))
+            return "";
+        run({"xdotool", "windowfocus", "--sync", win});
+        return win;
+    }
+    void stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~Session() { stop(); }
 };
 
 std::string geometry(Session& s, const std::string& win) {
@@ -432,16 +458,9 @@ TEST(Window, FullScreenWithoutAWindowManagerIsCentredAndComesBack) {
     if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     Session s; // the display is 1400 x 1050: scale 2, the picture at (60, 45)
     ASSERT_GE(s.x.display, 0);
-    kwtest::add_test_program(s.dir, "iodemo");
-    fs::path out = s.dir.file("out.txt");
-    pid_t pid = kwtest::spawn({"./iodemo", "--scale=1"}, s.dir.path(), s.env, out.string(),
-                              s.dir.file("err.txt").string());
-    ASSERT_GT(pid, 0);
-    std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+    std::string win = s.start_iodemo(1);
+    const fs::path& out = s.out;
     ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
-    ASSERT_TRUE(
-        wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; }, 115000ms));
-    s.run({"xdotool", "windowfocus", "--sync", win});
     s.run({"xdotool", "key", "--window", win, "p"});
     ASSERT_TRUE(wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 15000ms));
     std::string before = geometry(s, win);
@@ -471,8 +490,7 @@ TEST(Window, FullScreenWithoutAWindowManagerIsCentredAndComesBack) {
         EXPECT_TRUE(wait_for([&] { return geometry(s, win) == before; }, 3000ms))
             << key << ": " << geometry(s, win) << " after " << before;
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    s.stop();
 }
 
 TEST(Window, TheGameHasItsIconAndStartsQuietly) {
@@ -556,16 +574,9 @@ TEST(Window, APaletteChangeIsShownWhereverItsColourStands) {
         SCOPED_TRACE("scale " + std::to_string(k));
         Session s;
         ASSERT_GE(s.x.display, 0);
-        kwtest::add_test_program(s.dir, "iodemo");
-        fs::path out = s.dir.file("out.txt");
-        pid_t pid = kwtest::spawn({"./iodemo", "--scale=" + std::to_string(k)}, s.dir.path(), s.env,
-                                  out.string(), s.dir.file("err.txt").string());
-        ASSERT_GT(pid, 0);
-        std::string win = find_window(s.env, s.dir.path().string(), 30000ms);
+        std::string win = s.start_iodemo(k);
+        const fs::path& out = s.out;
         ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
-        ASSERT_TRUE(wait_for([&] { return slurp(out).find("mouse 65535") != std::string::npos; },
-                             115000ms));
-        s.run({"xdotool", "windowfocus", "--sync", win});
         // The cursor out of the way.
         s.run({"xdotool", "mousemove", "--window", win, std::to_string(620 * k),
                std::to_string(460 * k)});
@@ -574,8 +585,7 @@ TEST(Window, APaletteChangeIsShownWhereverItsColourStands) {
             wait_for([&] { return slurp(out).find("saved 0") != std::string::npos; }, 15000ms));
         std::this_thread::sleep_for(300ms);
         s.run({"import", "-window", win, s.dir.file("window.png").string()});
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        s.stop();
         Rgb fb, shown;
         ASSERT_TRUE(read_png(s.dir.file("iodemo.png"), fb));
         ASSERT_TRUE(read_png(s.dir.file("window.png"), shown));
@@ -588,3 +598,190 @@ TEST(Window, APaletteChangeIsShownWhereverItsColourStands) {
         EXPECT_EQ(wrong, 0);
     }
 }
+
+#if KW_X_CURSOR_CHECKS
+namespace {
+
+// The X server's view of the window: the pointer's picture as the server shows it (XFixes), and
+// the areas the program sends to the window (Damage, one event a rectangle).
+struct XView {
+    Display* display = nullptr;
+    Damage damage = 0;
+    int damage_event = 0, damage_error = 0;
+    XView(const std::string& name, const std::string& window) {
+        display = XOpenDisplay(name.c_str());
+        if (!display || !XDamageQueryExtension(display, &damage_event, &damage_error)) return;
+        damage = XDamageCreate(display, Window(std::stoul(window)), XDamageReportRawRectangles);
+        XSync(display, False);
+    }
+    ~XView() {
+        if (display) XCloseDisplay(display);
+    }
+    // The rectangles sent to the window since the last call.
+    int sent() {
+        XSync(display, False);
+        int n = 0;
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            if (e.type == damage_event + XDamageNotify) n++;
+        }
+        return n;
+    }
+    // The pointer as shown: one row of text a row of pixels ('X' black, '.' white, ' ' clear,
+    // '?' any other colour), its hot spot after a '@'.
+    std::string cursor() {
+        XFixesCursorImage* im = XFixesGetCursorImage(display);
+        if (!im) return "none";
+        std::string s = std::to_string(im->width) + "x" + std::to_string(im->height) + "@" +
+                        std::to_string(im->xhot) + "," + std::to_string(im->yhot) + "\n";
+        for (int y = 0; y < im->height; y++) {
+            for (int x = 0; x < im->width; x++) {
+                std::uint32_t v = std::uint32_t(im->pixels[y * im->width + x]);
+                s += v == 0 ? ' ' : v == 0xFF000000u ? 'X' : v == 0xFFFFFFFFu ? '.' : '?';
+            }
+            s += '\n';
+        }
+        XFree(im);
+        return s;
+    }
+};
+
+// iodemo's plus sign ('h'), hot spot at its centre, as `cursor` writes it at scale k.
+std::string plus_at_scale(int k) {
+    const char* rows[16] = {
+        "                ", "                ", "      XXX       ", "      X.X       ",
+        "      X.X       ", "      X.X       ", "  XXXXX.XXXXX   ", "  X.........X   ",
+        "  XXXXX.XXXXX   ", "      X.X       ", "      X.X       ", "      X.X       ",
+        "      XXX       ", "                ", "                ", "                "};
+    std::string s = std::to_string(16 * k) + "x" + std::to_string(16 * k) + "@" +
+                    std::to_string(7 * k) + "," + std::to_string(7 * k) + "\n";
+    for (const char* row : rows)
+        for (int r = 0; r < k; r++) {
+            for (int c = 0; c < 16; c++) s += std::string(size_t(k), row[c]);
+            s += '\n';
+        }
+    return s;
+}
+
+bool blank(const std::string& cursor) {
+    return cursor.find_first_of("X.?", cursor.find('\n')) == std::string::npos;
+}
+
+} // namespace
+
+// Where the window system can show it, the mouse driver's cursor is the window's own pointer,
+// made from the driver's shape at the window's scale; a move then sends the window nothing.
+// Where it cannot (a pixel that turns the screen's colour about, or the driver's cursor away
+// from the hand: the program moved it), the window draws it as before.
+TEST(Window, TheDriversCursorIsTheWindowsPointerAndAMoveAloneSendsNothing) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Session s; // the display is 1400 x 1050; at scale 2 the window stands at (60, 45)
+    ASSERT_GE(s.x.display, 0);
+    std::string win = s.start_iodemo(2);
+    const fs::path& out = s.out;
+    ASSERT_FALSE(win.empty()) << slurp(out) << slurp(s.dir.file("err.txt"));
+    XView xv(s.x.name(), win);
+    ASSERT_TRUE(xv.display && xv.damage) << "no X display or no Damage extension";
+    int keys = 0; // the keys iodemo has reported
+    auto key = [&](const std::string& name) {
+        s.run({"xdotool", "key", "--window", win, name});
+        keys++;
+        EXPECT_TRUE(wait_for(
+            [&] {
+                std::string got = slurp(out);
+                int n = 0;
+                for (size_t at = got.find("key "); at != std::string::npos;
+                     at = got.find("key ", at + 1))
+                    n++;
+                return n >= keys;
+            },
+            10000ms))
+            << name;
+        std::this_thread::sleep_for(200ms); // a frame it asks for is shown by now
+    };
+    // 40 moves over the window from screen pixel (x0, y) to the right, then a click at the last,
+    // so that the program has taken every move once its press is told: the rectangles sent
+    // meanwhile. `k`, `ox`, `oy`: where the picture stands in the window.
+    int k = 2, ox = 0, oy = 0;
+    auto sweep = [&](int x0, int y) {
+        xv.sent();
+        std::vector<std::string> args = {"xdotool"};
+        for (int i = 0; i < 40; i++)
+            for (const std::string& a :
+                 {std::string("mousemove"), std::string("--window"), win,
+                  std::to_string(ox + k * (x0 + 3 * i) + k / 2), std::to_string(oy + k * y + k / 2),
+                  std::string("sleep"), std::string("0.01")})
+                args.push_back(a);
+        args.insert(args.end(), {"click", "1"});
+        s.run(args);
+        std::string line = "press " + std::to_string(x0 + 3 * 39) + " " + std::to_string(y) + " ";
+        EXPECT_TRUE(wait_for([&] { return slurp(out).find(line) != std::string::npos; }, 10000ms))
+            << line << "in\n"
+            << slurp(out);
+        std::this_thread::sleep_for(200ms);
+        return xv.sent();
+    };
+    // The picture in the window against the framebuffer: the pixels that differ.
+    auto drawn_over = [&](Rgb& shown) {
+        s.run({"import", "-window", win, s.dir.file("window.png").string()});
+        Rgb fb;
+        EXPECT_TRUE(read_png(s.dir.file("iodemo.png"), fb));
+        EXPECT_TRUE(read_png(s.dir.file("window.png"), shown));
+        int wrong = 0;
+        for (unsigned y = 0; y < 960 && shown.w == 1280; y++)
+            for (unsigned x = 0; x < 1280; x++)
+                if (shown.at(x, y) != fb.at(x / 2, y / 2)) wrong++;
+        return wrong;
+    };
+    key("p"); // the framebuffer as iodemo.png (no cursor in it)
+    key("h");
+
+    // The hand over the window: the plus sign is the pointer, twice its size as the picture is,
+    // the hot spot too; moving it sends nothing and draws nothing.
+    EXPECT_EQ(sweep(150, 200), 0);
+    EXPECT_EQ(xv.cursor(), plus_at_scale(2));
+    Rgb shown;
+    EXPECT_EQ(drawn_over(shown), 0);
+
+    // Hidden by the program: no pointer over the window; shown again: the plus sign.
+    key("z");
+    EXPECT_TRUE(blank(xv.cursor())) << xv.cursor();
+    key("shift+z");
+    EXPECT_EQ(xv.cursor(), plus_at_scale(2));
+
+    // The program moves its cursor away from the hand: drawn there (its white centre at the
+    // screen's 320, 240), the window's pointer blank; the next move of the hand takes it back.
+    key("w");
+    EXPECT_TRUE(blank(xv.cursor())) << xv.cursor();
+    EXPECT_GT(drawn_over(shown), 0);
+    EXPECT_EQ(shown.at(640, 480), 0xFFFFFFu);
+    EXPECT_GT(sweep(50, 300), 0); // the drawn cursor taken off
+    EXPECT_EQ(xv.cursor(), plus_at_scale(2));
+    EXPECT_EQ(drawn_over(shown), 0);
+
+    // A shape the window system cannot show (one pixel inverts the screen): drawn, and each
+    // move sends its areas, as before.
+    key("i");
+    EXPECT_GT(sweep(150, 250), 20);
+    EXPECT_TRUE(blank(xv.cursor())) << xv.cursor();
+    EXPECT_GT(drawn_over(shown), 0);
+    key("h");
+    EXPECT_EQ(sweep(150, 210), 0);
+
+    // The hand leaves the window: nothing of the cursor stays on the picture, and the pointer
+    // outside is the desktop's own.
+    s.run({"xdotool", "mousemove", "1390", "1040"});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(drawn_over(shown), 0);
+    EXPECT_NE(xv.cursor(), plus_at_scale(2));
+
+    // The pointer follows the window's scale: 1 in a 1000 x 700 window, the picture centred.
+    s.run({"xdotool", "windowsize", "--sync", win, "1000", "700"});
+    std::this_thread::sleep_for(300ms);
+    k = 1, ox = 180, oy = 110;
+    EXPECT_EQ(sweep(150, 300), 0);
+    EXPECT_EQ(xv.cursor(), plus_at_scale(1));
+    s.stop();
+}
+#endif

@@ -171,6 +171,7 @@ void watch_child_signal() {
             SDL_Event e{};
             e.type = SDL_USEREVENT;
             SDL_PushEvent(&e);
+            window_wake();
         }
     }).detach();
 }

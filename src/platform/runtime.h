@@ -102,6 +102,7 @@ void window_close();
 void window_end();
 // Handles window events, waiting at most `wait_ms` for the first one (0: do not wait).
 void window_pump(int wait_ms);
+void window_wake(); // ends a wait of window_pump from another thread (after an SDL_PushEvent)
 // Presents the picture when it changed; returns true when it presented.
 bool window_present();
 bool window_changed();                 // the picture differs from the last frame shown

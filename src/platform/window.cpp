@@ -1,7 +1,9 @@
 // The SDL window frontend: the picture scaled by a whole factor, centred on black, the mouse
-// cursor drawn over it, the player's keys and mouse into the machine, full screen, screenshots,
-// mute, and the window's remembered size.
+// cursor as the window system's pointer (or drawn over the picture where it cannot be), the
+// player's keys and mouse into the machine, full screen, screenshots, mute, and the window's
+// remembered size.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -10,7 +12,9 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <poll.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
 #if defined(__SSE2__)
@@ -71,11 +75,42 @@ bool step_seen = true;          // a mouse query has answered since the last but
 std::int64_t step_shown_at = 0; // when that change was delivered
 constexpr std::int64_t step_hold_ns = 500000000;
 
+// The window's wait on the X connection itself (see window_pump): its Xlib display, and the
+// eventfd through which another thread ends the wait. Without X, SDL's own wait.
+Display* x_display = nullptr;
+int wake_fd = -1;
+
 const std::uint32_t* icon_argb = nullptr;
 int icon_side = 0;
 
 bool cursor_visible(const Machine& m) {
     return m.graphics && m.mouse_present && m.cursor_level >= 0;
+}
+
+// The driver's cursor shown by the window system as its pointer: made from the driver's masks
+// at the picture's scale, it follows the hand without a frame. It stands in while the cursor is
+// where the player's hand put it; where the program moved it (or the driver's range held it back,
+// or an input script moves it) the cursor is drawn into the picture instead, as it is wherever
+// the masks make a pixel the window system cannot show.
+struct Pointer {
+    bool system = false;          // the window system shows the driver's cursor now
+    int hand_x = -1, hand_y = -1; // where the player's last mouse event put the cursor
+    // The pointer made last and what it was made from (its masks, hot spot, colours and scale);
+    // null when that shape cannot be shown so.
+    SDL_Cursor* made = nullptr;
+    bool tried = false;
+    std::uint16_t masks[32] = {};
+    std::int32_t hot_x = 0, hot_y = 0;
+    std::uint8_t black = 0, white = 0;
+    int k = 0;
+    SDL_Cursor* retired = nullptr; // the one before, freed once SDL no longer holds it
+    int showing = -1;              // what SDL_ShowCursor was told last
+};
+Pointer pointer;
+
+// The cursor drawn by the frame: visible, and not shown by the window system.
+bool draws_cursor(const Machine& m) {
+    return cursor_visible(m) && !pointer.system;
 }
 
 // --- Remembered window settings: a small file of their own beside the game's settings. ---
@@ -138,18 +173,22 @@ Area cursor_area(std::int32_t x, std::int32_t y, std::int32_t hot_x, std::int32_
     return a;
 }
 
-// The driver's cursor colour at (x, y): screen mask AND, then cursor mask XOR, on the colour
-// numbers, as the VGA's 16 colours are combined. -1 where the cursor leaves the picture alone.
+// The colour of the cursor's pixel at row r, column c over a pixel of colour `under`: screen
+// mask AND, then cursor mask XOR, on the colour numbers, as the VGA's 16 colours are combined.
+// -1 where the cursor leaves the picture alone.
+int cursor_pixel(const std::uint16_t masks[32], int r, int c, int under) {
+    unsigned bit = 0x8000u >> c;
+    bool screen = masks[r] & bit, cursor = masks[16 + r] & bit;
+    if (screen && !cursor) return -1;
+    int index = screen ? under : 0;
+    return cursor ? index ^ 15 : index;
+}
+
+// The driver's cursor colour at (x, y) of the screen, -1 where the cursor leaves it alone.
 int cursor_index(const Machine& m, int x, int y) {
     int r = y - (m.mouse_y - m.hot_y), c = x - (m.mouse_x - m.hot_x);
     if (r < 0 || r >= 16 || c < 0 || c >= 16) return -1;
-    unsigned bit = 0x8000u >> c;
-    int index = m.frame[y][x] & 15;
-    bool screen = m.cursor_masks[r] & bit, cursor = m.cursor_masks[16 + r] & bit;
-    if (screen && !cursor) return -1;
-    if (!screen) index = 0;
-    if (cursor) index ^= 15;
-    return index;
+    return cursor_pixel(m.cursor_masks, r, c, m.frame[y][x] & 15);
 }
 
 // Rows gathered into areas: a row's span joins the band of the rows just above it.
@@ -375,7 +414,7 @@ void convert(const Machine& m, const std::uint32_t lut[16], const Target& t,
              const std::vector<Area>& areas, std::vector<SDL_Rect>& sent,
              unsigned colours = all_colours) {
     const int k = t.k;
-    const bool cursor = cursor_visible(m);
+    const bool cursor = draws_cursor(m);
     const Area cur =
         cursor ? cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y) : Area{0, 0, 0, 0};
     for (const Area& a : areas) {
@@ -535,7 +574,7 @@ void remember_shown(const Machine& m) {
     shown.changes = m.changes;
     std::memcpy(shown.palette, m.palette, sizeof shown.palette);
     shown.graphics = m.graphics;
-    shown.cursor = cursor_visible(m);
+    shown.cursor = draws_cursor(m);
     shown.x = m.mouse_x;
     shown.y = m.mouse_y;
     shown.hot_x = m.hot_x;
@@ -544,7 +583,7 @@ void remember_shown(const Machine& m) {
 }
 
 bool cursor_moved(const Machine& m) {
-    return cursor_visible(m) != shown.cursor ||
+    return draws_cursor(m) != shown.cursor ||
            (shown.cursor && (m.mouse_x != shown.x || m.mouse_y != shown.y ||
                              m.hot_x != shown.hot_x || m.hot_y != shown.hot_y ||
                              std::memcmp(m.cursor_masks, shown.masks, sizeof shown.masks)));
@@ -557,6 +596,85 @@ bool needs_whole(const Machine& m, SDL_Surface* s) {
     return s && (s != shown.surface || s->w != shown.surface_w || s->h != shown.surface_h);
 }
 
+// --- The window system's pointer. ---
+
+// The pointer of the driver's shape at scale k, in the palette's colours of the cursor's black
+// and white; null where a pixel turns the colour under it about (screen and cursor mask both
+// set: the window system's pointers cannot) or SDL cannot make it.
+SDL_Cursor* make_pointer(const Machine& m, int k) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, 16 * k, 16 * k, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    bool exact = true;
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 16; c++) {
+            int index = cursor_pixel(m.cursor_masks, r, c, 0);
+            if (index != cursor_pixel(m.cursor_masks, r, c, 15)) exact = false;
+            std::uint32_t v = index < 0 ? 0 : ega_to_rgb32(m.palette[index]);
+            fill_block(static_cast<std::uint8_t*>(s->pixels) + size_t(r) * k * s->pitch, s->pitch,
+                       c, k, v);
+        }
+    SDL_Cursor* made = exact ? SDL_CreateColorCursor(s, m.hot_x * k, m.hot_y * k) : nullptr;
+    SDL_FreeSurface(s);
+    return made;
+}
+
+// The pointer for the driver's shape as it is now, made again only when the shape, its colours
+// or the scale changed.
+SDL_Cursor* current_pointer(const Machine& m) {
+    Pointer& p = pointer;
+    int k = std::max(shown.k, 1);
+    if (p.tried && p.k == k && p.hot_x == m.hot_x && p.hot_y == m.hot_y &&
+        p.black == m.palette[0] && p.white == m.palette[15] &&
+        !std::memcmp(p.masks, m.cursor_masks, sizeof p.masks))
+        return p.made;
+    if (p.made) {
+        if (p.retired) SDL_FreeCursor(p.retired);
+        p.retired = p.made;
+    }
+    p.made = make_pointer(m, k);
+    p.tried = true;
+    p.k = k;
+    p.hot_x = m.hot_x;
+    p.hot_y = m.hot_y;
+    p.black = m.palette[0];
+    p.white = m.palette[15];
+    std::memcpy(p.masks, m.cursor_masks, sizeof p.masks);
+    return p.made;
+}
+
+// Decides who shows the driver's cursor, the window system or the frame, and tells SDL. Over
+// the picture the window system's own arrow shows only without a graphics cursor at all (the
+// text screen, no mouse driver); a hidden cursor is hidden.
+void follow_pointer(const Machine& m) {
+    Pointer& p = pointer;
+    bool at_hand = player_input && m.mouse_x == p.hand_x && m.mouse_y == p.hand_y;
+    SDL_Cursor* made = cursor_visible(m) && at_hand ? current_pointer(m) : nullptr;
+    p.system = made != nullptr;
+    int show = p.system || !m.graphics || !m.mouse_present ? SDL_ENABLE : SDL_DISABLE;
+    if (show == SDL_DISABLE && p.showing != show) SDL_ShowCursor(p.showing = show);
+    SDL_Cursor* want = made ? made : SDL_GetDefaultCursor();
+    if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
+    if (p.retired && SDL_GetCursor() != p.retired) {
+        SDL_FreeCursor(p.retired);
+        p.retired = nullptr;
+    }
+    if (show == SDL_ENABLE && p.showing != show) SDL_ShowCursor(p.showing = show);
+}
+
+void forget_pointer() {
+    if (pointer.made) SDL_FreeCursor(pointer.made);
+    if (pointer.retired) SDL_FreeCursor(pointer.retired);
+    pointer = Pointer{};
+}
+
+// The player's hand moved the mouse to screen pixel (x, y).
+void hand_move(int x, int y) {
+    pointer.hand_x = x;
+    pointer.hand_y = y;
+    mouse_move(x, y);
+}
+
 // --- The player's mouse buttons. ---
 
 // A quick click gives its press and release in one batch of events; the program reads the
@@ -564,7 +682,7 @@ bool needs_whole(const Machine& m, SDL_Surface* s) {
 // the program's mouse queries have seen the one before (or half a second has passed).
 void apply_step(const MouseStep& s) {
     Machine& m = machine();
-    mouse_move(s.x, s.y);
+    hand_move(s.x, s.y);
     if (s.kind == MouseStep::move) return;
     mouse_button(s.kind == MouseStep::press);
     if (s.kind == MouseStep::press) m.input_serial++;
@@ -575,7 +693,7 @@ void apply_step(const MouseStep& s) {
 
 void queue_step(MouseStep::Kind kind, int x, int y) {
     if (kind == MouseStep::move && mouse_steps.empty()) {
-        mouse_move(x, y);
+        hand_move(x, y);
         return;
     }
     if (kind == MouseStep::move && mouse_steps.back().kind == MouseStep::move) {
@@ -854,7 +972,14 @@ bool window_open(int scale, bool full, std::string& error) {
             renderer = nullptr;
         }
     }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    x_display = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
+                    ? info.info.x11.display
+                    : nullptr;
+    if (x_display && wake_fd < 0) wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     shown = Shown{};
+    pointer = Pointer{};
     redraw = true;
     return true;
 }
@@ -867,7 +992,9 @@ void window_close() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    x_display = nullptr;
     mouse_steps.clear();
+    forget_pointer();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -878,14 +1005,43 @@ void window_close() {
 // status 1 when SDL closes the connection. (Seen after F11 and Alt+Enter on a loaded machine.)
 void window_end() {}
 
+namespace {
+
+// Sleeps until the X connection has something to read, window_wake is called or wait_ms pass
+// (-1: no limit). SDL's own wait sends the window an X event of its own for every event it takes
+// while it waits (its way to wake a wait from other threads): a round trip through the X server
+// and a second wake-up for each move of the mouse. SDL has just read the connection empty.
+void wait_on_x(int wait_ms) {
+    if (QLength(x_display) > 0) return; // read in already by a reply SDL waited for
+    pollfd fds[2] = {{ConnectionNumber(x_display), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    if (poll(fds, 2, wait_ms) > 0 && fds[1].revents) {
+        std::uint64_t count = 0;
+        if (read(wake_fd, &count, sizeof count) < 0) count = 0;
+    }
+}
+
+} // namespace
+
 void window_pump(int wait_ms) {
     if (!window) return;
     SDL_Event e;
-    if (wait_ms != 0) {
+    if (wait_ms != 0 && x_display && wake_fd >= 0) {
+        if (!SDL_PollEvent(&e)) {
+            wait_on_x(wait_ms);
+            if (!SDL_PollEvent(&e)) return;
+        }
+        handle(e);
+    } else if (wait_ms != 0) {
         if (!(wait_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait_ms))) return;
         handle(e);
     }
     while (SDL_PollEvent(&e)) handle(e);
+}
+
+void window_wake() {
+    if (wake_fd < 0) return;
+    std::uint64_t one = 1;
+    if (write(wake_fd, &one, sizeof one) < 0) return; // already woken
 }
 
 void window_deliver_buttons(bool mouse_poll) {
@@ -913,8 +1069,9 @@ bool window_buttons_waiting() {
 
 bool window_changed() {
     if (!window) return false;
-    if (redraw) return true;
     const Machine& m = machine();
+    follow_pointer(m); // what it leaves to the frame to draw
+    if (redraw) return true;
     if (m.graphics != shown.graphics || cursor_moved(m)) return true;
     if (std::memcmp(m.palette, shown.palette, sizeof shown.palette)) return true;
     if (!m.graphics) return m.changes != shown.changes;
@@ -939,12 +1096,12 @@ bool window_present() {
         areas.colours = changed_colours(m);
         if (areas.colours) palette_areas(m, areas.colours, areas.recoloured);
         // The cursor's own colours come from the palette too.
-        if (areas.colours && !cursor_moved(m) && cursor_visible(m))
+        if (areas.colours && !cursor_moved(m) && draws_cursor(m))
             areas.drawn.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
         if (cursor_moved(m)) {
             if (shown.cursor)
                 areas.drawn.push_back(cursor_area(shown.x, shown.y, shown.hot_x, shown.hot_y));
-            if (cursor_visible(m))
+            if (draws_cursor(m))
                 areas.drawn.push_back(cursor_area(m.mouse_x, m.mouse_y, m.hot_x, m.hot_y));
         }
         bound_many(areas.drawn);
@@ -959,13 +1116,10 @@ bool window_present() {
         shown.surface_w = s->w;
         shown.surface_h = s->h;
     }
-    // The system's pointer would stand beside the driver's own cursor.
-    static int pointer = -1;
-    int want = cursor_visible(m) ? SDL_DISABLE : SDL_ENABLE;
-    if (want != pointer) SDL_ShowCursor(pointer = want);
     remember_shown(m);
     redraw = false;
     last_frame = monotonic_ns();
+    follow_pointer(m); // at the scale just shown
     return true;
 }
 

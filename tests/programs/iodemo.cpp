@@ -1,5 +1,7 @@
 // A small program for the PC's own tests: it draws a fixed picture, then reports every key and
-// mouse press it gets with the tick count, and acts on a few keys (sound, child program, end).
+// mouse press it gets with the tick count, and acts on a few keys (sound, child program, the
+// mouse cursor's shape, place and showing, end).
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/pc.h"
@@ -8,6 +10,38 @@
 static void report(const char* what, int a, int b) {
     std::printf("%s %d %d at %d\n", what, a, b, int(pc::ticks()));
     std::fflush(stdout);
+}
+
+// A plus sign with its hot spot at the centre, (7, 7): black outline, white inside. 16 rows of
+// screen mask, then 16 of cursor mask.
+// clang-format off
+static const std::uint16_t plus[32] = {
+    0xFFFF, 0xFFFF, 0xFC7F, 0xFC7F, 0xFC7F, 0xFC7F, 0xC007, 0xC007,
+    0xC007, 0xFC7F, 0xFC7F, 0xFC7F, 0xFC7F, 0xFFFF, 0xFFFF, 0xFFFF,
+    0x0000, 0x0000, 0x0000, 0x0100, 0x0100, 0x0100, 0x0100, 0x1FF0,
+    0x0100, 0x0100, 0x0100, 0x0100, 0x0000, 0x0000, 0x0000, 0x0000,
+};
+// clang-format on
+
+// The mouse driver's shape service with these masks; `inverted`: the top-left pixel turns the
+// screen's colour about (screen and cursor mask both set there).
+static void shape(bool inverted) {
+    std::uint16_t masks[32];
+    for (int i = 0; i < 32; i++) masks[i] = plus[i];
+    if (inverted) masks[16] |= 0x8000;
+    pc::Regs in{}, out{};
+    in.x.ax = 9;
+    in.x.bx = 7;
+    in.x.cx = 7;
+    pc::mouse_service(in, out, masks);
+}
+
+static void service(int number, int cx = 0, int dx = 0) {
+    pc::Regs in{}, out{};
+    in.x.ax = std::uint16_t(number);
+    in.x.cx = std::uint16_t(cx);
+    in.x.dx = std::uint16_t(dx);
+    pc::mouse_service(in, out);
 }
 
 static void picture() {
@@ -72,6 +106,21 @@ int main(int argc, char** argv) {
                 break;
             case 'b':
                 watch_button = true;
+                break;
+            case 'h':
+                shape(false);
+                break;
+            case 'i':
+                shape(true);
+                break;
+            case 'w':
+                service(4, 320, 240); // the cursor to the screen's centre
+                break;
+            case 'z':
+                service(2);
+                break;
+            case 'Z':
+                service(1);
                 break;
             case 'c':
                 pc::set_palette(4, 0x3E); // the red bar and line turn yellow
