@@ -95,6 +95,9 @@ async function loadWith(page, settings) {
   await page.evaluate((text) => {
     if (text) Module.FS.writeFile('/kw/kwcards.ini', text);
     else if (Module.FS.analyzePath('/kw/kwcards.ini').exists) Module.FS.unlink('/kw/kwcards.ini');
+    // The Solitaire deal the last screen left is kept as the page is left: no continue question.
+    if (Module.FS.analyzePath('/kw/solitaire.sav').exists) Module.FS.unlink('/kw/solitaire.sav');
+    localStorage.removeItem('kwplay file solitaire.sav');
     Module.kwSync();
   }, settings);
   await page.waitForFunction('!Module.kwSyncing', {timeout: 60000});
