@@ -801,6 +801,7 @@ TEST(FaultsWriting, RacingCopiesKeepEveryCountedGame) {
 
 // Two copies keeping their deals at once, 100 times each, then one killed while it keeps its
 // deal again and again: the kept file is always one whole deal of one copy or the other.
+// Forgotten by two at once, it is forgotten by one.
 TEST(FaultsWriting, RacingCopiesKeepOneWholeDeal) {
     kwtest::GameDir dir;
     auto keeping = [&](int deal, int times) {
@@ -837,6 +838,18 @@ TEST(FaultsWriting, RacingCopiesKeepOneWholeDeal) {
         EXPECT_TRUE(deal == 257 || deal == 14769 || deal == 8564) << "round " << round;
     }
     EXPECT_EQ(wait_status(keeping(257, 1)), 0);
+    // Two copies forgetting the deal at once (both answered N): only one of them forgets it, so
+    // only one counts it.
+    for (int round = 0; round < 20; round++) {
+        EXPECT_EQ(wait_status(keeping(257, 1)), 0);
+        std::vector<pid_t> forgetting;
+        for (int copy = 0; copy < 2; copy++)
+            forgetting.push_back(fork_game(dir.path(), [] { _exit(solforgetkept() ? 10 : 11); }));
+        int forgot = 0;
+        for (pid_t p : forgetting) forgot += wait_status(p) == 10;
+        EXPECT_EQ(forgot, 1) << "round " << round;
+        EXPECT_EQ(dir.read("solitaire.sav"), "");
+    }
     EXPECT_EQ(leftovers(dir.path()), "");
 }
 

@@ -114,15 +114,26 @@ bool solreadkept(solkept& k) {
     return true;
 }
 
-void solforgetkept() {
+// Whether the kept file holds anything (a deal, or what is left of one).
+static bool holdsdeal() {
     std::string text;
-    if (pc::read_data_file(solkeptfile, 1, text, pc::links::refuse) == pc::read_status::missing)
-        return;
-    if (text.empty()) return;
+    return pc::read_data_file(solkeptfile, 1, text, pc::links::refuse) !=
+               pc::read_status::missing &&
+           !text.empty();
+}
+
+bool solforgetkept() {
+    if (!holdsdeal()) return false;
     const int lock = pc::lock_beside(solkeptfile);
-    if (lock < 0) return;
-    if (pc::file* f = pc::open_replacement(solkeptfile)) pc::finish_replacement(f, solkeptfile);
+    if (lock < 0) return false;
+    // Looked at again under the lock: another copy may have forgotten it (and counted it) since.
+    bool emptied = holdsdeal();
+    if (emptied) {
+        pc::file* f = pc::open_replacement(solkeptfile);
+        emptied = f && pc::finish_replacement(f, solkeptfile) == 0;
+    }
     pc::unlock_beside(solkeptfile, lock);
+    return emptied;
 }
 
 void solcount(int mode, int draw, int won, int points, int money, long seconds) {

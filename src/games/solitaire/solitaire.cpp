@@ -48,8 +48,9 @@ static bool continuekept(solkept& kept) {
         askon(3, 10, 10, continuequestion);
         back = askchoice("YN", continuemouse) == 'Y';
     }
-    solforgetkept();
-    if (held && !back) solcount(kept.mode, kept.draw, 0, kept.points, kept.money, 0);
+    // Counted by the one copy of the game that forgets it, should two answer at once.
+    const bool forgot = solforgetkept();
+    if (held && !back && forgot) solcount(kept.mode, kept.draw, 0, kept.points, kept.money, 0);
     return back;
 }
 

@@ -34,7 +34,7 @@ int solkeep();
 // The kept deal; false when there is none, or it is damaged or from another version.
 bool solreadkept(solkept& k);
 // The kept deal forgotten (the file left empty, which holds no deal).
-void solforgetkept();
+bool solforgetkept(); // true when this call emptied a file that held a deal
 // A deal's end counted in the statistics of its mode and draw, once, when its fate is settled:
 // won, or lost (ended, or left and not continued), with its points, money and seconds played.
 void solcount(int mode, int draw, int won, int points, int money, long seconds);
