@@ -23,16 +23,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "platform/pc.h"
 #include "platform/testing.h"
 #include "scores/scores.h"
 #include "scores/stats.h"
 #include "settings/settings.h"
+#include "solitaire_table.h"
 #include "support/run.h"
 #include "support/shot.h"
-#include "table/deck.h"
 
 namespace fs = std::filesystem;
 
@@ -673,10 +672,10 @@ TEST(FaultsWriting, RacingCopiesKeepEveryEntryAndNeverMixTheSettings) {
     for (const std::string* mine : {&a, &b})
         copies.push_back(fork_game(dir.path(), [mine] {
             int values[14];
-            std::istringstream in(*mine);
+            std::istringstream text(*mine);
             for (int& v : values) {
-                in >> v;
-                in.ignore(1);
+                text >> v;
+                text.ignore(1);
             }
             for (int round = 0; round < 300; round++) {
                 std::copy(values, values + 14, data);
@@ -806,11 +805,7 @@ TEST(FaultsWriting, RacingCopiesKeepOneWholeDeal) {
     kwtest::GameDir dir;
     auto keeping = [&](int deal, int times) {
         return fork_game(dir.path(), [deal, times] {
-            player = 3; // no scoring
-            initcards();
-            dealnumber = deal;
-            laydeal(deal);
-            solstart(1);
+            soltest::laynumbered(deal, solnoscoringmode, 1);
             for (int i = 0; i != times; i++)
                 if (solkeep() != 0) _exit(1);
         });

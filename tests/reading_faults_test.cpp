@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "games/solitaire/rules.h"
 #include "games/solitaire/solitaire.h"
 #include "instructions/instructions.h"
 #include "platform/datafile.h"
@@ -19,9 +18,8 @@
 #include "scores/scorefile.h"
 #include "scores/stats.h"
 #include "settings/settings.h"
+#include "solitaire_table.h"
 #include "support/run.h"
-#include "table/deck.h"
-#include "table/table.h"
 
 namespace fs = std::filesystem;
 
@@ -258,11 +256,7 @@ TEST(ReadingFaults, TheRememberedDrawIsReadAsTheGamesOtherFiles) {
          nullptr},
         {solkeptfile, [] { return !solreadkept(kept); },
          [] {
-             player = 3; // no scoring
-             initcards();
-             dealnumber = 14769;
-             laydeal(dealnumber);
-             solstart(1);
+             soltest::laynumbered(14769, solnoscoringmode, 1);
              return solkeep();
          },
          [] { return solreadkept(kept) && kept.deal == 14769 && kept.moves.empty(); }, nullptr,

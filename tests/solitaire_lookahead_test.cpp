@@ -17,14 +17,6 @@ namespace {
 
 using namespace soltest;
 
-void laynumbered(int number, int mode, int draw) {
-    initcards();
-    player = mode;
-    score[0] = score[1] = 0;
-    laydeal(number);
-    solstart(draw);
-}
-
 // The solver's line from the table as it stands, played move by move through solapply: every move
 // legal and the deal won at its end. The table is given back as it was.
 bool linewins(const solresult& look) {

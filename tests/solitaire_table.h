@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/solitaire/rules.h"
+#include "games/solitaire/solitaire.h"
 #include "games/solitaire/solver.h"
 #include "support/cards.h"
 #include "table/table.h"
@@ -25,6 +26,17 @@ inline void cleartable(int mode, int draw) {
     place[139] = {0, 0, 0, 3};
     count = 0;
     score[0] = score[1] = 0;
+    solstart(draw);
+}
+
+// Deal `number` laid on the table as the game lays it, in `mode` (player) drawing `draw`, before
+// its first move.
+inline void laynumbered(int number, int mode, int draw) {
+    initcards();
+    player = mode;
+    score[0] = score[1] = 0;
+    dealnumber = number;
+    laydeal(number);
     solstart(draw);
 }
 

@@ -2,7 +2,6 @@
 // in the game's folder, read through the data-file opener and written whole under their lock.
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,12 +45,20 @@ std::vector<Entry> entries_of(const char* file) {
 } // namespace
 
 bool file_number(const std::string& text, long lo, long hi, long& v) {
+    // Stricter than the command line's numbers: no blank or plus sign before it.
     if (text.empty() || text.size() > 11) return false;
     if (!std::isdigit((unsigned char)text[0]) && text[0] != '-') return false;
-    char* end = nullptr;
-    const long n = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end != '\0' || n < lo || n > hi) return false;
-    v = n;
+    return rt::parse_number(text, lo, hi, v);
+}
+
+bool file_lines(const std::string& text, std::vector<std::string>& lines) {
+    lines.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false; // cut short
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace pc {
 
@@ -18,5 +19,8 @@ int remember(const char* file, std::initializer_list<std::pair<const char*, int>
 // A number as the game's own files write it: all of `text` a whole decimal number, a minus sign
 // at most in front, from lo to hi. False for anything else (blanks, a plus sign, too many digits).
 bool file_number(const std::string& text, long lo, long hi, long& v);
+// The lines of `text` as the game's own files write them, each ended by a newline. False when
+// the last one is cut short.
+bool file_lines(const std::string& text, std::vector<std::string>& lines);
 
 } // namespace pc

@@ -19,18 +19,19 @@ struct statrowrec {
     const char* name;  // in the file
     const char* title; // on the screen
     int lowbest;
+    const char* unit; // the best figure's, before its number: "$" for money
 };
 // Solitaire's rows in the order of statsolrow: betting, scoring, no scoring, each draw 1 and 3.
 const statrowrec rowrecs[statrows] = {
-    {"solitaire-betting-1", "Betting 1", 0},
-    {"solitaire-betting-3", "Betting 3", 0},
-    {"solitaire-scoring-1", "Scoring 1", 0},
-    {"solitaire-scoring-3", "Scoring 3", 0},
-    {"solitaire-noscoring-1", "No scoring 1", 0},
-    {"solitaire-noscoring-3", "No scoring 3", 0},
-    {"matching", "Matching", 1},
-    {"thirtyone", "31", 0},
-    {"blackjack", "Blackjack", 0},
+    {"solitaire-betting-1", "Betting 1", 0, "$"},
+    {"solitaire-betting-3", "Betting 3", 0, "$"},
+    {"solitaire-scoring-1", "Scoring 1", 0, ""},
+    {"solitaire-scoring-3", "Scoring 3", 0, ""},
+    {"solitaire-noscoring-1", "No scoring 1", 0, ""},
+    {"solitaire-noscoring-3", "No scoring 3", 0, ""},
+    {"matching", "Matching", 1, ""},
+    {"thirtyone", "31", 0, ""},
+    {"blackjack", "Blackjack", 0, "$"},
 };
 
 // A line is a row's name and six numbers; the whole file well under this.
@@ -118,6 +119,9 @@ const char* statname(int row) {
 int statlowbest(int row) {
     return rowrecs[row].lowbest;
 }
+const char* statunit(int row) {
+    return rowrecs[row].unit;
+}
 
 void statcount(statline& s, int row, int won, int figure, int seconds) {
     if (won) {
@@ -171,12 +175,7 @@ int statsread(statline rows[statrows]) {
     if (pc::read_data_file(statsfile, statslimit, text, pc::links::refuse) != pc::read_status::ok)
         return 0;
     std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) return 0; // cut short
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
+    if (!pc::file_lines(text, lines)) return 0;
     if (lines.size() != 1 + statrows || lines[0] != statsversion) return 0;
     statline got[statrows];
     for (int r = 0; r < statrows; r++)

@@ -28,9 +28,10 @@ struct statline {
 const char* stattitle(int row);
 const char* statname(int row);
 int statlowbest(int row);
+const char* statunit(int row); // the best figure's unit: "$" for money, else ""
 
 // One game's end counted into `s`: won or lost (a game left unfinished is lost), its figure for
-// the best (statnone for none) and, for a win, its time (statnone when the game keeps no clock).
+// the best (statnone for none) and, for a win, its time (statnone when the game times none).
 void statcount(statline& s, int row, int won, int figure, int seconds);
 int statplayed(const statline& s); // won + lost, at most statcap
 // A count or a figure in at most `width` characters, as the screen's columns have room for: as

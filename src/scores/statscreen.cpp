@@ -35,7 +35,6 @@ void drawrow(int row, const statline& s) {
     pc::set_color(1);
     pc::out_text_xy(row < statmatching ? titlex + 12 : titlex, y, stattitle(row));
     const int rate = statrate(s);
-    const bool money = row == statblackjack || row == statsolrow(1, 1) || row == statsolrow(1, 3);
     const std::string text[8] = {
         statshort(statplayed(s)),
         statshort(s.won),
@@ -43,7 +42,7 @@ void drawrow(int row, const statline& s) {
         rate < 0 ? "-" : std::to_string(rate) + "%",
         statshort(s.streak),
         statshort(s.longest),
-        s.best == statnone ? "-" : statshort(s.best, money ? "$" : "", 5),
+        s.best == statnone ? "-" : statshort(s.best, statunit(row), 5),
         s.fastest == statnone ? "-" : stattime(s.fastest),
     };
     for (int c = 0; c < 8; c++) rightat(columnright[c], y, text[c].c_str());

@@ -45,12 +45,7 @@ bool solreadkept(solkept& k) {
     if (pc::read_data_file(solkeptfile, keptlimit, text, pc::links::refuse) != pc::read_status::ok)
         return false;
     std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) return false; // cut short
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
+    if (!pc::file_lines(text, lines)) return false;
     struct field {
         const char* key;
         long lo, hi;
